@@ -1,0 +1,37 @@
+#pragma once
+// The key-value preference store. Each key holds one value of one type (string, int or float);
+// writing another type replaces it. Persisted to <data-dir>/prefs.json once Open has been called;
+// every change is written at once and atomically (temporary file, fsync, rename), so a killed
+// process loses nothing already written. Without Open the store lives in memory (tests).
+// Main thread only.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nuxa {
+
+class PlayerPrefs {
+public:
+    // Loads <dataDir>/prefs.json (creating the folder). A damaged file is logged, moved aside to
+    // prefs.json.bad and the store starts empty; never a crash.
+    static void Open(const std::filesystem::path& dataDir);
+    // Forgets the file and every value (tests; a later Open loads again).
+    static void Close();
+
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+
+    // A missing key (or one holding another type) gives the default.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes now (changes are already written as they happen; kept for callers that ask).
+    static void Save();
+};
+
+}  // namespace nuxa
