@@ -1,7 +1,14 @@
 # Helpers that turn a folder into a target, so adding a source file needs no CMake edit.
 
+# NUXA_SKIP: a regular expression of source paths to leave out (for a developer's build while a
+# folder is half-written; empty in every real build).
+set(NUXA_SKIP "" CACHE STRING "Regex of source paths to leave out of the libraries")
+
 function(nuxa_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NUXA_SKIP)
+    list(FILTER sources EXCLUDE REGEX "${NUXA_SKIP}")
+  endif()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -23,6 +30,9 @@ endfunction()
 
 function(nuxa_tests name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NUXA_SKIP)
+    list(FILTER sources EXCLUDE REGEX "${NUXA_SKIP}")
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -1,0 +1,128 @@
+#pragma once
+// A named object in the scene with a Transform and components. Objects are owned by the
+// SceneManager; code keeps Ref<GameObject> (or Ref<SomeComponent>), never raw pointers in fields.
+// Destroy marks an object and its children (every Ref to them reads null from then on) and frees
+// them at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace nuxa {
+
+class Component;
+class Scene;
+
+class GameObject : public Object {
+public:
+    // Creates an object in the running engine's scene (active, at the parent's origin).
+    static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    // The first active object with this name, or a path of names from a root ("Canvas/Menu/Play").
+    static GameObject* Find(std::string_view nameOrPath);
+
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    Transform& transform() { return transformData; }
+    const Transform& transform() const { return transformData; }
+
+    bool activeSelf() const { return isActiveSelf; }
+    bool activeInHierarchy() const { return isActiveInHierarchy && IsAlive(); }
+    void SetActive(bool value);
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components) {
+            if (!c->IsAlive()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy()) {
+            if (T* own = GetComponent<T>()) return own;
+        }
+        for (Transform* child : transformData.Children()) {
+            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transformData; t; t = t->parent()) {
+            if (T* found = t->gameObject().GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    bool IsPersistent() const { return persistent; }
+
+    // Called by Transform when the parent changes (the active state may change with it).
+    void OnParentChanged();
+
+private:
+    friend class SceneManager;
+    friend class Component;
+    friend void DontDestroyOnLoad(GameObject& object);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components) {
+            if (!c->IsAlive()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
+        for (Transform* child : transformData.Children()) {
+            child->gameObject().CollectInChildren<T>(found, includeInactive);
+        }
+    }
+    void AttachComponent(std::unique_ptr<Component> component);
+    void RefreshActive();
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+
+    Transform transformData{*this};
+    std::vector<std::unique_ptr<Component>> components;
+    bool isActiveSelf = true;
+    bool isActiveInHierarchy = true;
+    bool persistent = false;
+    bool markedForDestroy = false;
+};
+
+// Destroys at the end of this frame (or after `delay` seconds of game time).
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component);
+// Keeps the object's whole root across scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+
+}  // namespace nuxa
