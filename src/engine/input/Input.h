@@ -1,0 +1,62 @@
+#pragma once
+// Per-frame input state read by game code (main thread). Platforms and input scripts push raw
+// events at any time; step 1 of the frame (the InputSystem) applies them, so a whole frame sees
+// one consistent state. Positions are screen pixels, origin at the bottom left, y up.
+// Touch 0 is the first finger, or the mouse's left button on a desktop.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace nuxa {
+
+enum class KeyCode { None, Escape, Space, LeftArrow, RightArrow, UpArrow, DownArrow, Return, Backspace, Delete, Home, End, Tab };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    Vec2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+    Type type = Type::PointerDown;
+    int finger = 0;
+    Vec2 position{};
+    KeyCode key = KeyCode::None;
+    std::string text;  // UTF-8, for Type::Text
+};
+
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);
+    // Mouse-style view of touch 0: button 0 only.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);  // Escape here is the back key
+    // Text typed this frame (UTF-8).
+    static const std::string& inputString();
+
+    // True while the pointer is over an active UI element that takes pointer input. The UI sets
+    // the test it uses (EventSystem); without a UI it is false.
+    static bool IsPointerOverUI();
+    static void SetPointerOverUITest(bool (*test)(Vec2 position));
+
+    // Raw events from a platform or a script, applied at the next frame's input step.
+    static void Push(const InputEvent& event);
+    // Step 1: applies the pushed events to this frame's state (called by InputSystem).
+    static void BeginFrame();
+    // Forgets all state and pending events (new engine, tests).
+    static void Reset();
+};
+
+}  // namespace nuxa

@@ -1,0 +1,22 @@
+#pragma once
+// The game's one font (the packaged "Fonts/Main", with "Fonts/Fallback" for missing glyphs):
+// measuring and rasterising single lines of UTF-8 text. Works without a window (headless runs
+// still lay text out). Implemented over the platform's font library; main thread only.
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace nuxa {
+
+struct ArtImage;
+
+class Font {
+public:
+    // Size in pixels of one line of text at a pixel size (height = line height).
+    static Vec2 MeasureLine(std::string_view utf8, int pixelSize);
+    static int LineHeight(int pixelSize);
+    // White text on transparent ground (tint it when drawing), straight alpha.
+    static ArtImage RenderLine(std::string_view utf8, int pixelSize);
+};
+
+}  // namespace nuxa
