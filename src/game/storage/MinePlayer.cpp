@@ -1,0 +1,67 @@
+#include "game/storage/MinePlayer.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/MetaData.h"
+#include "game/storage/ScurityCore.h"
+#include "game/storage/StoredNumber.h"
+
+namespace nuxa {
+namespace {
+
+using Keys = MetaData::ConstVariable::PlayFabPlayer;
+
+void Store(const char* key, int value) {
+    GameManager::Scurity.Writing(key, std::to_string(value));
+}
+
+}  // namespace
+
+std::function<void(const std::string&)> MinePlayer::UpdateLeague;
+
+void MinePlayer::UpdateBestScoreWithoutLeague(int Value) {
+    Store(Keys::BestScore, Value);
+    BestScore = Value;
+}
+
+void MinePlayer::UpdateBestScore(int Value) {
+    UpdateBestScoreWithoutLeague(Value);
+    UpdateLeaderBoard(Value);
+}
+
+void MinePlayer::UpdateLeaderBoard(int Value) {
+    if (UpdateLeague) UpdateLeague(std::to_string(Value));
+    Store(Keys::LegaResult, Value);
+    LegaResult = Value;
+}
+
+void MinePlayer::UpdateCurrentScore(int Value) {
+    Store(Keys::CurrentScore, Value);
+    CurrentScore = Value;
+}
+
+void MinePlayer::GetCurrentScore() {
+    if (!GameManager::Scurity.Chicking(Keys::CurrentScore, true)) {
+        UpdateCurrentScore(0);
+        return;
+    }
+    CurrentScore = ParseWholeNumber(GameManager::Scurity.Reading(Keys::CurrentScore));
+}
+
+void MinePlayer::GetBestScore() {
+    if (GameManager::Scurity.Chicking(Keys::BestScore, true)) {
+        BestScore = ParseWholeNumber(GameManager::Scurity.Reading(Keys::BestScore));
+    }
+}
+
+void MinePlayer::RestData() {
+    OneSign.clear();
+    NamePlayer.clear();
+    Contry.clear();
+    Grops.clear();
+    BestScore = 0;
+    CurrentScore = 0;
+    LegaResult = 0;
+    Point = 0;
+}
+
+}  // namespace nuxa

@@ -1,0 +1,109 @@
+#pragma once
+// Small maps built per test, and a scope that points the progression at them with an empty
+// in-memory preference store and a fresh player record.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Resources.h"
+#include "game/core/GameManager.h"
+#include "game/core/Setting.h"
+#include "game/storage/MinePlayer.h"
+#include "game/world/ZelmoraCore.h"
+
+namespace nuxa::test {
+
+// World w (1-based) with `levels` levels; closed behind a points gate unless threshold is empty.
+inline ZelmoraCore::Level MakeWorld(int w, int levels, const std::string& threshold) {
+    ZelmoraCore::Level world;
+    world.Id = w;
+    world.LevelId = "Planet_" + std::to_string(w);
+    world.DisplayName = "World " + std::to_string(w);
+    world.Associated = threshold.empty() ? "0" : threshold;
+    if (!threshold.empty())
+        world.gate.push_back({1, "points", MetaData::TypeMission::AssociatedPoint, false});
+    for (int k = 1; k <= levels; ++k) {
+        ZelmoraCore::Level level;
+        level.Id = k;
+        level.PlanetsId = world.LevelId;
+        level.LevelId = world.LevelId + "_Level_" + std::to_string(k);
+        level.Associated = "3";
+        level.gate.push_back({1, "win", MetaData::TypeMission::Mission, false});
+        level.FriendlyPlanets.resize(3);
+        ZelmoraCore::PlanetEnemies trap;
+        trap.ItemId = "Planet_" + std::to_string(w) + "_1";
+        level.Planets.push_back(trap);
+        level.SpeedDrop = 1.2f;
+        level.MaximumVelocity = 1.5f;
+        level.Distance = 90;
+        world.ChiledLevel.push_back(level);
+    }
+    return world;
+}
+
+// thresholds[i] empty: world i + 1 is open from the start.
+inline ZelmoraCore::SolarSystem MakeMap(int levelsPerWorld, const std::vector<std::string>& thresholds) {
+    ZelmoraCore::SolarSystem map;
+    for (size_t i = 0; i < thresholds.size(); ++i) {
+        map.Planets.push_back(MakeWorld(static_cast<int>(i) + 1, levelsPerWorld, thresholds[i]));
+    }
+    return map;
+}
+
+class ProgressScope {
+public:
+    explicit ProgressScope(ZelmoraCore::SolarSystem map) {
+        PlayerPrefs::Close();
+        setting.SolarSystem = std::move(map);
+        ZelmoraCore::SettingSource = [this]() -> Setting& { return setting; };
+        ZelmoraCore::UpdateMissionData = [this] { ++uploads; };
+        ZelmoraCore::ClearReceivedLevels = [this] { ++levelsCleared; };
+        GameManager::Player = std::make_unique<MinePlayer>();
+    }
+    ~ProgressScope() {
+        ZelmoraCore::SettingSource = nullptr;
+        ZelmoraCore::UpdateMissionData = nullptr;
+        ZelmoraCore::ClearReceivedLevels = nullptr;
+        GameManager::Player.reset();
+        PlayerPrefs::Close();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    ZelmoraCore::Level& World(int w) { return setting.SolarSystem.Planets.at(w - 1); }
+    ZelmoraCore::Level& Level(int w, int k) { return World(w).ChiledLevel.at(k - 1); }
+
+    Setting setting;
+    int uploads = 0;
+    int levelsCleared = 0;
+};
+
+// Replaces a packaged resource for one test and puts the original back afterwards.
+class ScopedResource {
+public:
+    ScopedResource(std::string name, std::optional<std::string> text) : name(std::move(name)) {
+        if (auto bytes = Resources::Bytes(this->name)) saved = std::string(*bytes);
+        if (text) {
+            Resources::RegisterText(this->name, std::move(*text));
+        } else {
+            Resources::Unregister(this->name);
+        }
+    }
+    ~ScopedResource() {
+        if (saved) {
+            Resources::RegisterText(name, std::move(*saved));
+        } else {
+            Resources::Unregister(name);
+        }
+    }
+    ScopedResource(const ScopedResource&) = delete;
+    ScopedResource& operator=(const ScopedResource&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> saved;
+};
+
+}  // namespace nuxa::test
