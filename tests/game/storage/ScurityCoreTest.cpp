@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/text/Text.h"
@@ -105,9 +103,11 @@ TEST_F(ScurityCoreTest, ListsSeparatorsAndHash) {
 
     EXPECT_EQ(store.GetHash(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(store.GetHash("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    const std::regex hex("[0-9a-f]{32}");
-    for (const char* text : {"", "x", "PlayId-0042", "Zoë"})
-        EXPECT_TRUE(std::regex_match(store.GetHash(text), hex));
+    for (const char* text : {"", "x", "PlayId-0042", "Zo\xC3\xAB"}) {
+        const std::string hash = store.GetHash(text);
+        EXPECT_EQ(hash.size(), 32u);
+        EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << hash;
+    }
     EXPECT_EQ(store.KeyGenrator("key"), "key");
     EXPECT_EQ(store.DES3Decryptions(store.DES3Encryptions("{\"SolarSystem\":{}}")), "{\"SolarSystem\":{}}");
     EXPECT_THROW(store.DES3Decryptions("not base64!"), TextError);
