@@ -1,0 +1,35 @@
+#pragma once
+// The game's sounds, synthesised into memory at start-up as complete WAV files (RIFF, 16-bit
+// PCM, 44100 Hz) that the mixer loads like files from disk. Every clip is the same bytes on every
+// run. The music track is 18 s of stereo and loops without a seam: its last sample leads into
+// its first as any two neighbouring samples do.
+#include <cstdint>
+#include <vector>
+
+namespace nuxa {
+
+struct SoundBank {
+    std::vector<uint8_t> click;  // mono, 60 ms: a soft UI tick
+    std::vector<uint8_t> crash;  // mono, 0.9 s: a noise burst over a falling tone
+    std::vector<uint8_t> chime;  // mono, 0.7 s: two bell notes for a collected star
+    std::vector<uint8_t> music;  // stereo, 18 s, loops
+    double synthesisMilliseconds = 0;
+};
+
+class SoundSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kMusicSeconds = 18;
+
+    static std::vector<uint8_t> Click();
+    static std::vector<uint8_t> Crash();
+    static std::vector<uint8_t> Chime();
+    static std::vector<uint8_t> Music();
+    // All four, with the time taken (also written to the log once).
+    static SoundBank SynthesizeAll();
+
+    // A WAV file of interleaved 16-bit samples (channels 1 or 2).
+    static std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels);
+};
+
+}  // namespace nuxa

@@ -1,0 +1,292 @@
+#include "engine/platform/PlayerPrefs.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <variant>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Log.h"
+#include "engine/text/Text.h"
+
+namespace nuxa {
+namespace {
+
+// File layout:
+//   {"version":1,
+//    "values":{"key":{"type":"int","value":3}, ...},
+//    "byteKeys":{"<base64 of key>":{...}}}          (only for keys that are not UTF-8)
+// Value types: "int", "float" (a number, or "nan"/"inf"/"-inf"), "string" (UTF-8 text) and
+// "bytes" (Base64 of a string value that is not UTF-8).
+constexpr int kFormatVersion = 1;
+constexpr const char* kFileName = "prefs.json";
+constexpr const char* kBadName = "prefs.json.bad";
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+    std::map<std::string, Value, std::less<>> values;
+    std::optional<std::filesystem::path> dir;
+    bool writeFailing = false;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        if (c >= 0x80) return SanitizeUtf8(bytes) == bytes;
+    }
+    return true;
+}
+
+class Damaged : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+nlohmann::json EncodeValue(const Value& value) {
+    nlohmann::json entry;
+    if (const int* i = std::get_if<int>(&value)) {
+        entry["type"] = "int";
+        entry["value"] = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        entry["type"] = "float";
+        // JSON has no NaN or infinity; a bare number would turn into null and damage the file.
+        if (std::isnan(*f)) {
+            entry["value"] = "nan";
+        } else if (std::isinf(*f)) {
+            entry["value"] = *f > 0 ? "inf" : "-inf";
+        } else {
+            entry["value"] = static_cast<double>(*f);
+        }
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        if (IsUtf8(s)) {
+            entry["type"] = "string";
+            entry["value"] = s;
+        } else {
+            entry["type"] = "bytes";
+            entry["value"] = Base64Encode(s);
+        }
+    }
+    return entry;
+}
+
+Value DecodeValue(const nlohmann::json& entry) {
+    if (!entry.is_object()) throw Damaged("entry is not an object");
+    auto type = entry.find("type");
+    auto value = entry.find("value");
+    if (type == entry.end() || !type->is_string() || value == entry.end()) {
+        throw Damaged("entry lacks type or value");
+    }
+    const std::string& t = type->get_ref<const std::string&>();
+    if (t == "int") {
+        if (!value->is_number_integer()) throw Damaged("int value is not an integer");
+        auto n = value->get<std::int64_t>();
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() > INT32_MAX) {
+            throw Damaged("int value out of range");
+        }
+        if (n < INT32_MIN || n > INT32_MAX) throw Damaged("int value out of range");
+        return static_cast<int>(n);
+    }
+    if (t == "float") {
+        if (value->is_number()) return static_cast<float>(value->get<double>());
+        if (value->is_string()) {
+            const std::string& s = value->get_ref<const std::string&>();
+            if (s == "nan") return std::nanf("");
+            if (s == "inf") return INFINITY;
+            if (s == "-inf") return -INFINITY;
+        }
+        throw Damaged("float value is not a number");
+    }
+    if (t == "string" || t == "bytes") {
+        if (!value->is_string()) throw Damaged("string value is not a string");
+        const std::string& s = value->get_ref<const std::string&>();
+        if (t == "string") return s;
+        std::string bytes;
+        if (!TryBase64Decode(s, bytes)) throw Damaged("bytes value is not Base64");
+        return bytes;
+    }
+    throw Damaged("unknown value type");
+}
+
+std::map<std::string, Value, std::less<>> ParseFile(const std::string& text) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) throw Damaged("not JSON");
+    if (!root.is_object()) throw Damaged("not an object");
+    auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || version->get<int>() != kFormatVersion) {
+        throw Damaged("unknown version");
+    }
+    auto values = root.find("values");
+    if (values == root.end() || !values->is_object()) throw Damaged("values is not an object");
+    std::map<std::string, Value, std::less<>> out;
+    for (auto it = values->begin(); it != values->end(); ++it) out[it.key()] = DecodeValue(it.value());
+    auto byteKeys = root.find("byteKeys");
+    if (byteKeys != root.end()) {
+        if (!byteKeys->is_object()) throw Damaged("byteKeys is not an object");
+        for (auto it = byteKeys->begin(); it != byteKeys->end(); ++it) {
+            std::string key;
+            if (!TryBase64Decode(it.key(), key)) throw Damaged("byte key is not Base64");
+            out[key] = DecodeValue(it.value());
+        }
+    }
+    return out;
+}
+
+std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
+    nlohmann::json root = nlohmann::json::object();
+    root["version"] = kFormatVersion;
+    nlohmann::json& plain = root["values"] = nlohmann::json::object();
+    nlohmann::json byteKeys = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (IsUtf8(key)) {
+            plain[key] = EncodeValue(value);
+        } else {
+            byteKeys[Base64Encode(key)] = EncodeValue(value);
+        }
+    }
+    if (!byteKeys.empty()) root["byteKeys"] = std::move(byteKeys);
+    return root.dump() + "\n";
+}
+
+void Persist() {
+    PrefsState& state = State();
+    if (!state.dir) return;
+    std::optional<std::string> error = AtomicFile::Write(*state.dir, kFileName, Serialize(state.values));
+    // One line when writing starts failing (a full or read-only disk), not one per change.
+    if (error && !state.writeFailing) Log::Error("STORAGE: prefs.json not saved: " + *error);
+    if (!error && state.writeFailing) Log::Info("STORAGE: prefs.json saved again");
+    state.writeFailing = error.has_value();
+}
+
+void MoveAside(const std::filesystem::path& dir, const std::string& reason) {
+    std::error_code ec;
+    std::filesystem::rename(dir / kFileName, dir / kBadName, ec);
+    if (ec) {
+        Log::Error("STORAGE: prefs.json is damaged (" + reason +
+                   ") and cannot be moved aside: " + ec.message());
+        return;
+    }
+    AtomicFile::SyncFolder(dir);
+    Log::Warning("STORAGE: prefs.json is damaged, moved to prefs.json.bad");
+}
+
+template <typename T>
+void Set(std::string_view key, T value) {
+    auto& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), Value(std::move(value)));
+    } else {
+        // Rewriting an unchanged value would cost a file write and two fsyncs for nothing.
+        const T* old = std::get_if<T>(&it->second);
+        if (old && *old == value) return;
+        it->second = Value(std::move(value));
+    }
+    Persist();
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    auto& values = State().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+}  // namespace
+
+void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
+    PrefsState& state = State();
+    state.values.clear();
+    state.dir.reset();
+    state.writeFailing = false;
+
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("STORAGE: cannot create the data folder: " + ec.message() +
+                   "; preferences are kept in memory only");
+        return;
+    }
+    state.dir = dataDir;
+    // A temporary file left by a write that was cut short: the real file is still the previous one.
+    std::filesystem::remove(AtomicFile::TempPath(dataDir, kFileName), ec);
+
+    std::filesystem::path file = dataDir / kFileName;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("STORAGE: cannot read prefs.json; starting with empty preferences");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        state.values = ParseFile(text.str());
+    } catch (const std::exception& error) {
+        MoveAside(dataDir, error.what());
+    }
+}
+
+void PlayerPrefs::Close() {
+    PrefsState& state = State();
+    state.values.clear();
+    state.dir.reset();
+    state.writeFailing = false;
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const int* value = Find<int>(key);
+    return value ? *value : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return State().values.find(key) != State().values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    auto& values = State().values;
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    Persist();
+}
+
+void PlayerPrefs::DeleteAll() {
+    State().values.clear();
+    Persist();
+}
+
+void PlayerPrefs::Save() {
+    Persist();
+}
+
+}  // namespace nuxa
