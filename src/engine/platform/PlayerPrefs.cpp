@@ -1,5 +1,6 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -51,32 +52,74 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-nlohmann::json EncodeValue(const Value& value) {
-    nlohmann::json entry;
-    if (const int* i = std::get_if<int>(&value)) {
-        entry["type"] = "int";
-        entry["value"] = *i;
-    } else if (const float* f = std::get_if<float>(&value)) {
-        entry["type"] = "float";
-        // JSON has no NaN or infinity; a bare number would turn into null and damage the file.
-        if (std::isnan(*f)) {
-            entry["value"] = "nan";
-        } else if (std::isinf(*f)) {
-            entry["value"] = *f > 0 ? "inf" : "-inf";
-        } else {
-            entry["value"] = static_cast<double>(*f);
-        }
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        if (IsUtf8(s)) {
-            entry["type"] = "string";
-            entry["value"] = s;
-        } else {
-            entry["type"] = "bytes";
-            entry["value"] = Base64Encode(s);
+// The file is written by hand rather than through a JSON tree: every change rewrites it, and
+// building and dumping a tree of a few hundred entries costs several times more.
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
         }
     }
-    return entry;
+    out += '"';
+}
+
+void AppendFloat(std::string& out, float value) {
+    // JSON has no NaN or infinity; a bare number would turn into null and damage the file.
+    if (std::isnan(value)) {
+        out += "\"nan\"";
+    } else if (std::isinf(value)) {
+        out += value > 0 ? "\"inf\"" : "\"-inf\"";
+    } else if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+    } else {
+        // The float's exact double value, in the shortest text that reads back as that double.
+        char text[32];
+        auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+        out.append(text, result.ptr);
+    }
+}
+
+void AppendEntry(std::string& out, std::string_view key, const Value& value) {
+    AppendString(out, key);
+    out += ":{\"type\":";
+    if (const int* i = std::get_if<int>(&value)) {
+        out += "\"int\",\"value\":";
+        out += std::to_string(*i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        out += "\"float\",\"value\":";
+        AppendFloat(out, *f);
+    } else if (const std::string& text = std::get<std::string>(value); IsUtf8(text)) {
+        out += "\"string\",\"value\":";
+        AppendString(out, text);
+    } else {
+        out += "\"bytes\",\"value\":";
+        AppendString(out, Base64Encode(text));
+    }
+    out += '}';
 }
 
 Value DecodeValue(const nlohmann::json& entry) {
@@ -142,19 +185,23 @@ std::map<std::string, Value, std::less<>> ParseFile(const std::string& text) {
 }
 
 std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
-    nlohmann::json root = nlohmann::json::object();
-    root["version"] = kFormatVersion;
-    nlohmann::json& plain = root["values"] = nlohmann::json::object();
-    nlohmann::json byteKeys = nlohmann::json::object();
+    std::string out = "{\"version\":" + std::to_string(kFormatVersion) + ",\"values\":{";
+    std::string byteKeys;
+    bool first = true;
     for (const auto& [key, value] : values) {
         if (IsUtf8(key)) {
-            plain[key] = EncodeValue(value);
+            if (!first) out += ',';
+            first = false;
+            AppendEntry(out, key, value);
         } else {
-            byteKeys[Base64Encode(key)] = EncodeValue(value);
+            if (!byteKeys.empty()) byteKeys += ',';
+            AppendEntry(byteKeys, Base64Encode(key), value);
         }
     }
-    if (!byteKeys.empty()) root["byteKeys"] = std::move(byteKeys);
-    return root.dump() + "\n";
+    out += '}';
+    if (!byteKeys.empty()) out += ",\"byteKeys\":{" + byteKeys + "}";
+    out += "}\n";
+    return out;
 }
 
 void Persist() {

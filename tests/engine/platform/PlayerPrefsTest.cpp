@@ -42,6 +42,8 @@ TEST_F(PlayerPrefsTest, ValuesKeepTheirTypeAcrossARestart) {
     PlayerPrefs::SetFloat("NaN", std::nanf(""));
     PlayerPrefs::SetString("PlayerName", "Növa ☆");
     PlayerPrefs::SetString("Bytes", notUtf8);
+    PlayerPrefs::SetString("Escapes", "say \"hi\" \\ \n\t\x01\x1f\x7f end");
+    PlayerPrefs::SetFloat("NegZero", -0.0f);
     PlayerPrefs::SetString("", "empty key");
     PlayerPrefs::SetString(std::string("k\xc0", 2), "key that is not UTF-8");
     Restart();
@@ -55,6 +57,8 @@ TEST_F(PlayerPrefsTest, ValuesKeepTheirTypeAcrossARestart) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("NaN")));
     EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Növa ☆");
     EXPECT_EQ(PlayerPrefs::GetString("Bytes"), notUtf8);
+    EXPECT_EQ(PlayerPrefs::GetString("Escapes"), "say \"hi\" \\ \n\t\x01\x1f\x7f end");
+    EXPECT_TRUE(std::signbit(PlayerPrefs::GetFloat("NegZero", 1.0f)));
     EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
     EXPECT_EQ(PlayerPrefs::GetString(std::string("k\xc0", 2)), "key that is not UTF-8");
     // A float that happens to be whole is still a float, and an int is not a float.
