@@ -43,6 +43,11 @@ struct DrawSpriteParams {
     Color tint = Color::white();
     bool flipX = false, flipY = false;
     BlendMode blend = BlendMode::Alpha;
+    // A sprite with borders is drawn nine-sliced (corners keep their size, edges and middle
+    // stretch) unless this is false; the borders are drawn at borderScale times their pixels
+    // (the canvas scale). Rotation and flips do not apply to nine-sliced drawing.
+    bool sliced = true;
+    float borderScale = 1;
 };
 
 class Renderer {
@@ -58,7 +63,8 @@ public:
 
     virtual void Clear(Color color) = 0;
     virtual void DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) = 0;
-    // Only the part [u0,v0]-[u1,v1] (0..1 of the sprite's region) into `destination`, for fills.
+    // Only the part [u0,v0]-[u1,v1] (0..1 of the sprite's region, u from the left, v from the
+    // bottom) into `destination`, for fills. Never nine-sliced.
     virtual void DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
                                 const DrawSpriteParams& params) = 0;
     virtual void FillRect(Rect destination, Color color) = 0;

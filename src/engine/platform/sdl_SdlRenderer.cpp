@@ -1,0 +1,248 @@
+#include "engine/platform/sdl_SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
+#include "engine/render/art/ArtImage.h"
+
+namespace nuxa {
+namespace {
+
+class SdlTexture : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, std::shared_ptr<bool> rendererAlive)
+        : texture(texture), rendererAlive(std::move(rendererAlive)) {}
+    ~SdlTexture() override {
+        if (*rendererAlive) SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture;
+
+private:
+    std::shared_ptr<bool> rendererAlive;
+};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params) {
+    auto* texture = dynamic_cast<SdlTexture*>(sprite.texture.get());
+    if (!texture) return nullptr;
+    SDL_SetTextureColorMod(texture->texture, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
+    SDL_SetTextureAlphaMod(texture->texture, ToByte(params.tint.a));
+    SDL_SetTextureBlendMode(texture->texture, params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    return texture->texture;
+}
+
+SDL_RendererFlip Flip(const DrawSpriteParams& params) {
+    int flip = SDL_FLIP_NONE;
+    if (params.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (params.flipY) flip |= SDL_FLIP_VERTICAL;
+    return static_cast<SDL_RendererFlip>(flip);
+}
+
+void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+          const DrawSpriteParams& params) {
+    if (dest.w <= 0 || dest.h <= 0 || source.w <= 0 || source.h <= 0) return;
+    const SDL_RendererFlip flip = Flip(params);
+    if (params.angleDegrees == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, &source, &dest);
+    } else {
+        const SDL_FPoint center{params.center.x, params.center.y};
+        SDL_RenderCopyExF(renderer, texture, &source, &dest, params.angleDegrees, &center, flip);
+    }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer(renderer), surface(surface) {}
+
+SdlRenderer::~SdlRenderer() {
+    *alive = false;
+    SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        Log::Error(std::string("RENDER: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("RENDER: cannot make an offscreen frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("RENDER: cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+int SdlRenderer::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return h;
+}
+
+std::string SdlRenderer::DriverName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTexture(const ArtImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+        Log::Error("RENDER: a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                   " has no matching pixels");
+        return nullptr;
+    }
+    // 0xAARRGGBB words are SDL's ARGB8888 on every byte order.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        Log::Error(std::string("RENDER: cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    auto result = std::make_shared<SdlTexture>(texture, alive);
+    result->width = image.width;
+    result->height = image.height;
+    return result;
+}
+
+void SdlRenderer::Clear(Color color) {
+    SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) {
+    if (params.sliced && sprite.HasBorder()) {
+        DrawNineSlice(sprite, params);
+        return;
+    }
+    SDL_Texture* texture = Prepare(sprite, params);
+    if (!texture) return;
+    const SDL_Rect source{static_cast<int>(sprite.region.x), static_cast<int>(sprite.region.y),
+                          static_cast<int>(sprite.region.width), static_cast<int>(sprite.region.height)};
+    const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
+                         params.destination.height};
+    Copy(renderer, texture, source, dest, params);
+}
+
+void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
+                                 const DrawSpriteParams& params) {
+    SDL_Texture* texture = Prepare(sprite, params);
+    if (!texture) return;
+    u0 = std::clamp(u0, 0.0f, 1.0f), u1 = std::clamp(u1, 0.0f, 1.0f);
+    v0 = std::clamp(v0, 0.0f, 1.0f), v1 = std::clamp(v1, 0.0f, 1.0f);
+    const Rect& r = sprite.region;
+    // v counts from the bottom of the picture, texture rows from the top.
+    const int x0 = static_cast<int>(std::lround(r.x + u0 * r.width)), x1 = static_cast<int>(std::lround(r.x + u1 * r.width));
+    const int y0 = static_cast<int>(std::lround(r.y + (1 - v1) * r.height));
+    const int y1 = static_cast<int>(std::lround(r.y + (1 - v0) * r.height));
+    const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
+                         params.destination.height};
+    Copy(renderer, texture, source, dest, params);
+}
+
+void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& params) {
+    SDL_Texture* texture = Prepare(sprite, params);
+    if (!texture) return;
+    const Rect& r = sprite.region;
+    const Rect& d = params.destination;
+    // Borders shrink together when the destination is smaller than both of them.
+    float scale = params.borderScale;
+    const float needW = (sprite.borderLeft + sprite.borderRight) * scale;
+    const float needH = (sprite.borderTop + sprite.borderBottom) * scale;
+    if (needW > d.width && needW > 0) scale *= d.width / needW;
+    if (needH > d.height && needH > 0) scale = std::min(scale, params.borderScale * d.height / needH);
+    const int sx[4] = {static_cast<int>(r.x), static_cast<int>(r.x + sprite.borderLeft),
+                       static_cast<int>(r.x + r.width - sprite.borderRight), static_cast<int>(r.x + r.width)};
+    const int sy[4] = {static_cast<int>(r.y), static_cast<int>(r.y + sprite.borderTop),
+                       static_cast<int>(r.y + r.height - sprite.borderBottom), static_cast<int>(r.y + r.height)};
+    const float dx[4] = {d.x, d.x + sprite.borderLeft * scale, d.x + d.width - sprite.borderRight * scale, d.x + d.width};
+    const float dy[4] = {d.y, d.y + sprite.borderTop * scale, d.y + d.height - sprite.borderBottom * scale, d.y + d.height};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_FRect dest{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (source.w > 0 && source.h > 0 && dest.w > 0 && dest.h > 0) SDL_RenderCopyF(renderer, texture, &source, &dest);
+        }
+    }
+}
+
+void SdlRenderer::FillRect(Rect destination, Color color) {
+    SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    const SDL_FRect rect{destination.x, destination.y, destination.width, destination.height};
+    SDL_RenderFillRectF(renderer, &rect);
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                        static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+ArtImage SdlRenderer::ReadFrame() {
+    ArtImage frame;
+    frame.width = Width();
+    frame.height = Height();
+    frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+    if (frame.pixels.empty() ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), frame.width * 4) != 0) {
+        Log::Error(std::string("RENDER: cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    // A screenshot is of the opaque screen, whatever alpha the clear left behind.
+    for (uint32_t& pixel : frame.pixels) pixel |= 0xFF000000u;
+    return frame;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+    ArtImage frame = ReadFrame();
+    if (frame.pixels.empty()) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), frame.width, frame.height, 32,
+                                                           frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log::Error(std::string("RENDER: cannot save a screenshot: ") + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok) Log::Error("RENDER: cannot write " + pngPath + ": " + IMG_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(renderer); }
+
+}  // namespace nuxa

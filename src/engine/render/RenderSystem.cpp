@@ -1,0 +1,75 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/render/WorldView.h"
+#include "engine/time/Time.h"
+
+namespace nuxa {
+
+RenderSystem::RenderSystem(Renderer& drawing, Renderer* idle) : drawing(drawing), idle(idle) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddScreenshot(std::string pngPath, std::optional<double> atSeconds) {
+    shots.push_back({std::move(pngPath), atSeconds});
+}
+
+void RenderSystem::DrawFrame(Renderer& renderer) {
+    Camera* camera = Camera::main();
+    renderer.SetClip(std::nullopt);
+    renderer.Clear(camera ? camera->backgroundColor : Color::black());
+    if (camera) {
+        const float height = static_cast<float>(renderer.Height());
+        const WorldView view{renderer, camera->transform().position().xy(), height / (2 * camera->orthographicSize),
+                             static_cast<float>(renderer.Width()), height};
+        for (WorldRenderer* r : WorldRenderer::Sorted()) r->Draw(view);
+    }
+    RenderLayers::DrawAll(renderer);
+}
+
+void RenderSystem::OnRender() {
+    bool due = false;
+    for (const Shot& shot : shots) {
+        if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
+    }
+    Renderer& renderer = (idle && !due) ? *idle : drawing;
+    DrawFrame(renderer);
+    if (due) {
+        for (Shot& shot : shots) {
+            if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) Save(shot);
+        }
+    }
+    renderer.Present();
+}
+
+void RenderSystem::TakeFinalScreenshots() {
+    bool any = false;
+    for (const Shot& shot : shots) any = any || !shot.done;
+    if (!any) return;
+    DrawFrame(drawing);
+    for (Shot& shot : shots) {
+        if (shot.done) continue;
+        if (shot.at) {
+            Log::Warning("RENDER: the run ended before " + std::to_string(*shot.at) + " s; " + shot.path +
+                         " shows the last frame");
+        }
+        Save(shot);
+    }
+}
+
+void RenderSystem::Save(Shot& shot) {
+    shot.done = true;
+    if (drawing.SaveScreenshot(shot.path)) {
+        ++taken;
+        Log::Info("RENDER: screenshot " + shot.path + " at " + std::to_string(Time::realtimeExact) + " s");
+    } else {
+        ++failed;
+    }
+}
+
+}  // namespace nuxa

@@ -1,0 +1,114 @@
+#include "engine/render/Sprites.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/render/art/ArtKit.h"
+
+namespace nuxa {
+namespace {
+
+struct SpriteCache {
+    Renderer* renderer = nullptr;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    std::set<std::string, std::less<>> missing;
+};
+
+SpriteCache& Cache() {
+    static SpriteCache cache;
+    return cache;
+}
+
+std::shared_ptr<Sprite> MakeSprite(Renderer* renderer, const ArtImage& image, std::string_view name) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(name);
+    if (renderer) sprite->texture = renderer->CreateTexture(image);
+    sprite->region = {0, 0, static_cast<float>(image.width), static_cast<float>(image.height)};
+    // The art kit measures its pivot from the top left, sprites from the bottom left.
+    sprite->pivot = {image.pivotX, 1.0f - image.pivotY};
+    sprite->pixelsPerUnit = Sprites::kPixelsPerUnit;
+    sprite->borderLeft = static_cast<float>(image.borderLeft);
+    sprite->borderBottom = static_cast<float>(image.borderBottom);
+    sprite->borderRight = static_cast<float>(image.borderRight);
+    sprite->borderTop = static_cast<float>(image.borderTop);
+    return sprite;
+}
+
+}  // namespace
+
+void Sprites::SetRenderer(Renderer* renderer) {
+    SpriteCache& cache = Cache();
+    // Textures belong to the renderer that made them.
+    if (cache.renderer != renderer) cache.sprites.clear();
+    cache.renderer = renderer;
+}
+
+Renderer* Sprites::CurrentRenderer() { return Cache().renderer; }
+
+std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
+    SpriteCache& cache = Cache();
+    if (auto it = cache.sprites.find(name); it != cache.sprites.end()) return it->second;
+    if (cache.missing.contains(name)) return nullptr;
+    try {
+        auto sprite = MakeSprite(cache.renderer, art::Draw(name), name);
+        cache.sprites.emplace(std::string(name), sprite);
+        return sprite;
+    } catch (const std::exception& e) {
+        cache.missing.emplace(name);
+        Log::Error(std::string("RENDER: no sprite named \"") + std::string(name) + "\"");
+        return nullptr;
+    }
+}
+
+void Sprites::Preload() {
+    SpriteCache& cache = Cache();
+    // Without pixels to show, pictures are drawn when first asked for, only for their sizes.
+    if (!cache.renderer || !cache.renderer->Draws()) return;
+    std::vector<std::string> names;
+    for (std::string& name : art::Names()) {
+        if (!cache.sprites.contains(name)) names.push_back(std::move(name));
+    }
+    std::vector<ArtImage> images(names.size());
+    std::vector<bool> drawn(names.size(), false);
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        for (size_t i = next++; i < names.size(); i = next++) {
+            try {
+                images[i] = art::Draw(names[i]);
+                drawn[i] = true;
+            } catch (const std::exception&) {
+            }
+        }
+    };
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& thread : pool) thread.join();
+    // Textures are made on the main thread: the renderer is not thread-safe.
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (drawn[i]) {
+            cache.sprites.emplace(names[i], MakeSprite(cache.renderer, images[i], names[i]));
+        } else {
+            Log::Error("RENDER: the art kit could not draw \"" + names[i] + "\"");
+        }
+    }
+}
+
+std::shared_ptr<Sprite> Sprites::FromImage(const ArtImage& image, std::string_view name) {
+    return MakeSprite(Cache().renderer, image, name);
+}
+
+void Sprites::Clear() {
+    Cache().sprites.clear();
+    Cache().missing.clear();
+}
+
+}  // namespace nuxa
