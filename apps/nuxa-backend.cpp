@@ -1,0 +1,87 @@
+// nuxa-backend: the game backend as a stand-alone server.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/platform/Log.h"
+#include "server/BackendHttpServer.h"
+#include "server/BackendStore.h"
+#include "server/ClientApi.h"
+#include "server/TitleData.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace nuxa;
+    CLI::App app{"Nuxa Star game backend: the Client API over HTTP(S) with SQLite"};
+    std::string dbFile, titleDataFile, titleId;
+    server::HttpServerOptions http;
+    app.add_option("--db", dbFile, "SQLite database file (created if missing)")->required();
+    app.add_option("--title-data", titleDataFile, "JSON object of title data strings")->required();
+    app.add_option("--title-id", titleId, "title id that clients must send when they log in")->required();
+    app.add_option("--port", http.port, "TCP port (0: any free port)")->required()->check(CLI::Range(0, 65535));
+    app.add_option("--bind", http.bindAddress, "address to listen on")->capture_default_str();
+    auto* cert = app.add_option("--tls-cert", http.tlsCertFile, "PEM certificate: serve HTTPS");
+    auto* key = app.add_option("--tls-key", http.tlsKeyFile, "PEM private key of the certificate");
+    cert->needs(key);
+    key->needs(cert);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    std::string text, error;
+    if (!ReadFile(titleDataFile, text)) {
+        std::cerr << "nuxa-backend: cannot read " << titleDataFile << "\n";
+        return 2;
+    }
+    auto titleData = server::TitleData::Parse(text, error);
+    if (!titleData) {
+        std::cerr << "nuxa-backend: " << titleDataFile << ": " << error << "\n";
+        return 2;
+    }
+    std::shared_ptr<server::BackendStore> store = server::BackendStore::Open(dbFile, error);
+    if (!store) {
+        Log::Error("BACKEND: " + error);
+        return 1;
+    }
+    server::ServerOptions options;
+    options.titleId = titleId;
+    options.titleData = titleData->Values();
+    auto api = std::make_shared<server::ClientApi>(store, std::move(options));
+
+    // Block the signals before any thread starts, so that only sigwait below receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    server::BackendHttpServer server(api, http);
+    if (!server.Start(error)) {
+        Log::Error("BACKEND: " + error);
+        return 1;
+    }
+    int received = 0;
+    sigwait(&signals, &received);
+    Log::Info(std::string("BACKEND: ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + ", shutting down");
+    server.Stop();
+    store->Checkpoint();
+    Log::Info("BACKEND: stopped");
+    return 0;
+}

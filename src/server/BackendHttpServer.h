@@ -1,0 +1,52 @@
+#pragma once
+// Serves a ClientApi over HTTP or HTTPS as the hosted service does: POST /Client/<Operation>,
+// JSON bodies, the session ticket in X-Authorization, errors in the service's envelope (as
+// HTTP 200 when the client sends X-ReportErrorAsSuccess: true). Connections are kept alive;
+// one log line per request, without headers (tickets never reach the log).
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace nuxa::server {
+
+class ClientApi;
+
+struct HttpServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    int port = 0;  // 0: any free port (see Port())
+    std::string tlsCertFile;  // both set: HTTPS
+    std::string tlsKeyFile;
+    int threads = 64;  // each kept-alive connection holds one while it lasts
+    bool logRequests = true;
+};
+
+class BackendHttpServer {
+public:
+    BackendHttpServer(std::shared_ptr<ClientApi> api, HttpServerOptions options);
+    ~BackendHttpServer();
+    BackendHttpServer(const BackendHttpServer&) = delete;
+    BackendHttpServer& operator=(const BackendHttpServer&) = delete;
+
+    // Binds and starts serving on a thread of its own. False with `error` set when the address,
+    // port or certificate cannot be used.
+    bool Start(std::string& error);
+    int Port() const { return port; }
+    bool UsesTls() const;
+    // Stops accepting, finishes the requests in progress and joins the threads.
+    void Stop();
+
+private:
+    void Route();
+
+    std::shared_ptr<ClientApi> api;
+    HttpServerOptions options;
+    std::unique_ptr<httplib::Server> http;
+    std::thread listener;
+    int port = 0;
+};
+
+}  // namespace nuxa::server

@@ -1,0 +1,154 @@
+#include "server/Database.h"
+
+#include <sqlite3.h>
+
+#include "engine/platform/Log.h"
+
+namespace nuxa::server {
+namespace {
+
+// Migration N brings the file from version N to N + 1. Append new steps; never edit old ones,
+// stored files were made by them.
+const char* const kMigrations[] = {
+    R"sql(
+    CREATE TABLE players (
+        id INTEGER PRIMARY KEY,
+        playfab_id TEXT NOT NULL UNIQUE,
+        custom_id TEXT NOT NULL UNIQUE,
+        entity_id TEXT NOT NULL UNIQUE,
+        display_name TEXT UNIQUE,
+        created_ms INTEGER NOT NULL,
+        last_login_ms INTEGER,
+        data_version INTEGER NOT NULL DEFAULT 0,
+        country_code TEXT,
+        continent_code TEXT,
+        city TEXT,
+        latitude REAL,
+        longitude REAL
+    );
+    CREATE TABLE sessions (
+        ticket_hash TEXT PRIMARY KEY,
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        expires_ms INTEGER NOT NULL
+    ) WITHOUT ROWID;
+    CREATE INDEX sessions_by_expiry ON sessions(expires_ms);
+    CREATE TABLE user_data (
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        key TEXT NOT NULL,
+        value TEXT NOT NULL,
+        public INTEGER NOT NULL,
+        updated_ms INTEGER NOT NULL,
+        PRIMARY KEY (player_id, key)
+    ) WITHOUT ROWID;
+    CREATE TABLE statistic_definitions (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL UNIQUE,
+        version INTEGER NOT NULL DEFAULT 0
+    );
+    CREATE TABLE statistics (
+        statistic_id INTEGER NOT NULL REFERENCES statistic_definitions(id),
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        value INTEGER NOT NULL,
+        seq INTEGER NOT NULL,
+        PRIMARY KEY (statistic_id, player_id)
+    ) WITHOUT ROWID;
+    CREATE INDEX statistics_by_player ON statistics(player_id);
+    CREATE TABLE friends (
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        friend_id INTEGER NOT NULL REFERENCES players(id),
+        PRIMARY KEY (player_id, friend_id)
+    ) WITHOUT ROWID;
+    )sql",
+};
+static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
+
+}  // namespace
+
+std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error) {
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.string().c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open " + file.string() + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database(handle));
+    try {
+        sqlite3_busy_timeout(handle, 5000);
+        db->Exec("PRAGMA journal_mode=WAL");
+        // With WAL, NORMAL keeps every commit across a crash of the process; only a power loss
+        // can drop the last commits.
+        db->Exec("PRAGMA synchronous=NORMAL");
+        db->Exec("PRAGMA foreign_keys=ON");
+        db->Migrate();
+    } catch (const DatabaseError& e) {
+        error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    return db;
+}
+
+Database::Database(sqlite3* handle) : handle(handle) {}
+
+Database::~Database() {
+    statements.clear();
+    sqlite3_close(handle);
+}
+
+Database::Query Database::Prepare(std::string_view sql) {
+    auto it = statements.find(std::string(sql));
+    if (it == statements.end()) {
+        it = statements.emplace(std::string(sql), std::make_unique<Statement>(handle, sql)).first;
+    }
+    return Query(*it->second);
+}
+
+void Database::Exec(std::string_view sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(handle, std::string(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(handle);
+        sqlite3_free(message);
+        throw DatabaseError(text);
+    }
+}
+
+int Database::SchemaVersion() {
+    auto q = Prepare("PRAGMA user_version");
+    q->Step();
+    return static_cast<int>(q->Int(0));
+}
+
+void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
+
+void Database::Migrate() {
+    const int version = SchemaVersion();
+    if (version > kSchemaVersion) {
+        throw DatabaseError("schema version " + std::to_string(version) + " is newer than this build's " +
+                            std::to_string(kSchemaVersion));
+    }
+    for (int v = version; v < kSchemaVersion; ++v) {
+        Transaction tx(*this);
+        Exec(kMigrations[v]);
+        Exec("PRAGMA user_version=" + std::to_string(v + 1));
+        tx.Commit();
+        Log::Info("BACKEND: database schema migrated to version " + std::to_string(v + 1));
+    }
+}
+
+Database::Transaction::Transaction(Database& db) : db(db) { db.Exec("BEGIN IMMEDIATE"); }
+
+Database::Transaction::~Transaction() {
+    if (done) return;
+    try {
+        db.Exec("ROLLBACK");
+    } catch (const DatabaseError& e) {
+        Log::Error(std::string("BACKEND: rollback failed: ") + e.what());
+    }
+}
+
+void Database::Transaction::Commit() {
+    db.Exec("COMMIT");
+    done = true;
+}
+
+}  // namespace nuxa::server

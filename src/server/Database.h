@@ -1,0 +1,72 @@
+#pragma once
+// A SQLite connection in WAL mode with a cache of prepared statements and the schema migrations.
+// Not thread-safe: its owner (BackendStore) serialises access.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "server/Statement.h"
+
+struct sqlite3;
+
+namespace nuxa::server {
+
+class Database {
+public:
+    // The schema version this build writes; older files are migrated on open.
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens (creating if needed) and migrates the file; ":memory:" for a private in-memory database.
+    // Null with `error` set when the file cannot be opened or was written by a newer build.
+    static std::unique_ptr<Database> Open(const std::filesystem::path& file, std::string& error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // A cached statement in use; rewound when the handle goes, so no read stays open.
+    class Query {
+    public:
+        explicit Query(Statement& statement) : statement(&statement) {}
+        ~Query() {
+            if (statement) statement->Reset();
+        }
+        Query(Query&& other) noexcept : statement(std::exchange(other.statement, nullptr)) {}
+        Query& operator=(Query&&) = delete;
+        Statement* operator->() const { return statement; }
+        Statement& operator*() const { return *statement; }
+
+    private:
+        Statement* statement;
+    };
+
+    // The cached statement for this SQL, ready to bind.
+    Query Prepare(std::string_view sql);
+    void Exec(std::string_view sql);
+    int SchemaVersion();
+    // Writes the WAL back into the main file (on a clean shutdown).
+    void Checkpoint();
+
+    // BEGIN IMMEDIATE ... COMMIT; rolled back when destroyed without Commit.
+    class Transaction {
+    public:
+        explicit Transaction(Database& db);
+        ~Transaction();
+        void Commit();
+
+    private:
+        Database& db;
+        bool done = false;
+    };
+
+private:
+    explicit Database(sqlite3* handle);
+    void Migrate();
+
+    sqlite3* handle;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
+};
+
+}  // namespace nuxa::server

@@ -1,0 +1,55 @@
+#pragma once
+// The ten Client API operations, each reading its request and producing its result data or an
+// error. Called by ClientApi after routing and the session check. Server-internal.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "server/ApiError.h"
+#include "server/BackendStore.h"
+#include "server/RequestReader.h"
+
+namespace nuxa::server {
+
+struct ServerOptions;
+
+struct OperationContext {
+    BackendStore& store;
+    const ServerOptions& options;
+    int64_t nowMs = 0;
+    SessionOwner caller;  // unset (id 0) for login
+    std::string clientAddress;
+};
+
+using Outcome = std::variant<nlohmann::json, ApiError>;
+
+// Which profile fields a caller asked for (null constraints: the display name only).
+struct ProfileView {
+    bool displayName = true;
+    bool locations = false;
+    bool created = false;
+    bool lastLogin = false;
+    bool origination = false;
+    bool avatarUrl = false;
+};
+
+// Nothing when a flag the title does not offer is asked for (answered with 1303).
+std::optional<ProfileView> ReadProfileView(std::optional<RequestReader> constraints);
+std::string AllowedProfileFlags();
+nlohmann::json ProfileJson(const PlayerRecord& player, const ProfileView& view, const std::string& titleId);
+
+Outcome LoginWithCustomID(OperationContext& context, RequestReader& request);
+Outcome GetTime(OperationContext& context, RequestReader& request);
+Outcome GetPlayerCombinedInfo(OperationContext& context, RequestReader& request);
+Outcome UpdateUserData(OperationContext& context, RequestReader& request);
+Outcome UpdateUserTitleDisplayName(OperationContext& context, RequestReader& request);
+Outcome GetPlayerStatistics(OperationContext& context, RequestReader& request);
+Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request);
+Outcome GetLeaderboard(OperationContext& context, RequestReader& request);
+Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& request);
+Outcome GetFriendLeaderboard(OperationContext& context, RequestReader& request);
+
+}  // namespace nuxa::server

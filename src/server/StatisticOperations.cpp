@@ -1,0 +1,181 @@
+// Player statistics and the leaderboards built on them.
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "engine/text/Text.h"
+#include "server/ClientApi.h"
+#include "server/Operations.h"
+
+namespace nuxa::server {
+namespace {
+
+constexpr int kDefaultResults = 10;
+constexpr int kMaxResults = 100;
+constexpr size_t kMaxStatisticNameBytes = 128;
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+struct BoardRequest {
+    std::string statistic;
+    int start = 0;
+    int count = kDefaultResults;
+    std::optional<ProfileView> profile;  // set when entries carry a profile
+};
+
+// Reads the fields the three leaderboard calls share. `error` is set when the request is refused.
+std::optional<BoardRequest> ReadBoardRequest(OperationContext& context, RequestReader& request, bool hasStart,
+                                             std::optional<ApiError>& error) {
+    BoardRequest board;
+    const auto name = request.String("StatisticName");
+    if (!name && !request.Failed()) request.Missing("StatisticName");
+    if (hasStart) {
+        const auto start = request.Integer("StartPosition", 0, kInt32Max);
+        if (!start && !request.Failed()) request.Missing("StartPosition");
+        board.start = static_cast<int>(start.value_or(0));
+    }
+    // More than the maximum is served as the maximum, as the service does.
+    board.count = static_cast<int>(std::min<int64_t>(request.Integer("MaxResultsCount", 0, kInt32Max).value_or(kDefaultResults), kMaxResults));
+    const bool specific = request.Bool("UseSpecificVersion").value_or(false);
+    const auto version = request.Integer("Version", kInt32Min, kInt32Max);
+    auto constraints = request.Object("ProfileConstraints");
+    const bool wantsProfile = constraints.has_value();
+    auto view = ReadProfileView(std::move(constraints));
+    if (request.Failed()) {
+        error = request.Error();
+        return std::nullopt;
+    }
+    if (!view) {
+        error = ApiError::RequestViewConstraintParamsNotAllowed(AllowedProfileFlags());
+        return std::nullopt;
+    }
+    if (wantsProfile) board.profile = view;
+    board.statistic = *name;
+    if (specific && version.value_or(0) != context.store.StatisticVersion(board.statistic).value_or(0)) {
+        error = ApiError::LeaderboardVersionNotAvailable();
+        return std::nullopt;
+    }
+    return board;
+}
+
+nlohmann::json BoardJson(OperationContext& context, const BoardRequest& board, const std::vector<RankedEntry>& entries) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& e : entries) {
+        nlohmann::json entry = {{"PlayFabId", e.playFabId}, {"StatValue", e.value}, {"Position", e.position}};
+        if (e.displayName) entry["DisplayName"] = *e.displayName;
+        if (board.profile) {
+            if (auto player = context.store.LoadPlayer(e.playerId)) {
+                entry["Profile"] = ProfileJson(*player, *board.profile, context.options.titleId);
+            }
+        }
+        list.push_back(std::move(entry));
+    }
+    return {{"Leaderboard", list}, {"Version", context.store.StatisticVersion(board.statistic).value_or(0)}};
+}
+
+}  // namespace
+
+Outcome GetPlayerStatistics(OperationContext& context, RequestReader& request) {
+    const auto names = request.StringList("StatisticNames");
+    std::optional<std::vector<std::pair<std::string, int64_t>>> versions;
+    if (auto items = request.ObjectList("StatisticNameVersions")) {
+        versions.emplace();
+        for (auto& item : *items) {
+            const auto name = item.String("StatisticName");
+            const auto version = item.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
+            if (!name) item.Missing("StatisticName");
+            if (!version) item.Missing("Version");
+            if (name && version) versions->emplace_back(*name, *version);
+        }
+    }
+    if (request.Failed()) return request.Error();
+
+    nlohmann::json statistics = nlohmann::json::array();
+    for (const auto& s : context.store.ReadStatistics(context.caller.playerId)) {
+        if (names) {
+            if (std::find(names->begin(), names->end(), s.name) == names->end()) continue;
+        } else if (versions) {
+            const std::pair<std::string, int64_t> wanted{s.name, s.version};
+            if (std::find(versions->begin(), versions->end(), wanted) == versions->end()) continue;
+        }
+        statistics.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", s.version}});
+    }
+    return nlohmann::json{{"Statistics", statistics}};
+}
+
+Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request) {
+    std::vector<std::pair<std::string, int32_t>> values;
+    std::set<std::string> seen;
+    std::optional<std::string> duplicate;
+    auto items = request.ObjectList("Statistics");
+    if (!items && !request.Failed()) request.Missing("Statistics");
+    for (auto& item : items.value_or(std::vector<RequestReader>{})) {
+        const auto name = item.String("StatisticName");
+        const auto value = item.Integer("Value", kInt32Min, kInt32Max);
+        // Writes always go to the current version; there are no resets to aim at an older one.
+        item.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
+        if (!name) {
+            item.Missing("StatisticName");
+        } else if (name->empty() || name->size() > kMaxStatisticNameBytes || SanitizeUtf8(*name) != *name) {
+            item.Fail("StatisticName", "Statistic names must be 1 to " + std::to_string(kMaxStatisticNameBytes) +
+                                           " bytes of UTF-8 text.");
+        }
+        if (!value) item.Missing("Value");
+        if (!name || !value) continue;
+        if (!seen.insert(*name).second) duplicate = *name;
+        values.emplace_back(*name, static_cast<int32_t>(*value));
+    }
+    if (request.Failed()) return request.Error();
+    if (duplicate) return ApiError::DuplicateStatisticName(*duplicate);
+    if (!context.options.clientStatisticWrites) return ApiError::ClientStatisticsDisabled();
+    if (!context.store.WriteStatistics(context.caller.playerId, values)) {
+        return ApiError::StatisticCountLimitExceeded(BackendStore::kMaxStatistics);
+    }
+    return nlohmann::json::object();
+}
+
+Outcome GetLeaderboard(OperationContext& context, RequestReader& request) {
+    std::optional<ApiError> error;
+    const auto board = ReadBoardRequest(context, request, true, error);
+    if (!board) return *error;
+    return BoardJson(context, *board, context.store.Leaderboard(board->statistic, board->start, board->count));
+}
+
+Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& request) {
+    const auto playFabId = request.String("PlayFabId");
+    std::optional<ApiError> error;
+    const auto board = ReadBoardRequest(context, request, false, error);
+    if (!board) return *error;
+    SessionOwner target = context.caller;
+    if (playFabId && !playFabId->empty() && *playFabId != context.caller.playFabId) {
+        const auto player = context.store.FindPlayer(*playFabId);
+        if (!player) return ApiError::AccountNotFound();
+        target = {player->id, player->playFabId};
+    }
+    auto entries = context.store.LeaderboardAround(board->statistic, target.playerId, board->count);
+    if (!entries) {
+        // A player without a value is reported on its own, at position 0 with value 0.
+        entries.emplace();
+        if (board->count > 0) {
+            const auto player = context.store.LoadPlayer(target.playerId);
+            entries->push_back({target.playerId, target.playFabId, player ? player->displayName : std::nullopt, 0, 0});
+        }
+    }
+    return BoardJson(context, *board, *entries);
+}
+
+Outcome GetFriendLeaderboard(OperationContext& context, RequestReader& request) {
+    // Only friends made on this backend count; the platform options are read for their types.
+    request.String("ExternalPlatformFriends");
+    request.String("XboxToken");
+    request.Bool("IncludeFacebookFriends");
+    request.Bool("IncludeSteamFriends");
+    std::optional<ApiError> error;
+    const auto board = ReadBoardRequest(context, request, true, error);
+    if (!board) return *error;
+    return BoardJson(context, *board,
+                     context.store.FriendLeaderboard(board->statistic, context.caller.playerId, board->start,
+                                                     board->count));
+}
+
+}  // namespace nuxa::server

@@ -1,0 +1,334 @@
+#include <fstream>
+#include <sstream>
+
+#include "server/Database.h"
+#include "server/BackendFixture.h"
+
+namespace nuxa::server::testing {
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(NUXA_SOURCE_DIR) + "/tests/fixtures/client-api/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class AccountApi : public BackendFixture {};
+
+TEST_F(AccountApi, LoginCreatesTheAccountThenFindsIt) {
+    json first = Call("LoginWithCustomID", json{{"TitleId", kTitle}, {"CustomId", "device-1"}, {"CreateAccount", true}});
+    ASSERT_EQ(first["code"], 200) << first.dump();
+    const json& created = first["data"];
+    EXPECT_TRUE(created["NewlyCreated"].get<bool>());
+    EXPECT_EQ(created["LastLoginTime"], "0001-01-01T00:00:00Z");
+    EXPECT_EQ(created["PlayFabId"].get<std::string>().size(), 16u);
+    EXPECT_EQ(created["EntityToken"]["Entity"]["Type"], "title_player_account");
+    EXPECT_FALSE(created["EntityToken"]["EntityToken"].get<std::string>().empty());
+
+    // CreateAccount left out (null) on a known id still signs in.
+    json again = Call("LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"device-1","CreateAccount":null,"Extra":1})");
+    ASSERT_EQ(again["code"], 200) << again.dump();
+    EXPECT_FALSE(again["data"]["NewlyCreated"].get<bool>());
+    EXPECT_EQ(again["data"]["PlayFabId"], created["PlayFabId"]);
+    EXPECT_NE(again["data"]["SessionTicket"], created["SessionTicket"]);
+    EXPECT_NE(again["data"]["LastLoginTime"], "0001-01-01T00:00:00Z");
+
+    // Both tickets stay valid, like separate devices signed in to one account.
+    EXPECT_EQ(Call("GetTime", "{}", created["SessionTicket"].get<std::string>())["code"], 200);
+    EXPECT_EQ(Call("GetTime", "{}", again["data"]["SessionTicket"].get<std::string>())["code"], 200);
+}
+
+TEST_F(AccountApi, LoginRefusals) {
+    struct Case {
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"TitleId":"NX7Q2","CustomId":"nobody"})", "AccountNotFound"},
+        {R"({"TitleId":"NX7Q2","CustomId":"nobody","CreateAccount":false})", "AccountNotFound"},
+        {R"({"TitleId":"OTHER","CustomId":"x","CreateAccount":true})", "InvalidTitleId"},
+        {R"({"CustomId":"x","CreateAccount":true})", "InvalidParams"},
+        {R"({"TitleId":"NX7Q2","CreateAccount":true})", "InvalidParams"},
+        {R"({"TitleId":"NX7Q2","CustomId":"","CreateAccount":true})", "InvalidParams"},
+        {R"({"TitleId":"NX7Q2","CustomId":7,"CreateAccount":true})", "InvalidParams"},
+        {R"({"TitleId":"NX7Q2","CustomId":"x","CreateAccount":"yes"})", "InvalidParams"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        json answer = Call("LoginWithCustomID", c.body);
+        EXPECT_EQ(answer["error"], c.error);
+        EXPECT_FALSE(answer.contains("data"));
+    }
+    EXPECT_EQ(Call("LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"x"})")["error"], "AccountNotFound")
+        << "a refused login must not have created the account";
+}
+
+TEST_F(AccountApi, EveryOperationButLoginNeedsALiveTicket) {
+    const Player player = Login("device-1");
+    options.ticketLifetime = std::chrono::milliseconds(0);
+    Start();
+    const Player expired = Login("device-2");
+    const char* operations[] = {"GetTime", "GetPlayerCombinedInfo", "UpdateUserData", "UpdateUserTitleDisplayName",
+                                "GetPlayerStatistics", "UpdatePlayerStatistics", "GetLeaderboard",
+                                "GetLeaderboardAroundPlayer", "GetFriendLeaderboard"};
+    const std::string tickets[] = {"", "garbage", player.ticket + "x", player.playFabId, expired.ticket};
+    for (const char* operation : operations) {
+        for (const auto& ticket : tickets) {
+            SCOPED_TRACE(std::string(operation) + " with '" + ticket + "'");
+            json answer = Call(operation, R"({"Data":{"k":"v"},"DisplayName":"Someone"})", ticket);
+            EXPECT_EQ(last.httpStatus, 401);
+            EXPECT_EQ(answer["code"], 401);
+            EXPECT_EQ(answer["status"], "Unauthorized");
+            EXPECT_EQ(answer["error"], "NotAuthenticated");
+            EXPECT_EQ(answer["errorCode"], 1074);
+        }
+    }
+    EXPECT_EQ(Call("GetTime", "{}", player.ticket)["code"], 200);
+}
+
+TEST_F(AccountApi, CombinedInfoCarriesTitleDataUserDataProfileAndStatistics) {
+    options.locate = [](const std::string&) { return Location{"TR", "AS", "Izmir", 38.4, 27.1}; };
+    Start();
+    const Player player = Login("device-1");
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova"}}, player.ticket)["code"], 200);
+    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Missions", "S1_T+"}, {"Levels", "DDA"}}}, {"Permission", "Public"}},
+                   player.ticket)["code"], 200);
+    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Secret", "s"}}}}, player.ticket)["code"], 200);
+    PostStatistic(player, "League", 125);
+
+    // The game's request: everything but the character list, display name, locations, avatar.
+    const json request = json::parse(R"({"PlayFabId":null,"InfoRequestParameters":{
+        "GetUserAccountInfo":true,"GetUserInventory":true,"GetUserVirtualCurrency":true,"GetUserData":true,
+        "GetUserReadOnlyData":true,"GetCharacterInventories":true,"GetCharacterList":false,"GetTitleData":true,
+        "GetPlayerStatistics":true,"GetPlayerProfile":true,"UserDataKeys":null,
+        "ProfileConstraints":{"ShowAvatarUrl":true,"ShowLocations":true,"ShowDisplayName":true,"ShowTags":false}}})");
+    json answer = Call("GetPlayerCombinedInfo", request, player.ticket);
+    ASSERT_EQ(answer["code"], 200) << answer.dump();
+    const json& payload = answer["data"]["InfoResultPayload"];
+    EXPECT_EQ(answer["data"]["PlayFabId"], player.playFabId);
+    EXPECT_EQ(payload["TitleData"], json(options.titleData));
+    EXPECT_EQ(payload["UserData"]["Missions"]["Value"], "S1_T+");
+    EXPECT_EQ(payload["UserData"]["Missions"]["Permission"], "Public");
+    EXPECT_EQ(payload["UserData"]["Secret"]["Permission"], "Private");
+    EXPECT_TRUE(payload["UserData"]["Levels"]["LastUpdated"].get<std::string>().ends_with("Z"));
+    EXPECT_EQ(payload["UserDataVersion"], 2);
+    EXPECT_EQ(payload["PlayerProfile"]["DisplayName"], "Nova");
+    EXPECT_EQ(payload["PlayerProfile"]["PlayerId"], player.playFabId);
+    EXPECT_EQ(payload["PlayerProfile"]["Locations"][0]["CountryCode"], "TR");
+    EXPECT_EQ(payload["PlayerProfile"]["Locations"][0]["ContinentCode"], "AS");
+    EXPECT_EQ(payload["PlayerStatistics"], json::parse(R"([{"StatisticName":"League","Value":125,"Version":0}])"));
+    EXPECT_EQ(payload["AccountInfo"]["PlayFabId"], player.playFabId);
+    EXPECT_EQ(payload["AccountInfo"]["TitleInfo"]["DisplayName"], "Nova");
+    EXPECT_EQ(payload["AccountInfo"]["CustomIdInfo"]["CustomId"], "device-1");
+    EXPECT_TRUE(payload.contains("UserInventory"));
+    EXPECT_FALSE(payload.contains("CharacterList"));
+
+    // Filters, and another player's view: public keys only, no account details.
+    const Player other = Login("device-2");
+    json filtered = Call("GetPlayerCombinedInfo",
+                         json{{"PlayFabId", player.playFabId},
+                              {"InfoRequestParameters",
+                               {{"GetUserData", true}, {"GetUserAccountInfo", true}, {"GetTitleData", true},
+                                {"TitleDataKeys", {"Version"}}}}},
+                         other.ticket);
+    ASSERT_EQ(filtered["code"], 200) << filtered.dump();
+    const json& seen = filtered["data"]["InfoResultPayload"];
+    EXPECT_TRUE(seen["UserData"].contains("Missions"));
+    EXPECT_FALSE(seen["UserData"].contains("Secret"));
+    EXPECT_FALSE(seen.contains("AccountInfo"));
+    EXPECT_EQ(seen["TitleData"], json({{"Version", "1.0_1.1"}}));
+    EXPECT_FALSE(seen.contains("PlayerProfile"));
+}
+
+TEST_F(AccountApi, CombinedInfoRefusals) {
+    const Player player = Login("device-1");
+    EXPECT_EQ(Call("GetPlayerCombinedInfo", "{}", player.ticket)["error"], "InvalidParams");
+    EXPECT_EQ(Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", "yes"}}}}, player.ticket)
+                  ["errorDetails"]["InfoRequestParameters.GetUserData"].size(), 1u);
+    EXPECT_EQ(Call("GetPlayerCombinedInfo",
+                   json{{"InfoRequestParameters", {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowTags", true}}}}}},
+                   player.ticket)["errorCode"], 1303);
+    EXPECT_EQ(Call("GetPlayerCombinedInfo", json{{"PlayFabId", "0000000000000000"}, {"InfoRequestParameters", json::object()}},
+                   player.ticket)["error"], "AccountNotFound");
+}
+
+TEST_F(AccountApi, DisplayNameRules) {
+    const Player player = Login("device-1");
+    const Player other = Login("device-2");
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Taken"}}, other.ticket)["code"], 200);
+    struct Case {
+        std::string name;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"ab", "InvalidParams"},
+        {"abc", nullptr},
+        {std::string(25, 'n'), nullptr},
+        {std::string(26, 'n'), "InvalidParams"},
+        {"\xC3\xA4\xC3\xB6", "InvalidParams"},      // two letters, four bytes
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", nullptr},      // three letters
+        {"ab\xFF", "InvalidParams"},                // not UTF-8
+        {"Taken", "NameNotAvailable"},
+        {"Guest_1a2b3", nullptr},
+        {"Guest_1a2b3", nullptr},                   // renaming to one's own name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written by hand: the JSON library would refuse to write the invalid UTF-8 case.
+        json answer = Call("UpdateUserTitleDisplayName", "{\"DisplayName\":\"" + c.name + "\"}", player.ticket);
+        if (c.error) {
+            EXPECT_EQ(answer["error"], c.error) << answer.dump();
+        } else {
+            EXPECT_EQ(answer["data"]["DisplayName"].get<std::string>(), c.name) << answer.dump();
+        }
+    }
+    json taken = Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Taken"}}, player.ticket);
+    EXPECT_EQ(taken["errorCode"], 1058);
+    EXPECT_EQ(taken["code"], 400);
+    EXPECT_EQ(store->LoadPlayer(store->FindPlayer(player.playFabId)->id)->displayName, "Guest_1a2b3");
+}
+
+TEST_F(AccountApi, UserDataMergesDeletesAndKeepsEmptyValues) {
+    const Player player = Login("device-1");
+    auto data = [&] {
+        json answer = Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", true}}}}, player.ticket);
+        json values = json::object();
+        for (auto& [key, record] : answer["data"]["InfoResultPayload"]["UserData"].items()) values[key] = record["Value"];
+        return values;
+    };
+    EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}}, player.ticket)["data"]["DataVersion"], 1);
+    EXPECT_EQ(Call("UpdateUserData", R"({"Data":{" a ":"one","b":null},"KeysToRemove":["c"],"Permission":null})",
+                   player.ticket)["data"]["DataVersion"], 2);
+    EXPECT_EQ(data(), json({{"a", "one"}}));
+    // A withdrawal blanks the progress with empty values; they are kept, not deleted.
+    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Missions", ""}, {"Levels", ""}}}, {"Permission", "Public"}},
+                   player.ticket)["code"], 200);
+    EXPECT_EQ(data(), json({{"a", "one"}, {"Missions", ""}, {"Levels", ""}}));
+}
+
+TEST_F(AccountApi, BadUserDataWritesNothing) {
+    const Player player = Login("device-1");
+    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"keep", "v"}}}}, player.ticket)["code"], 200);
+    json eleven = json::object();
+    for (int i = 0; i < 11; ++i) eleven["k" + std::to_string(i)] = "v";
+    const std::string bodies[] = {
+        json{{"Data", eleven}}.dump(),
+        json{{"Data", {{"big", std::string(300'001, 'x')}, {"keep", "changed"}}}}.dump(),
+        json{{"Data", {{"!system", "v"}, {"keep", "changed"}}}}.dump(),
+        json{{"Data", {{std::string(257, 'k'), "v"}}}}.dump(),
+        json{{"Data", {{"   ", "v"}}}}.dump(),
+        json{{"Data", {{"keep", 5}}}}.dump(),
+        json{{"Data", "keep"}}.dump(),
+        json{{"Data", {{"keep", "changed"}}}, {"Permission", "Everyone"}}.dump(),
+        json{{"Data", {{"keep", "changed"}}}, {"KeysToRemove", "keep"}}.dump(),
+        R"({"Data":{"keep":"changed"})",
+        R"(["Data"])",
+        "",
+    };
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 80));
+        json answer = Call("UpdateUserData", body.empty() ? std::string("null") : body, player.ticket);
+        EXPECT_EQ(answer["error"], "InvalidParams");
+        EXPECT_EQ(answer["code"], 400);
+    }
+    const auto items = store->ReadUserData(store->FindPlayer(player.playFabId)->id, false);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].value, "v");
+    EXPECT_EQ(store->FindPlayer(player.playFabId)->dataVersion, 1u);
+    // Ten keys with the largest value allowed are fine.
+    json ten = json::object();
+    for (int i = 0; i < 10; ++i) ten["k" + std::to_string(i)] = std::string(i == 0 ? 300'000 : 1, 'x');
+    EXPECT_EQ(Call("UpdateUserData", json{{"Data", ten}}, player.ticket)["code"], 200);
+}
+
+TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {
+    const Player player = Login("device-1");
+    json unknown = Call("DeleteEverything", "{}", player.ticket);
+    EXPECT_EQ(unknown["code"], 404);
+    EXPECT_EQ(last.httpStatus, 404);
+    json oversize = Call("UpdateUserData", std::string(ClientApi::kMaxBodyBytes + 1, ' '), player.ticket);
+    EXPECT_EQ(oversize["code"], 413);
+    json malformed = Call("UpdateUserTitleDisplayName", std::string(R"({"DisplayName":"Nova")"), player.ticket);
+    EXPECT_EQ(malformed["error"], "InvalidParams");
+    json wrongType = Call("UpdateUserTitleDisplayName", json{{"DisplayName", 12345}}, player.ticket);
+    EXPECT_EQ(wrongType["errorDetails"]["DisplayName"][0], "The DisplayName field must be a string.");
+    EXPECT_FALSE(store->FindPlayer(player.playFabId)->displayName.has_value());
+}
+
+TEST_F(AccountApi, RestartKeepsEverything) {
+    const Player player = Login("device-1");
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova"}}, player.ticket)["code"], 200);
+    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Missions", "S1_T+"}}}}, player.ticket)["code"], 200);
+    PostStatistic(player, "League", 42);
+    const Player rival = Login("device-2");
+    PostStatistic(rival, "League", 42);
+
+    Start();
+    EXPECT_EQ(Call("GetTime", "{}", player.ticket)["code"], 200) << "sessions survive a restart";
+    const Player again = Login("device-1");
+    EXPECT_EQ(again.playFabId, player.playFabId);
+    json info = Call("GetPlayerCombinedInfo",
+                     json{{"InfoRequestParameters", {{"GetUserData", true}, {"GetPlayerProfile", true}}}}, again.ticket);
+    EXPECT_EQ(info["data"]["InfoResultPayload"]["UserData"]["Missions"]["Value"], "S1_T+");
+    EXPECT_EQ(info["data"]["InfoResultPayload"]["PlayerProfile"]["DisplayName"], "Nova");
+    json board = Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}}, again.ticket);
+    ASSERT_EQ(board["data"]["Leaderboard"].size(), 2u);
+    EXPECT_EQ(board["data"]["Leaderboard"][0]["PlayFabId"], player.playFabId) << "the tie-break survives a restart";
+    PostStatistic(rival, "League", 43);
+    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}}, again.ticket)
+                  ["data"]["Leaderboard"][0]["PlayFabId"], rival.playFabId);
+}
+
+TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
+    api.reset();
+    store.reset();
+    std::string error;
+    {
+        auto db = Database::Open(dir / "backend.sqlite", error);
+        ASSERT_TRUE(db) << error;
+        EXPECT_EQ(db->SchemaVersion(), Database::kSchemaVersion);
+        db->Exec("PRAGMA user_version=" + std::to_string(Database::kSchemaVersion + 1));
+    }
+    EXPECT_FALSE(BackendStore::Open(dir / "backend.sqlite", error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+TEST_F(AccountApi, AcceptsEveryPublishedRequestExample) {
+    options.titleId = "144";  // the title of the login example
+    Start();
+    ASSERT_EQ(Call("LoginWithCustomID", json{{"TitleId", "144"}, {"CustomId", "67AB-5397-CC54-EA31"}, {"CreateAccount", true}})
+                  ["code"], 200);
+    json login = Call("LoginWithCustomID", ReadFixture("LoginWithCustomID.request.json"));
+    ASSERT_EQ(login["code"], 200) << login.dump();
+    const std::string ticket = login["data"]["SessionTicket"];
+    const json combined = json::parse(ReadFixture("GetPlayerCombinedInfo.request.json"));
+    const std::string ownCombined = [&] {
+        json own = combined;
+        own["PlayFabId"] = login["data"]["PlayFabId"];
+        return own.dump();
+    }();
+    const std::pair<const char*, std::string> examples[] = {
+        {"GetTime", ReadFixture("GetTime.request.json")},
+        {"UpdateUserData", ReadFixture("UpdateUserData.request.json")},
+        {"UpdateUserTitleDisplayName", ReadFixture("UpdateUserTitleDisplayName.request.json")},
+        {"UpdatePlayerStatistics", ReadFixture("UpdatePlayerStatistics.request.json")},
+        {"GetPlayerStatistics", ReadFixture("GetPlayerStatistics.request.json")},
+        {"GetPlayerCombinedInfo", ownCombined},
+        {"GetLeaderboard", ReadFixture("GetLeaderboard.request.json")},
+        {"GetLeaderboardAroundPlayer", ReadFixture("GetLeaderboardAroundPlayer.request.json")},
+        {"GetFriendLeaderboard", ReadFixture("GetFriendLeaderboard.request.json")},
+    };
+    for (const auto& [operation, body] : examples) {
+        SCOPED_TRACE(operation);
+        ASSERT_FALSE(body.empty());
+        json answer = Call(operation, body, ticket);
+        EXPECT_EQ(answer["code"], 200) << answer.dump();
+    }
+    json stats = Call("GetPlayerStatistics", ReadFixture("GetPlayerStatistics.request.json"), ticket);
+    EXPECT_EQ(stats["data"]["Statistics"], json::parse(R"([{"StatisticName":"Points","Value":600,"Version":0},
+                                                          {"StatisticName":"Wins","Value":16,"Version":0}])"));
+}
+
+}  // namespace
+}  // namespace nuxa::server::testing
