@@ -337,26 +337,36 @@ std::vector<uint8_t> SoundSynth::Music() {
     constexpr size_t kPadDivisor = 8, kBellDivisor = 2;
     const double padRate = kRate / kPadDivisor, bellRate = kRate / kBellDivisor;
     std::vector<float> padLeft(frames / kPadDivisor, 0.0f), padRight(frames / kPadDivisor, 0.0f);
-    // Every note slightly sharp on the left and flat on the right, so the two sides drift against
-    // each other slowly and the chord feels wide. Chords cross-fade into each other.
+    // Every note sounds in the middle, plus a softer copy slightly sharp on the left and one
+    // slightly flat on the right: the sides drift against each other slowly and the chord feels
+    // wide, while a phone speaker that sums the sides hears only a gentle shimmer. Chords
+    // cross-fade into each other.
+    std::vector<float> padCenter(padLeft.size(), 0.0f);
     const double lead = 0.6;
     for (int chord = 0; chord < kChordCount; ++chord) {
         const long start = std::lround((chord * kChordSeconds - lead) * padRate);
         for (int voice = 0; voice < 4; ++voice) {
             const double note = kChords[chord][voice];
-            Voice v{.hz = 0,
-                    .amp = voice == 0 ? 0.22 : 0.13,
+            const double amp = voice == 0 ? 0.22 : 0.13;
+            Voice v{.hz = MidiHz(note),
+                    .amp = 0.7 * amp,
                     .h2 = 0.3,
                     .h3 = 0.12,
                     .attack = 1.4,
                     .decay = 0,
                     .release = 1.6,
                     .seconds = kChordSeconds + lead + 1.2};
-            v.hz = MidiHz(note + 0.04);
+            AddVoice(padCenter, start, v, true, padRate);
+            v.amp = 0.45 * amp;
+            v.hz = MidiHz(note + 0.06);
             AddVoice(padLeft, start, v, true, padRate);
-            v.hz = MidiHz(note - 0.04);
+            v.hz = MidiHz(note - 0.06);
             AddVoice(padRight, start, v, true, padRate);
         }
+    }
+    for (size_t j = 0; j < padCenter.size(); ++j) {
+        padLeft[j] += padCenter[j];
+        padRight[j] += padCenter[j];
     }
 
     // Melody: soft bells with an echo, in the middle; the pad gives the width.
