@@ -3,6 +3,7 @@
 // events at any time; step 1 of the frame (the InputSystem) applies them, so a whole frame sees
 // one consistent state. Positions are screen pixels, origin at the bottom left, y up.
 // Touch 0 is the first finger, or the mouse's left button on a desktop.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,13 @@ public:
     // Raw events from a platform or a script, applied at the next frame's input step.
     static void Push(const InputEvent& event);
     // Step 1: applies the pushed events to this frame's state (called by InputSystem).
+    // A release pushed in the same frame as its press waits for the next frame (likewise a key's
+    // up after its down), so every press is seen as Began and then Ended.
     static void BeginFrame();
-    // Forgets all state and pending events (new engine, tests).
+    // BeginFrame once per engine frame: a later call in the same frame only applies the events
+    // pushed since, so several input systems may each call it in step 1.
+    static void BeginFrameOnce(int64_t frame);
+    // Forgets all state and pending events (new engine, tests); the pointer-over-UI test stays.
     static void Reset();
 };
 
