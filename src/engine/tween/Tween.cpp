@@ -35,6 +35,8 @@ std::shared_ptr<Tween> Tween::SetAutoKill(bool value) {
     return shared_from_this();
 }
 
+std::shared_ptr<Tween> Tween::SetRelative(bool) { return shared_from_this(); }
+
 std::shared_ptr<Tween> Tween::SetLink(GameObject& object) {
     link = object.Life();
     return shared_from_this();

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<Tween> SetUpdate(bool unscaledTime);
     // false keeps a finished tween (paused at its end) so that Restart can play it again.
     std::shared_ptr<Tween> SetAutoKill(bool autoKill);
+    // The end value is an offset from the start value (value tweens; sequences ignore it).
+    virtual std::shared_ptr<Tween> SetRelative(bool relative = true);
     // Also ends the tween when this object is destroyed (for sequences made only of callbacks).
     std::shared_ptr<Tween> SetLink(GameObject& object);
     std::shared_ptr<Tween> OnStart(Callback fn);         // when it first moves

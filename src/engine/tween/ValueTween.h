@@ -33,8 +33,7 @@ public:
         target = std::move(targetLife);
     }
 
-    // The end is an offset from the start value instead of a place.
-    std::shared_ptr<Tween> SetRelative(bool value = true) {
+    std::shared_ptr<Tween> SetRelative(bool value = true) override {
         relative = value;
         return shared_from_this();
     }
