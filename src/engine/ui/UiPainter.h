@@ -1,0 +1,15 @@
+#pragma once
+// Draws every canvas (the UI render layer, order 100 of RenderLayers): runs the layout pass,
+// then each node's enabled graphics back to front, clipped by the masks above them. On a
+// renderer that makes no pixels it still lays out (so positions are right) but skips the
+// drawing work.
+namespace nuxa {
+
+class Renderer;
+
+class UiPainter {
+public:
+    static void Draw(Renderer& renderer);
+};
+
+}  // namespace nuxa
