@@ -114,8 +114,7 @@ float EventSystem::DragThreshold() const {
     return std::max(8.0f, 0.015f * std::min(Application::ScreenWidth(), Application::ScreenHeight()));
 }
 
-void EventSystem::OnInput() {
-    Input::BeginFrameOnce(Time::frameCount);
+PointerFrame EventSystem::ReadInput() {
     PointerFrame frame;
     frame.position = Input::mousePosition();
     frame.down = Input::GetMouseButtonDown(0);
@@ -124,7 +123,30 @@ void EventSystem::OnInput() {
     frame.text = Input::inputString();
     frame.backspaces = Input::GetKeyDown(KeyCode::Backspace) ? 1 : 0;
     frame.submit = Input::GetKeyDown(KeyCode::Return);
-    Process(frame);
+    return frame;
+}
+
+void EventSystem::OnInput() {
+    Input::BeginFrameOnce(Time::frameCount);
+    seen = ReadInput();
+    Process(seen);
+}
+
+void EventSystem::OnTweens() {
+    const PointerFrame now = ReadInput();
+    PointerFrame late;
+    late.position = now.position;
+    late.held = now.held;
+    late.down = now.down && !seen.down;
+    late.up = now.up && !seen.up;
+    late.backspaces = now.backspaces > seen.backspaces ? now.backspaces - seen.backspaces : 0;
+    late.submit = now.submit && !seen.submit;
+    if (now.text.size() > seen.text.size() && now.text.starts_with(seen.text)) late.text = now.text.substr(seen.text.size());
+    const bool moved = pressing && now.position != seen.position;
+    if (late.down || late.up || late.backspaces || late.submit || !late.text.empty() || moved) {
+        seen = now;
+        Process(late);
+    }
 }
 
 void EventSystem::OnRender() { UiTree::Build(); }

@@ -1,6 +1,8 @@
 #pragma once
 // Routes the pointer and the keyboard to the UI (an engine system that the first Canvas
-// installs; it applies this frame's input itself, so its place among the systems is free). It
+// installs). It handles the frame's input in step 1; input that a system added after it applied
+// later in step 1 (a script player, a test injector) is handled in step 7 instead, so its place
+// among the systems does not lose presses. It
 // also draws the UI (render layer 100), answers Input::IsPointerOverUI and is the ClickLocator
 // of input scripts.
 //
@@ -53,6 +55,8 @@ public:
 
     // Step 1: this frame's pointer and keys from Input.
     void OnInput() override;
+    // Step 7: whatever input arrived after OnInput read it.
+    void OnTweens() override;
     // Step 9: lays the UI out again, for frames that draw nothing.
     void OnRender() override;
 
@@ -81,7 +85,10 @@ private:
     void Release(Vec2 position);
     void SetHovered(Component* handler, Vec2 position);
 
+    static PointerFrame ReadInput();
+
     static inline EventSystem* instance = nullptr;
+    PointerFrame seen;
     int layerHandle = 0;
     Ref<Component> pressTarget;
     Ref<Component> dragTarget;

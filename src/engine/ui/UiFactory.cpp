@@ -15,8 +15,9 @@
 namespace nuxa {
 namespace {
 
+// The kit's panels and fields are dark blues: text on them is light.
 constexpr Color kLabelColor = Color::white();
-constexpr Color kDarkText{0.16f, 0.18f, 0.30f, 1};
+constexpr Color kFieldText{0.95f, 0.96f, 1.0f, 1};
 
 }  // namespace
 
@@ -130,7 +131,7 @@ Toggle& UiFactory::CreateToggle(std::string name, GameObject* parent, std::strin
         lr.sizeDelta = {size.x * 2.2f, 0};
         lr.anchoredPosition = {24, 0};
         text.alignment = TextAnchor::MiddleLeft;
-        text.color = kDarkText;
+        text.color = kFieldText;
     }
     return toggle;
 }
@@ -146,14 +147,14 @@ InputField& UiFactory::CreateInputField(std::string name, GameObject* parent, st
     hint.GetComponent<RectTransform>()->StretchWithMargins(36, 10, 36, 10);
     hint.alignment = TextAnchor::MiddleLeft;
     hint.wrap = false;
-    hint.color = kDarkText.WithAlpha(0.45f);
+    hint.color = kFieldText.WithAlpha(0.4f);
 
     Text& text = CreateText("Text", &object, "", fontSize);
     text.GetComponent<RectTransform>()->StretchWithMargins(36, 10, 36, 10);
     text.alignment = TextAnchor::MiddleLeft;
     text.wrap = false;
-    text.color = kDarkText;
-    text.caretColor = kDarkText;
+    text.color = kFieldText;
+    text.caretColor = kFieldText;
 
     field.textComponent = &text;
     field.placeholder = &hint;

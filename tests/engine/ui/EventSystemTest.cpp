@@ -232,3 +232,25 @@ TEST_F(EventSystemTest, PointerOverUiFollowsWhatTakesThePointer) {
 
 }  // namespace
 }  // namespace nuxa::test
+
+namespace nuxa::test {
+namespace {
+
+// Input systems added after the UI (their events reach Input later in step 1) still click.
+TEST(EventSystemOrder, ClicksArriveWhateverTheOrderOfTheSystems) {
+    Application::SetScreenSize(540, 960);
+    Harness harness;
+    Canvas& canvas = UiFactory::CreateCanvas("Canvas");
+    auto& input = harness.GetEngine().AddSystem<InputInjector>();
+    Button& button = UiFactory::CreateButton("Play", &canvas.gameObject(), "Play");
+    int clicks = 0;
+    button.onClick += [&] { ++clicks; };
+    harness.Step();
+    ASSERT_TRUE(input.Click("Play"));
+    harness.StepFrames(4);
+    EXPECT_EQ(clicks, 1);
+    Application::SetScreenSize(1080, 1920);
+}
+
+}  // namespace
+}  // namespace nuxa::test
