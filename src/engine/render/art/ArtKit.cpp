@@ -1,0 +1,113 @@
+#include "engine/render/art/ArtKit.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/render/art/BodyArt.h"
+#include "engine/render/art/IconArt.h"
+#include "engine/render/art/Palette.h"
+#include "engine/render/art/SceneryArt.h"
+#include "engine/render/art/TrapArt.h"
+#include "engine/render/art/UiArt.h"
+
+namespace nuxa::art {
+namespace {
+
+constexpr int kTrapsPerWorld = 7;
+
+// Reads a whole number in [lo, hi] written without sign or leading zeros.
+bool ParseIndex(std::string_view text, int lo, int hi, int& out) {
+    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0')) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
+}
+
+bool StripPrefix(std::string_view& name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    return true;
+}
+
+[[noreturn]] void Unknown(std::string_view name) {
+    throw std::invalid_argument("art: no picture named \"" + std::string(name) + "\"");
+}
+
+}  // namespace
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int w = 1; w <= kWorldCount; ++w) names.push_back("PlayerStar/" + std::to_string(w));
+    for (int w = 1; w <= kWorldCount; ++w)
+        for (int p = 1; p <= kTrapsPerWorld; ++p)
+            names.push_back("Trap/" + std::to_string(w) + "/" + std::to_string(p));
+    names.push_back("FriendlyStar");
+    for (const char* group : {"Background/", "Floor/", "WallGlow/"})
+        for (int i = 0; i <= kWorldCount; ++i) names.push_back(group + std::to_string(i));
+    for (const char* single : {"FinishLine", "Glow", "Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed",
+                               "ButtonRound"})
+        names.push_back(single);
+    for (std::string_view icon : IconNames()) names.push_back("Icon/" + std::string(icon));
+    for (const char* single : {"Logo", "SliderTrack", "SliderFill", "SliderHandle", "ToggleOn", "ToggleOff",
+                               "InputField", "Vignette", "Particle/Spark"})
+        names.push_back(single);
+    return names;
+}
+
+ArtImage Draw(std::string_view name) {
+    std::string_view rest = name;
+    int a = 0, b = 0;
+    if (StripPrefix(rest, "PlayerStar/")) {
+        if (ParseIndex(rest, 1, kWorldCount, a)) return DrawPlayerStar(a);
+    } else if (StripPrefix(rest, "Trap/")) {
+        const size_t slash = rest.find('/');
+        if (slash != std::string_view::npos && ParseIndex(rest.substr(0, slash), 1, kWorldCount, a) &&
+            ParseIndex(rest.substr(slash + 1), 1, kTrapsPerWorld, b))
+            return DrawTrap(a, b);
+    } else if (StripPrefix(rest, "Background/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return DrawBackground(a);
+    } else if (StripPrefix(rest, "Floor/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return DrawFloor(a);
+    } else if (StripPrefix(rest, "WallGlow/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return DrawWallGlow(a);
+    } else if (StripPrefix(rest, "Icon/")) {
+        ArtImage icon;
+        if (DrawIcon(rest, icon)) return icon;
+    } else if (name == "FriendlyStar") {
+        return DrawFriendlyStar();
+    } else if (name == "FinishLine") {
+        return DrawFinishLine();
+    } else if (name == "Glow") {
+        return DrawGlow();
+    } else if (name == "Particle/Spark") {
+        return DrawSpark();
+    } else if (name == "Panel") {
+        return DrawPanel(PanelStyle::Light);
+    } else if (name == "PanelDark") {
+        return DrawPanel(PanelStyle::Dark);
+    } else if (name == "Button") {
+        return DrawButton(ButtonStyle::Blue);
+    } else if (name == "ButtonGreen") {
+        return DrawButton(ButtonStyle::Green);
+    } else if (name == "ButtonRed") {
+        return DrawButton(ButtonStyle::Red);
+    } else if (name == "ButtonRound") {
+        return DrawRoundButton();
+    } else if (name == "Logo") {
+        return DrawLogo();
+    } else if (name == "SliderTrack") {
+        return DrawSliderTrack();
+    } else if (name == "SliderFill") {
+        return DrawSliderFill();
+    } else if (name == "SliderHandle") {
+        return DrawSliderHandle();
+    } else if (name == "ToggleOn" || name == "ToggleOff") {
+        return DrawToggle(name == "ToggleOn");
+    } else if (name == "InputField") {
+        return DrawInputField();
+    } else if (name == "Vignette") {
+        return DrawVignette();
+    }
+    Unknown(name);
+}
+
+}  // namespace nuxa::art
