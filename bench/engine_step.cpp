@@ -40,7 +40,8 @@ public:
 void BuildScene() {
     for (int i = 0; i < 500; ++i) {
         GameObject& o = GameObject::Create("spinner");
-        o.transform().localPosition = {static_cast<float>(i % 25) * 0.2f - 2.5f, static_cast<float>(i / 25) * 0.5f - 5, 0};
+        o.transform().localPosition = {static_cast<float>(i % 25) * 0.2f - 2.5f,
+                                       static_cast<float>(i / 25) * 0.5f - 5, 0};
         o.AddComponent<Spinner>().speed = 30.0f + static_cast<float>(i % 7) * 20;
     }
     for (int i = 0; i < 100; ++i) {
@@ -53,7 +54,8 @@ void BuildScene() {
     }
     for (int i = 0; i < 50; ++i) {
         GameObject& o = GameObject::Create("pulse");
-        o.transform().localPosition = {static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10), 0};
+        o.transform().localPosition = {static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10),
+                                       0};
         DOScale(o.transform(), 0.8f, 0.5f + static_cast<float>(i % 5) * 0.1f)->SetLoops(-1, LoopType::Yoyo);
     }
 }

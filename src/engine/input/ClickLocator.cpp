@@ -10,9 +10,13 @@ ClickLocator::Locate& Current() {
 
 }  // namespace
 
-void ClickLocator::Set(Locate locate) { Current() = std::move(locate); }
+void ClickLocator::Set(Locate locate) {
+    Current() = std::move(locate);
+}
 
-bool ClickLocator::IsSet() { return static_cast<bool>(Current()); }
+bool ClickLocator::IsSet() {
+    return static_cast<bool>(Current());
+}
 
 std::optional<Vec2> ClickLocator::Find(std::string_view nameOrPath) {
     if (!Current()) return std::nullopt;

@@ -36,20 +36,30 @@ void GestureQueue::Swipe(Vec2 from, Vec2 to, int moveFrames) {
     pointer.push_back({PointerEvent(InputEvent::Type::PointerUp, to)});
 }
 
-void GestureQueue::Press(Vec2 position) { pointer.push_back({PointerEvent(InputEvent::Type::PointerDown, position)}); }
+void GestureQueue::Press(Vec2 position) {
+    pointer.push_back({PointerEvent(InputEvent::Type::PointerDown, position)});
+}
 
-void GestureQueue::MoveTo(Vec2 position) { pointer.push_back({PointerEvent(InputEvent::Type::PointerMove, position)}); }
+void GestureQueue::MoveTo(Vec2 position) {
+    pointer.push_back({PointerEvent(InputEvent::Type::PointerMove, position)});
+}
 
-void GestureQueue::Release(Vec2 position) { pointer.push_back({PointerEvent(InputEvent::Type::PointerUp, position)}); }
+void GestureQueue::Release(Vec2 position) {
+    pointer.push_back({PointerEvent(InputEvent::Type::PointerUp, position)});
+}
 
 void GestureQueue::Key(KeyCode key) {
     keys.push_back({KeyEvent(InputEvent::Type::KeyDown, key)});
     keys.push_back({KeyEvent(InputEvent::Type::KeyUp, key)});
 }
 
-void GestureQueue::KeyDown(KeyCode key) { keys.push_back({KeyEvent(InputEvent::Type::KeyDown, key)}); }
+void GestureQueue::KeyDown(KeyCode key) {
+    keys.push_back({KeyEvent(InputEvent::Type::KeyDown, key)});
+}
 
-void GestureQueue::KeyUp(KeyCode key) { keys.push_back({KeyEvent(InputEvent::Type::KeyUp, key)}); }
+void GestureQueue::KeyUp(KeyCode key) {
+    keys.push_back({KeyEvent(InputEvent::Type::KeyUp, key)});
+}
 
 void GestureQueue::Text(std::string utf8) {
     InputEvent e;
@@ -73,9 +83,12 @@ void GestureQueue::Clear() {
 }
 
 Vec2 GestureQueue::ScreenCentre() {
-    return {static_cast<float>(Application::ScreenWidth()) / 2, static_cast<float>(Application::ScreenHeight()) / 2};
+    return {static_cast<float>(Application::ScreenWidth()) / 2,
+            static_cast<float>(Application::ScreenHeight()) / 2};
 }
 
-float GestureQueue::SwipeTravel() { return static_cast<float>(Application::ScreenWidth()) / 3; }
+float GestureQueue::SwipeTravel() {
+    return static_cast<float>(Application::ScreenWidth()) / 3;
+}
 
 }  // namespace nuxa

@@ -33,7 +33,9 @@ State& S() {
 
 bool (*pointerOverUiTest)(Vec2) = nullptr;
 
-size_t KeyIndex(KeyCode key) { return std::min(static_cast<size_t>(key), kKeyCount - 1); }
+size_t KeyIndex(KeyCode key) {
+    return std::min(static_cast<size_t>(key), kKeyCount - 1);
+}
 
 Finger* FindFinger(int id) {
     for (Finger& f : S().fingers) {
@@ -42,7 +44,9 @@ Finger* FindFinger(int id) {
     return nullptr;
 }
 
-const Finger* Finger0() { return FindFinger(0); }
+const Finger* Finger0() {
+    return FindFinger(0);
+}
 
 void NewFrame() {
     State& s = S();
@@ -126,8 +130,9 @@ void ApplyPending() {
     std::vector<InputEvent> later;
     for (const InputEvent& e : events) {
         // Once one event of a finger or key waits, the rest of that source waits behind it.
-        const bool blocked = e.type != InputEvent::Type::Text &&
-                             std::any_of(later.begin(), later.end(), [&](const InputEvent& w) { return SameSource(w, e); });
+        const bool blocked =
+            e.type != InputEvent::Type::Text &&
+            std::any_of(later.begin(), later.end(), [&](const InputEvent& w) { return SameSource(w, e); });
         if (blocked || !Apply(e)) later.push_back(e);
     }
     // Events pushed by callbacks while applying (none today) stay behind the deferred ones.
@@ -155,7 +160,9 @@ Touch MakeTouch(const Finger& f) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().fingers.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().fingers.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& fingers = S().fingers;
@@ -182,19 +189,35 @@ bool Input::GetMouseButtonUp(int button) {
     return button == 0 && f && f->ended;
 }
 
-Vec2 Input::mousePosition() { return S().pointer; }
+Vec2 Input::mousePosition() {
+    return S().pointer;
+}
 
-bool Input::GetKeyDown(KeyCode key) { return S().down[KeyIndex(key)]; }
-bool Input::GetKey(KeyCode key) { return S().held[KeyIndex(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().up[KeyIndex(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[KeyIndex(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().held[KeyIndex(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[KeyIndex(key)];
+}
 
-const std::string& Input::inputString() { return S().text; }
+const std::string& Input::inputString() {
+    return S().text;
+}
 
-bool Input::IsPointerOverUI() { return pointerOverUiTest && pointerOverUiTest(S().pointer); }
+bool Input::IsPointerOverUI() {
+    return pointerOverUiTest && pointerOverUiTest(S().pointer);
+}
 
-void Input::SetPointerOverUITest(bool (*test)(Vec2 position)) { pointerOverUiTest = test; }
+void Input::SetPointerOverUITest(bool (*test)(Vec2 position)) {
+    pointerOverUiTest = test;
+}
 
-void Input::Push(const InputEvent& event) { S().pending.push_back(event); }
+void Input::Push(const InputEvent& event) {
+    S().pending.push_back(event);
+}
 
 void Input::BeginFrame() {
     NewFrame();
@@ -210,6 +233,8 @@ void Input::BeginFrameOnce(int64_t frame) {
     ApplyPending();
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace nuxa

@@ -11,7 +11,21 @@
 
 namespace nuxa {
 
-enum class KeyCode { None, Escape, Space, LeftArrow, RightArrow, UpArrow, DownArrow, Return, Backspace, Delete, Home, End, Tab };
+enum class KeyCode {
+    None,
+    Escape,
+    Space,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Return,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Tab
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -6,7 +6,9 @@
 
 namespace nuxa {
 
-void InputInjector::Release() { queue.Release(Input::mousePosition()); }
+void InputInjector::Release() {
+    queue.Release(Input::mousePosition());
+}
 
 void InputInjector::Swipe(SwipeDirection direction) {
     const Vec2 from = GestureQueue::ScreenCentre();

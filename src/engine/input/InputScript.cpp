@@ -9,7 +9,9 @@
 namespace nuxa {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -34,7 +36,9 @@ bool ParseNumber(std::string_view word, double& value) {
     return error == std::errc() && end == word.data() + word.size() && std::isfinite(value);
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 // Fills `command` from the words after the time; returns an error text, empty when good.
 std::string ParseCommand(std::string_view rest, InputCommand& command) {
@@ -52,7 +56,8 @@ std::string ParseCommand(std::string_view rest, InputCommand& command) {
         if (!ParseNumber(xs, x) || !ParseNumber(ys, y)) return "tap takes no position or X Y in pixels";
         if (!rest.empty()) return noMore("tap X Y");
         if (x < 0 || y < 0 || x > InputScript::kReferenceWidth || y > InputScript::kReferenceHeight) {
-            return "tap position " + std::string(xs) + " " + std::string(ys) + " is outside the 1080x1920 screen";
+            return "tap position " + std::string(xs) + " " + std::string(ys) +
+                   " is outside the 1080x1920 screen";
         }
         command.hasPosition = true;
         command.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -66,7 +71,8 @@ std::string ParseCommand(std::string_view rest, InputCommand& command) {
         } else if (side == "right") {
             command.direction = SwipeDirection::Right;
         } else {
-            return side.empty() ? "swipe needs left or right" : "swipe needs left or right, not " + Quote(side);
+            return side.empty() ? "swipe needs left or right"
+                                : "swipe needs left or right, not " + Quote(side);
         }
         return noMore("swipe " + std::string(side));
     }
@@ -97,8 +103,8 @@ InputScriptResult InputScript::Parse(std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t newline = text.find('\n', start);
-        const std::string_view line =
-            Trim(text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
+        const std::string_view line = Trim(
+            text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
         start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
         if (line.empty() || line.front() == '#') continue;

@@ -5,8 +5,12 @@
 
 namespace nuxa {
 
-InputSystem::InputSystem() { Input::Reset(); }
+InputSystem::InputSystem() {
+    Input::Reset();
+}
 
-void InputSystem::OnInput() { Input::BeginFrameOnce(Time::frameCount); }
+void InputSystem::OnInput() {
+    Input::BeginFrameOnce(Time::frameCount);
+}
 
 }  // namespace nuxa

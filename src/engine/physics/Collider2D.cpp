@@ -6,10 +6,16 @@ namespace nuxa {
 
 Collider2D::Collider2D() : id(++lastId) {}
 
-bool Collider2D::Overlaps(const Collider2D& other) const { return nuxa::Overlaps(WorldShape(), other.WorldShape()); }
+bool Collider2D::Overlaps(const Collider2D& other) const {
+    return nuxa::Overlaps(WorldShape(), other.WorldShape());
+}
 
-void Collider2D::OnEnable() { Physics2D::Attach(*this); }
+void Collider2D::OnEnable() {
+    Physics2D::Attach(*this);
+}
 
-void Collider2D::OnDisable() { Physics2D::Detach(*this); }
+void Collider2D::OnDisable() {
+    Physics2D::Detach(*this);
+}
 
 }  // namespace nuxa

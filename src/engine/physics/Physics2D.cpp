@@ -21,7 +21,9 @@ struct Proxy {
     Rect box;
 };
 
-bool LessById(const Collider2D* c, uint32_t id) { return c->Id() < id; }
+bool LessById(const Collider2D* c, uint32_t id) {
+    return c->Id() < id;
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ void Physics2D::OnFixedStep() {
     }
     std::vector<uint32_t> order(proxies.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return proxies[a].box.x < proxies[b].box.x; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return proxies[a].box.x < proxies[b].box.x; });
 
     std::vector<uint64_t> now;
     for (size_t i = 0; i < order.size(); ++i) {

@@ -5,7 +5,9 @@
 namespace nuxa {
 namespace {
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Distance check of a circle against a box, done in the box's own frame.
 bool CircleBox(const Shape2D& circle, const Shape2D& box) {
@@ -17,7 +19,8 @@ bool CircleBox(const Shape2D& circle, const Shape2D& box) {
 }
 
 float Reach(const Shape2D& box, Vec2 axis) {
-    return box.halfSize.x * std::fabs(Dot(box.axisX, axis)) + box.halfSize.y * std::fabs(Dot(box.axisY, axis));
+    return box.halfSize.x * std::fabs(Dot(box.axisX, axis)) +
+           box.halfSize.y * std::fabs(Dot(box.axisY, axis));
 }
 
 // Separating axes: the two axes of each box.

@@ -9,9 +9,9 @@ struct Shape2D {
     enum class Kind { Circle, Box };
     Kind kind = Kind::Circle;
     Vec2 center{};
-    float radius = 0;       // circle
-    Vec2 halfSize{};        // box, along its own axes
-    Vec2 axisX{1, 0};       // box: unit axes (turned by the box's rotation)
+    float radius = 0;  // circle
+    Vec2 halfSize{};   // box, along its own axes
+    Vec2 axisX{1, 0};  // box: unit axes (turned by the box's rotation)
     Vec2 axisY{0, 1};
 
     static Shape2D Circle(Vec2 center, float radius);

@@ -1,7 +1,8 @@
 #include "engine/tween/Ease.h"
 
-#include <array>
 #include <tweeny/easing.h>
+
+#include <array>
 
 namespace nuxa {
 namespace {
@@ -15,6 +16,7 @@ constexpr Curve Wrap(Library) {
 
 using E = tweeny::easing;
 // In the order of the Ease enumeration.
+// clang-format off
 constexpr std::array<Curve, 31> kCurves = {
     Wrap(E::linear),
     Wrap(E::sinusoidalIn),  Wrap(E::sinusoidalOut),  Wrap(E::sinusoidalInOut),
@@ -42,6 +44,7 @@ constexpr std::array<std::string_view, 31> kNames = {
     "InBack",    "OutBack",    "InOutBack",
     "InBounce",  "OutBounce",  "InOutBounce",
 };
+// clang-format on
 
 static_assert(static_cast<size_t>(Ease::InOutBounce) + 1 == kCurves.size(), "one curve per Ease");
 

@@ -6,6 +6,7 @@
 
 namespace nuxa {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -19,6 +20,7 @@ enum class Ease {
     InBack, OutBack, InOutBack,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 namespace Easing {
 float Evaluate(Ease ease, float t);

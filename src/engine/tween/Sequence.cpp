@@ -8,7 +8,9 @@
 
 namespace nuxa {
 
-Sequence::Sequence() { ease = Ease::Linear; }
+Sequence::Sequence() {
+    ease = Ease::Linear;
+}
 
 std::shared_ptr<Sequence> Sequence::Create() {
     auto sequence = std::make_shared<Sequence>();
@@ -16,7 +18,9 @@ std::shared_ptr<Sequence> Sequence::Create() {
     return sequence;
 }
 
-std::shared_ptr<Sequence> Sequence::Self() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
+std::shared_ptr<Sequence> Sequence::Self() {
+    return std::static_pointer_cast<Sequence>(shared_from_this());
+}
 
 bool Sequence::Editable(const Tween* tween) const {
     if (begun) {

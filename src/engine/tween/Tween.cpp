@@ -35,7 +35,9 @@ std::shared_ptr<Tween> Tween::SetAutoKill(bool value) {
     return shared_from_this();
 }
 
-std::shared_ptr<Tween> Tween::SetRelative(bool) { return shared_from_this(); }
+std::shared_ptr<Tween> Tween::SetRelative(bool) {
+    return shared_from_this();
+}
 
 std::shared_ptr<Tween> Tween::SetLink(GameObject& object) {
     link = object.Life();
@@ -62,9 +64,13 @@ std::shared_ptr<Tween> Tween::OnComplete(Callback fn) {
     return shared_from_this();
 }
 
-void Tween::Pause() { paused = true; }
+void Tween::Pause() {
+    paused = true;
+}
 
-void Tween::Play() { paused = false; }
+void Tween::Play() {
+    paused = false;
+}
 
 void Tween::Restart() {
     if (killed) return;
@@ -95,9 +101,13 @@ void Tween::Kill(bool complete) {
     ++generation;
 }
 
-float Tween::Duration() const { return static_cast<float>(TotalSeconds()); }
+float Tween::Duration() const {
+    return static_cast<float>(TotalSeconds());
+}
 
-bool Tween::TargetsAlive() const { return (!target || target->alive) && (!link || link->alive); }
+bool Tween::TargetsAlive() const {
+    return (!target || target->alive) && (!link || link->alive);
+}
 
 double Tween::TotalSeconds() const {
     if (loops < 0) return std::numeric_limits<double>::infinity();

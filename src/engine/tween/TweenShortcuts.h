@@ -25,30 +25,38 @@ std::shared_ptr<Tween> DORotate(Transform& transform, Vec3 endEuler, float secon
 std::shared_ptr<Tween> DOLocalRotate(Transform& transform, Vec3 endEuler, float seconds);
 
 template <typename T>
-concept ColorTarget = std::derived_from<T, Object> && requires(T& t) { t.color = Color{}; Color{t.color}; };
+concept ColorTarget = std::derived_from<T, Object> && requires(T& t) {
+    t.color = Color{};
+    Color{t.color};
+};
 template <typename T>
-concept FillTarget = std::derived_from<T, Object> && requires(T& t) { t.fillAmount = 0.0f; float{t.fillAmount}; };
+concept FillTarget = std::derived_from<T, Object> && requires(T& t) {
+    t.fillAmount = 0.0f;
+    float{t.fillAmount};
+};
 
 template <ColorTarget T>
 std::shared_ptr<Tween> DOColor(T& target, Color end, float seconds) {
     T* p = &target;
-    return Tweens::To<Color>(target.Life(), [p] { return p->color; }, [p](const Color& c) { p->color = c; }, end,
-                             seconds);
+    return Tweens::To<Color>(
+        target.Life(), [p] { return p->color; }, [p](const Color& c) { p->color = c; }, end, seconds);
 }
 
 // Alpha only, so a colour tween on the same target can run alongside.
 template <ColorTarget T>
 std::shared_ptr<Tween> DOFade(T& target, float endAlpha, float seconds) {
     T* p = &target;
-    return Tweens::To<float>(target.Life(), [p] { return p->color.a; }, [p](const float& a) { p->color.a = a; },
-                             endAlpha, seconds);
+    return Tweens::To<float>(
+        target.Life(), [p] { return p->color.a; }, [p](const float& a) { p->color.a = a; }, endAlpha,
+        seconds);
 }
 
 template <FillTarget T>
 std::shared_ptr<Tween> DOFillAmount(T& target, float end, float seconds) {
     T* p = &target;
-    return Tweens::To<float>(target.Life(), [p] { return p->fillAmount; },
-                             [p](const float& v) { p->fillAmount = v; }, end, seconds);
+    return Tweens::To<float>(
+        target.Life(), [p] { return p->fillAmount; }, [p](const float& v) { p->fillAmount = v; }, end,
+        seconds);
 }
 
 }  // namespace nuxa

@@ -9,7 +9,9 @@ int Tweens::Kill(const Object& target) {
     return manager ? manager->KillTweensOf(target) : 0;
 }
 
-int Tweens::Kill(const Transform& target) { return Kill(target.gameObject()); }
+int Tweens::Kill(const Transform& target) {
+    return Kill(target.gameObject());
+}
 
 int Tweens::KillAll() {
     TweenManager* manager = TweenManager::Current();

@@ -1,6 +1,7 @@
 #pragma once
 // Making and stopping tweens by hand. The property shortcuts are in TweenShortcuts.h.
-//   auto t = Tweens::To<float>(image.Life(), [&] { return level; }, [&](const float& v) { level = v; }, 1, 0.5f);
+//   auto t = Tweens::To<float>(image.Life(), [&] { return level; }, [&](const float& v) { level = v; }, 1,
+//   0.5f);
 // The getter and setter are only called while `target` is alive (pass null for no target).
 #include <memory>
 
@@ -13,9 +14,11 @@ namespace nuxa {
 class Tweens {
 public:
     template <typename V>
-    static std::shared_ptr<ValueTween<V>> To(std::shared_ptr<Liveness> target, typename ValueTween<V>::Getter get,
+    static std::shared_ptr<ValueTween<V>> To(std::shared_ptr<Liveness> target,
+                                             typename ValueTween<V>::Getter get,
                                              typename ValueTween<V>::Setter set, V end, float seconds) {
-        auto tween = std::make_shared<ValueTween<V>>(std::move(target), std::move(get), std::move(set), end, seconds);
+        auto tween =
+            std::make_shared<ValueTween<V>>(std::move(target), std::move(get), std::move(set), end, seconds);
         TweenManager::Register(tween);
         return tween;
     }

@@ -9,15 +9,25 @@
 
 namespace nuxa {
 
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 TweenLerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 TweenLerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 template <typename V>
 V TweenAdd(const V& a, const V& b) {
     return a + b;
 }
-inline Color TweenAdd(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline Color TweenAdd(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 template <typename V>
 class ValueTween final : public Tween {
@@ -28,7 +38,10 @@ public:
     using EndResolver = std::function<V(const V& start, const V& end)>;
 
     ValueTween(std::shared_ptr<Liveness> targetLife, Getter get, Setter set, V end, float seconds)
-        : getter(std::move(get)), setter(std::move(set)), endValue(end), givenEnd(end),
+        : getter(std::move(get)),
+          setter(std::move(set)),
+          endValue(end),
+          givenEnd(end),
           seconds(seconds > 0 ? seconds : 0) {
         target = std::move(targetLife);
     }

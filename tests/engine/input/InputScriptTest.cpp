@@ -41,10 +41,14 @@ TEST(InputScript, ParsesEveryCommand) {
         std::string argument;
     };
     const Want want[] = {
-        {0.25, Kind::Tap, 11, ""},    {1.5, Kind::Tap, 3, ""},
-        {1.5, Kind::Tap, 4, ""},      {2.0, Kind::Swipe, 5, ""},
-        {2.0, Kind::Swipe, 6, ""},    {3.0, Kind::Back, 7, ""},
-        {4.0, Kind::Click, 8, "Startbutton"}, {4.0, Kind::Click, 9, "PauseUI/ContinueButton"},
+        {0.25, Kind::Tap, 11, ""},
+        {1.5, Kind::Tap, 3, ""},
+        {1.5, Kind::Tap, 4, ""},
+        {2.0, Kind::Swipe, 5, ""},
+        {2.0, Kind::Swipe, 6, ""},
+        {3.0, Kind::Back, 7, ""},
+        {4.0, Kind::Click, 8, "Startbutton"},
+        {4.0, Kind::Click, 9, "PauseUI/ContinueButton"},
         {5.0, Kind::Text, 10, "Nova Star"},
     };
     for (size_t i = 0; i < r.commands.size(); ++i) {

@@ -18,8 +18,8 @@ std::string Describe() {
     const Touch t = Input::GetTouch(0);
     const char* phases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
     return std::string(phases[static_cast<int>(t.phase)]) + " " + std::to_string(Input::touchCount()) + " d" +
-           std::to_string(Input::GetMouseButtonDown(0)) + " h" + std::to_string(Input::GetMouseButton(0)) + " u" +
-           std::to_string(Input::GetMouseButtonUp(0));
+           std::to_string(Input::GetMouseButtonDown(0)) + " h" + std::to_string(Input::GetMouseButton(0)) +
+           " u" + std::to_string(Input::GetMouseButtonUp(0));
 }
 
 class InputTest : public ::testing::Test {

@@ -145,7 +145,8 @@ TEST_F(ContactTest, SolidBodiesCollideAndTriggersWinOverSolid) {
     Body<BoxCollider2D>("wall", {0.9f, 0}, false);
     Body("gate", {-0.9f, 0}, true);
     h.Step();
-    EXPECT_EQ(Take(), (Lines{"ball collision wall", "wall collision ball", "ball trigger gate", "gate trigger ball"}));
+    EXPECT_EQ(Take(), (Lines{"ball collision wall", "wall collision ball", "ball trigger gate",
+                             "gate trigger ball"}));
 }
 
 TEST_F(ContactTest, WorldScaleAndRotationApplyToSizes) {
@@ -158,9 +159,9 @@ TEST_F(ContactTest, WorldScaleAndRotationApplyToSizes) {
     };
     const Case cases[] = {
         {"unscaled apart", {1, 1, 1}, 0, 1.4f, false},
-        {"doubled reaches", {2, 2, 1}, 0, 1.4f, true},      // circle 1.0 + box 0.5
+        {"doubled reaches", {2, 2, 1}, 0, 1.4f, true},        // circle 1.0 + box 0.5
         {"larger axis counts", {0.5f, 3, 1}, 0, 1.9f, true},  // radius 1.5 from the y scale
-        {"turned box corner", {1, 1, 1}, 45, 1.15f, true},  // corner at 0.707 + 0.5 = 1.207
+        {"turned box corner", {1, 1, 1}, 45, 1.15f, true},    // corner at 0.707 + 0.5 = 1.207
         {"upright box edge", {1, 1, 1}, 0, 1.15f, false},
     };
     for (const auto& c : cases) {

@@ -28,7 +28,9 @@ Polygon ToPolygon(const Shape2D& s, float grow) {
     return {s.center - hx - hy, s.center + hx - hy, s.center + hx + hy, s.center - hx + hy};
 }
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool Inside(const Polygon& poly, Vec2 p) {
     for (size_t i = 0; i < poly.size(); ++i) {
@@ -87,7 +89,7 @@ TEST(Shape2D, BoundsAndContainsOfATurnedBox) {
     const Rect r = box.Bounds();
     EXPECT_NEAR(r.width, 2 * std::sqrt(2.0f), 1e-5);
     EXPECT_NEAR(r.x, 1 - std::sqrt(2.0f), 1e-5);
-    EXPECT_TRUE(box.Contains({1, 1 + 1.4f}));   // the top corner
+    EXPECT_TRUE(box.Contains({1, 1 + 1.4f}));    // the top corner
     EXPECT_FALSE(box.Contains({1.95f, 1.95f}));  // inside the bounds, outside the turned box
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/tween/Sequence.h"
-#include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenFixture.h"
+#include "engine/tween/TweenShortcuts.h"
 
 namespace nuxa {
 namespace {
@@ -18,9 +18,9 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackPlaceItemsInTime) {
     GameObject& c = Make("c");
     std::vector<std::string> events;
     auto seq = Sequence::Create();
-    seq->Append(DOLocalMoveX(a.transform(), 4, 1)->SetEase(Ease::Linear))       // 0 .. 1
-        ->Join(DOLocalMoveX(b.transform(), 4, 0.5f)->SetEase(Ease::Linear))     // 0 .. 0.5
-        ->AppendInterval(0.5f)                                                  // 1 .. 1.5
+    seq->Append(DOLocalMoveX(a.transform(), 4, 1)->SetEase(Ease::Linear))    // 0 .. 1
+        ->Join(DOLocalMoveX(b.transform(), 4, 0.5f)->SetEase(Ease::Linear))  // 0 .. 0.5
+        ->AppendInterval(0.5f)                                               // 1 .. 1.5
         ->AppendCallback([&] { events.push_back("callback@" + std::to_string(Time::time)); })
         ->Insert(0.25f, DOLocalMoveX(c.transform(), 4, 0.5f)->SetEase(Ease::Linear))  // 0.25 .. 0.75
         ->OnComplete([&] { events.push_back("complete@" + std::to_string(Time::time)); });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/TweenFixture.h"
+#include "engine/tween/TweenShortcuts.h"
 
 namespace nuxa {
 namespace {
