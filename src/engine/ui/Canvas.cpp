@@ -59,6 +59,8 @@ void Canvas::OnEnable() {
     if (std::find(active.begin(), active.end(), this) == active.end()) active.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(Active(), this); }
+void Canvas::OnDisable() {
+    std::erase(Active(), this);
+}
 
 }  // namespace nuxa

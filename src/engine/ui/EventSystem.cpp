@@ -21,13 +21,16 @@ namespace {
 
 constexpr int kUiLayerOrder = 100;
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 
 bool TakesPointer(const GameObject& object) {
     for (const auto& c : object.Components()) {
         if (!c->IsAlive() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->WantsClicks() || h->WantsDrag()) && h->AcceptsPointer())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+            h && (h->WantsClicks() || h->WantsDrag()) && h->AcceptsPointer())
             return true;
     }
     return false;
@@ -103,7 +106,9 @@ EventSystem::~EventSystem() {
     }
 }
 
-EventSystem* EventSystem::current() { return instance; }
+EventSystem* EventSystem::current() {
+    return instance;
+}
 
 EventSystem& EventSystem::Install(Engine& engine) {
     if (auto* existing = engine.GetSystem<EventSystem>()) return *existing;
@@ -141,7 +146,8 @@ void EventSystem::OnTweens() {
     late.up = now.up && !seen.up;
     late.backspaces = now.backspaces > seen.backspaces ? now.backspaces - seen.backspaces : 0;
     late.submit = now.submit && !seen.submit;
-    if (now.text.size() > seen.text.size() && now.text.starts_with(seen.text)) late.text = now.text.substr(seen.text.size());
+    if (now.text.size() > seen.text.size() && now.text.starts_with(seen.text))
+        late.text = now.text.substr(seen.text.size());
     const bool moved = pressing && now.position != seen.position;
     if (late.down || late.up || late.backspaces || late.submit || !late.text.empty() || moved) {
         seen = now;
@@ -149,7 +155,9 @@ void EventSystem::OnTweens() {
     }
 }
 
-void EventSystem::OnRender() { UiTree::Build(); }
+void EventSystem::OnRender() {
+    UiTree::Build();
+}
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
     const auto nodes = UiTree::Build();
@@ -293,11 +301,13 @@ std::optional<Vec2> EventSystem::LocateClickable(std::string_view nameOrPath) {
         if (r.width <= 0 || r.height <= 0) continue;
         // The centre first; if something lies over it, another point of the widget that a
         // finger could still reach.
-        static constexpr float kTries[][2] = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.25f}, {0.5f, 0.75f},
-                                              {0.15f, 0.15f}, {0.85f, 0.15f}, {0.15f, 0.85f}, {0.85f, 0.85f}};
+        static constexpr float kTries[][2] = {{0.5f, 0.5f},   {0.25f, 0.5f},  {0.75f, 0.5f},
+                                              {0.5f, 0.25f},  {0.5f, 0.75f},  {0.15f, 0.15f},
+                                              {0.85f, 0.15f}, {0.15f, 0.85f}, {0.85f, 0.85f}};
         for (const auto& t : kTries) {
             const Vec2 p{r.x + r.width * t[0], r.y + r.height * t[1]};
-            if (Usable(FindHandler(Hit(nodes, p) ? Hit(nodes, p)->object : nullptr, false)) == target) return p;
+            if (Usable(FindHandler(Hit(nodes, p) ? Hit(nodes, p)->object : nullptr, false)) == target)
+                return p;
         }
         if (!covered) covered = r.center();
     }

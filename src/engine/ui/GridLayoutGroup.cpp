@@ -20,14 +20,15 @@ void GridLayoutGroup::Arrange() {
     }
     const int rows = static_cast<int>((children.size() + perRow - 1) / perRow);
     if (fitHeightToContent) {
-        FitHeight(*self, padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y);
+        FitHeight(*self,
+                  padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y);
     }
     const float gridW = perRow * cellSize.x + (perRow - 1) * spacing.x;
     const float left0 = padding.left + (innerW - gridW) / 2;
     for (size_t i = 0; i < children.size(); ++i) {
         const int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
-        PlaceFromTopLeft(*children[i], left0 + col * (cellSize.x + spacing.x), padding.top + row * (cellSize.y + spacing.y),
-                         cellSize);
+        PlaceFromTopLeft(*children[i], left0 + col * (cellSize.x + spacing.x),
+                         padding.top + row * (cellSize.y + spacing.y), cellSize);
     }
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 const std::string kNoName;
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // The largest rectangle of the sprite's aspect that fits in `r`, centred.
 Rect FitAspect(Rect r, const Sprite& sprite) {
@@ -24,11 +26,21 @@ Rect FitAspect(Rect r, const Sprite& sprite) {
     return {r.x, r.y + (r.height - h) / 2, r.width, h};
 }
 
+// Whole-pixel edges: neighbouring pieces (fill strips, slices) then meet without a seam.
+Rect Snap(Rect r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.width) - x0, std::round(r.y + r.height) - y0};
+}
+
 }  // namespace
 
-void Image::SetSprite(std::string_view name) { sprite = Sprites::Get(name); }
+void Image::SetSprite(std::string_view name) {
+    sprite = Sprites::Get(name);
+}
 
-const std::string& Image::spriteName() const { return sprite ? sprite->name : kNoName; }
+const std::string& Image::spriteName() const {
+    return sprite ? sprite->name : kNoName;
+}
 
 std::vector<Image::Part> Image::RadialParts(float amount, bool clockwise, int columns, int rows) {
     std::vector<Part> parts;
@@ -61,10 +73,10 @@ void Image::Draw(const UiDrawContext& ctx) {
     const Color tint = Multiply(color, ctx.multiply);
     if (tint.a <= 0.001f || ctx.rect.width <= 0 || ctx.rect.height <= 0) return;
     if (!sprite) {
-        ctx.renderer.FillRect(ctx.rect, tint);
+        ctx.renderer.FillRect(Snap(ctx.rect), tint);
         return;
     }
-    const Rect r = preserveAspect ? FitAspect(ctx.rect, *sprite) : ctx.rect;
+    const Rect r = Snap(preserveAspect ? FitAspect(ctx.rect, *sprite) : ctx.rect);
     DrawSpriteParams params;
     params.tint = tint;
     params.sliced = sliced;
@@ -80,8 +92,9 @@ void Image::Draw(const UiDrawContext& ctx) {
     }
     if (f <= 0) return;
     auto drawPart = [&](Part p) {
-        params.destination = {r.x + p.u0 * r.width, r.y + (1 - p.v1) * r.height, (p.u1 - p.u0) * r.width,
-                              (p.v1 - p.v0) * r.height};
+        params.destination = Snap({r.x + p.u0 * r.width, r.y + (1 - p.v1) * r.height, (p.u1 - p.u0) * r.width,
+                                   (p.v1 - p.v0) * r.height});
+        if (params.destination.width <= 0 || params.destination.height <= 0) return;
         ctx.renderer.DrawSpritePart(*sprite, p.u0, p.v0, p.u1, p.v1, params);
     };
     switch (fillMethod) {

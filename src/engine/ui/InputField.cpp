@@ -75,7 +75,9 @@ void InputField::OnSelect() {
     ShowText();
 }
 
-void InputField::OnDeselect() { EndEdit(); }
+void InputField::OnDeselect() {
+    EndEdit();
+}
 
 void InputField::OnDisable() {
     EndEdit();

@@ -7,7 +7,6 @@
 
 namespace nuxa::layout {
 
-
 inline std::vector<RectTransform*> ActiveChildren(const Component& group) {
     std::vector<RectTransform*> children;
     for (Transform* child : group.transform().Children()) {

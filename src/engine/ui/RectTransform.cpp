@@ -12,11 +12,15 @@ Vec2 AnchorReference(const RectTransform& rt, Vec2 parentSize, Vec2 parentPivot)
     return {(anchor.x - parentPivot.x) * parentSize.x, (anchor.y - parentPivot.y) * parentSize.y};
 }
 
-bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
+bool Near(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+}
 
 }  // namespace
 
-void RectTransform::Stretch() { StretchWithMargins(0, 0, 0, 0); }
+void RectTransform::Stretch() {
+    StretchWithMargins(0, 0, 0, 0);
+}
 
 void RectTransform::StretchWithMargins(float left, float bottom, float right, float top) {
     anchorMin = {0, 0};
@@ -39,12 +43,15 @@ RectTransform* RectTransform::ParentRect() const {
 Vec2 RectTransform::Size() const {
     if (RectTransform* parent = ParentRect()) {
         const Vec2 p = parent->Size();
-        return {p.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        return {p.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                p.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
     return laidOutSize;
 }
 
-Rect RectTransform::ScreenRect() const { return laidOutScreenRect; }
+Rect RectTransform::ScreenRect() const {
+    return laidOutScreenRect;
+}
 
 void RectTransform::SyncTransform(Vec2 parentSize, Vec2 parentPivot) {
     const Vec2 reference = AnchorReference(*this, parentSize, parentPivot);

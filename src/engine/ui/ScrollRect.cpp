@@ -76,10 +76,14 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     const Vec2 d = e.delta / PixelsPerUnit();
     Move(d);
     const float dt = Time::unscaledDeltaTime;
-    if (dt > 0) velocity = Vec2{velocity.x + (d.x / dt - velocity.x) * 0.6f, velocity.y + (d.y / dt - velocity.y) * 0.6f};
+    if (dt > 0)
+        velocity =
+            Vec2{velocity.x + (d.x / dt - velocity.x) * 0.6f, velocity.y + (d.y / dt - velocity.y) * 0.6f};
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     if (dragging) return;

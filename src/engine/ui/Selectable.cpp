@@ -10,12 +10,15 @@ namespace nuxa {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* group = t->gameObject().GetComponent<CanvasGroup>(); group && !group->interactable) return false;
+        if (auto* group = t->gameObject().GetComponent<CanvasGroup>(); group && !group->interactable)
+            return false;
     }
     return true;
 }
 
-void Selectable::OnEnable() { ApplyLook(true); }
+void Selectable::OnEnable() {
+    ApplyLook(true);
+}
 
 void Selectable::OnDisable() {
     hovered = pressed = false;
@@ -27,11 +30,16 @@ void Selectable::OnDisable() {
     shownScale = 1;
 }
 
-void Selectable::LateUpdate() { ApplyLook(false); }
+void Selectable::LateUpdate() {
+    ApplyLook(false);
+}
 
 void Selectable::ApplyLook(bool instant) {
     const bool usable = IsInteractable();
-    const Color target = !usable ? disabledColor : pressed && hovered ? pressedColor : hovered ? highlightedColor : normalColor;
+    const Color target = !usable              ? disabledColor
+                         : pressed && hovered ? pressedColor
+                         : hovered            ? highlightedColor
+                                              : normalColor;
     const float targetScale = usable && pressed && hovered ? pressedScale : 1;
     const float t = instant || fadeDuration <= 0 ? 1 : Mathf::Clamp01(Time::unscaledDeltaTime / fadeDuration);
     shownTint = Color::Lerp(shownTint, target, t);

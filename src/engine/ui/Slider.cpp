@@ -31,9 +31,13 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((currentValue - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(t)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(t));
+}
 
-void Slider::Awake() { currentValue = Clamped(currentValue); }
+void Slider::Awake() {
+    currentValue = Clamped(currentValue);
+}
 
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
@@ -50,7 +54,7 @@ void Slider::FollowPointer(Vec2 screen) {
     if (!area) return;
     const Rect r = area->ScreenRect();
     const float t = direction == Direction::LeftToRight ? (r.width > 0 ? (screen.x - r.x) / r.width : 0)
-                                                         : (r.height > 0 ? (screen.y - r.y) / r.height : 0);
+                                                        : (r.height > 0 ? (screen.y - r.y) / r.height : 0);
     SetNormalizedValue(t);
 }
 

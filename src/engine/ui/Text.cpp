@@ -12,20 +12,25 @@
 namespace nuxa {
 namespace {
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 std::vector<std::string> LinesAt(const std::string& text, bool wrap, float width, int pixels) {
-    return TextLayout::Lines(text, wrap, width, [pixels](std::string_view s) { return Font::MeasureLine(s, pixels).x; });
+    return TextLayout::Lines(text, wrap, width,
+                             [pixels](std::string_view s) { return Font::MeasureLine(s, pixels).x; });
 }
 
 }  // namespace
 
 void Text::Relayout(const UiDrawContext& ctx) {
-    const int requested = std::max(1, static_cast<int>(std::lround((bestFit ? maxSize : fontSize) * ctx.pixelsPerUnit)));
+    const int requested =
+        std::max(1, static_cast<int>(std::lround((bestFit ? maxSize : fontSize) * ctx.pixelsPerUnit)));
     const int width = static_cast<int>(std::lround(ctx.rect.width));
     const int height = static_cast<int>(std::lround(ctx.rect.height));
-    const bool same = cache.text == text && cache.requestedPixels == requested && cache.widthPixels == width &&
-                      cache.wrap == wrap && cache.bestFit == bestFit && (!bestFit || cache.heightPixels == height);
+    const bool same = cache.text == text && cache.requestedPixels == requested &&
+                      cache.widthPixels == width && cache.wrap == wrap && cache.bestFit == bestFit &&
+                      (!bestFit || cache.heightPixels == height);
     if (same) return;
     cache = Cache{};
     cache.text = text;
@@ -60,7 +65,8 @@ void Text::Draw(const UiDrawContext& ctx) {
     if (!ctx.draws) return;
     if (!cache.rasterised) {
         for (const auto& l : cache.lines) {
-            cache.sprites.push_back(l.empty() ? nullptr : Sprites::FromImage(Font::RenderLine(l, cache.pixelSize), l));
+            cache.sprites.push_back(l.empty() ? nullptr
+                                              : Sprites::FromImage(Font::RenderLine(l, cache.pixelSize), l));
         }
         cache.rasterised = true;
     }
@@ -90,10 +96,11 @@ void Text::Draw(const UiDrawContext& ctx) {
         lastY = y;
         const auto& sprite = cache.sprites[i];
         if (!sprite) continue;
-        const Rect dest{std::round(x), std::round(y + (lineHeight - sprite->region.height) / 2), sprite->region.width,
-                        sprite->region.height};
+        const Rect dest{std::round(x), std::round(y + (lineHeight - sprite->region.height) / 2),
+                        sprite->region.width, sprite->region.height};
         if (shadow) {
-            drawAt(*sprite, {dest.x + shadowOffset.x * unit, dest.y - shadowOffset.y * unit, dest.width, dest.height},
+            drawAt(*sprite,
+                   {dest.x + shadowOffset.x * unit, dest.y - shadowOffset.y * unit, dest.width, dest.height},
                    Multiply(shadowColor, ctx.multiply));
         }
         if (outline) {
@@ -101,7 +108,8 @@ void Text::Draw(const UiDrawContext& ctx) {
             const Color oc = Multiply(outlineColor, ctx.multiply);
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy) drawAt(*sprite, {dest.x + dx * o, dest.y + dy * o, dest.width, dest.height}, oc);
+                    if (dx || dy)
+                        drawAt(*sprite, {dest.x + dx * o, dest.y + dy * o, dest.width, dest.height}, oc);
         }
         drawAt(*sprite, dest, tint);
     }

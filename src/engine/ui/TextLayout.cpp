@@ -42,7 +42,11 @@ void WrapParagraph(std::string_view para, float maxWidth, const TextLayout::Meas
 size_t TextLayout::CodePointLength(std::string_view text) {
     if (text.empty()) return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 1;
     if (length > text.size()) return 1;
     for (size_t k = 1; k < length; ++k) {
         if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
@@ -56,12 +60,14 @@ size_t TextLayout::CountCodePoints(std::string_view text) {
     return count;
 }
 
-std::vector<std::string> TextLayout::Lines(std::string_view text, bool wrap, float maxWidth, const Measure& measure) {
+std::vector<std::string> TextLayout::Lines(std::string_view text, bool wrap, float maxWidth,
+                                           const Measure& measure) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view para =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (wrap && maxWidth > 0) {
             WrapParagraph(para, maxWidth, measure, lines);

@@ -13,7 +13,8 @@ namespace nuxa {
 class TextLayout {
 public:
     using Measure = std::function<float(std::string_view)>;
-    static std::vector<std::string> Lines(std::string_view text, bool wrap, float maxWidth, const Measure& measure);
+    static std::vector<std::string> Lines(std::string_view text, bool wrap, float maxWidth,
+                                          const Measure& measure);
     // Byte length of the first UTF-8 sequence of `text` (1 for a stray byte).
     static size_t CodePointLength(std::string_view text);
     static size_t CountCodePoints(std::string_view text);

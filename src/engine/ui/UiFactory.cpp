@@ -50,8 +50,8 @@ Text& UiFactory::CreateText(std::string name, GameObject* parent, std::string te
     return label;
 }
 
-Button& UiFactory::CreateButton(std::string name, GameObject* parent, std::string label, std::string_view sprite,
-                                Vec2 size) {
+Button& UiFactory::CreateButton(std::string name, GameObject* parent, std::string label,
+                                std::string_view sprite, Vec2 size) {
     Image& face = CreateImage(std::move(name), parent, sprite);
     GameObject& object = face.gameObject();
     object.GetComponent<RectTransform>()->sizeDelta = size;
@@ -76,7 +76,8 @@ Button& UiFactory::CreateIconButton(std::string name, GameObject* parent, std::s
     Image& glyph = CreateImage("Icon", &object, icon);
     glyph.raycastTarget = false;
     glyph.preserveAspect = true;
-    glyph.GetComponent<RectTransform>()->StretchWithMargins(size.x * 0.22f, size.y * 0.24f, size.x * 0.22f, size.y * 0.2f);
+    glyph.GetComponent<RectTransform>()->StretchWithMargins(size.x * 0.22f, size.y * 0.24f, size.x * 0.22f,
+                                                            size.y * 0.2f);
     return button;
 }
 
@@ -136,7 +137,8 @@ Toggle& UiFactory::CreateToggle(std::string name, GameObject* parent, std::strin
     return toggle;
 }
 
-InputField& UiFactory::CreateInputField(std::string name, GameObject* parent, std::string placeholder, Vec2 size) {
+InputField& UiFactory::CreateInputField(std::string name, GameObject* parent, std::string placeholder,
+                                        Vec2 size) {
     Image& box = CreateImage(std::move(name), parent, "InputField");
     GameObject& object = box.gameObject();
     object.GetComponent<RectTransform>()->sizeDelta = size;

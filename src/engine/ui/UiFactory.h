@@ -38,7 +38,8 @@ public:
     static Button& CreateIconButton(std::string name, GameObject* parent, std::string_view icon,
                                     std::string_view sprite = "ButtonRound", Vec2 size = {150, 150});
     static Slider& CreateSlider(std::string name, GameObject* parent, Vec2 size = {600, 64});
-    static Toggle& CreateToggle(std::string name, GameObject* parent, std::string label, Vec2 size = {180, 100});
+    static Toggle& CreateToggle(std::string name, GameObject* parent, std::string label,
+                                Vec2 size = {180, 100});
     static InputField& CreateInputField(std::string name, GameObject* parent, std::string placeholder,
                                         Vec2 size = {640, 130});
     // A vertical scroll view; put the items under the returned view's content.

@@ -16,7 +16,9 @@ void UiPainter::Draw(Renderer& renderer) {
     const float fx = width > 0 ? static_cast<float>(renderer.Width()) / width : 1;
     const float fy = height > 0 ? static_cast<float>(renderer.Height()) / height : 1;
     // Screen rectangles are bottom-left based; the renderer's are top-left based.
-    auto toRenderer = [&](Rect r) { return Rect{r.x * fx, (height - r.y - r.height) * fy, r.width * fx, r.height * fy}; };
+    auto toRenderer = [&](Rect r) {
+        return Rect{r.x * fx, (height - r.y - r.height) * fy, r.width * fx, r.height * fy};
+    };
 
     std::optional<Rect> clip;
     bool clipSet = false;
@@ -35,8 +37,12 @@ void UiPainter::Draw(Renderer& renderer) {
             if (!component->IsAlive() || !component->enabled()) continue;
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (!graphic) continue;
-            const UiDrawContext ctx{renderer, toRenderer(node.visual), node.pixelsPerUnit * fy, multiply,
-                                    -node.object->transform().eulerAngles().z, true};
+            const UiDrawContext ctx{renderer,
+                                    toRenderer(node.visual),
+                                    node.pixelsPerUnit * fy,
+                                    multiply,
+                                    -node.object->transform().eulerAngles().z,
+                                    true};
             graphic->Draw(ctx);
         }
     }

@@ -31,7 +31,8 @@ Rect RectAt(Vec2 origin, Vec2 scale, Vec2 pivot, Vec2 size) {
 std::optional<Rect> Intersect(const std::optional<Rect>& a, Rect b) {
     if (!a) return b;
     const float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    const float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+    const float x1 = std::min(a->x + a->width, b.x + b.width),
+                y1 = std::min(a->y + a->height, b.y + b.height);
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
@@ -63,7 +64,8 @@ void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, s
         f.scale = {frame.scale.x * ls.x, frame.scale.y * ls.y};
         f.visualOrigin = {frame.visualOrigin.x + frame.visualScale.x * local.x,
                           frame.visualOrigin.y + frame.visualScale.y * local.y};
-        f.visualScale = {frame.visualScale.x * ls.x * rt->visualScale, frame.visualScale.y * ls.y * rt->visualScale};
+        f.visualScale = {frame.visualScale.x * ls.x * rt->visualScale,
+                         frame.visualScale.y * ls.y * rt->visualScale};
 
         UiNode node;
         node.object = &child;
@@ -79,7 +81,8 @@ void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, s
             node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
         }
         const Color t = rt->visualTint;
-        node.tint = {parentNode.tint.r * t.r, parentNode.tint.g * t.g, parentNode.tint.b * t.b, parentNode.tint.a * t.a};
+        node.tint = {parentNode.tint.r * t.r, parentNode.tint.g * t.g, parentNode.tint.b * t.b,
+                     parentNode.tint.a * t.a};
         rt->laidOutScreenRect = node.screen;
         out.push_back(node);
         const UiNode copy = node;  // `out` may grow and move
@@ -116,6 +119,8 @@ std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
     return nodes;
 }
 
-std::vector<UiNode> UiTree::Build() { return Build(Application::ScreenWidth(), Application::ScreenHeight()); }
+std::vector<UiNode> UiTree::Build() {
+    return Build(Application::ScreenWidth(), Application::ScreenHeight());
+}
 
 }  // namespace nuxa

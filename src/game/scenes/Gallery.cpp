@@ -24,7 +24,9 @@ constexpr Color kInk = Color::Hex(0xFFFFFF);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 constexpr Color kGold = Color::Hex(0xFFD45C);
 
-RectTransform& Rt(Component& c) { return *c.GetComponent<RectTransform>(); }
+RectTransform& Rt(Component& c) {
+    return *c.GetComponent<RectTransform>();
+}
 
 // Places an element by its top-left corner, measured from the parent's top-left (canvas units).
 void PlaceTopLeft(RectTransform& rt, float x, float y, float w, float h) {
@@ -61,7 +63,8 @@ void BuildHeader(Gallery& gallery, GameObject* root) {
         if (self) self->NextPage();
     };
 
-    Text& title = Label("Title", &header.gameObject(), "Art Gallery", 80, Color::white(), TextAnchor::MiddleCenter);
+    Text& title =
+        Label("Title", &header.gameObject(), "Art Gallery", 80, Color::white(), TextAnchor::MiddleCenter);
     PlaceTopLeft(Rt(title), 200, 36, 680, 100);
     title.shadow = true;
     title.shadowOffset = {0, -5};
@@ -88,14 +91,16 @@ void BuildPictures(Gallery& gallery, GameObject* root) {
     grid.fitHeightToContent = true;
 
     for (int i = 0; i < Gallery::kPerPage; ++i) {
-        Image& cell = UiFactory::CreateImage("Cell" + std::to_string(i), &content, "", Color::white().WithAlpha(0.07f));
+        Image& cell =
+            UiFactory::CreateImage("Cell" + std::to_string(i), &content, "", Color::white().WithAlpha(0.07f));
         // Cells leave the drags to the scroll view.
         cell.raycastTarget = false;
         Image& picture = UiFactory::CreateImage("Picture", &cell.gameObject(), "");
         picture.preserveAspect = true;
         picture.raycastTarget = false;
         Rt(picture).StretchWithMargins(14, 64, 14, 12);
-        Text& name = Label("Name", &cell.gameObject(), "", 24, Color::white().WithAlpha(0.9f), TextAnchor::MiddleCenter);
+        Text& name = Label("Name", &cell.gameObject(), "", 24, Color::white().WithAlpha(0.9f),
+                           TextAnchor::MiddleCenter);
         name.bestFit = true;
         name.maxSize = 24;
         name.minSize = 14;
@@ -136,8 +141,8 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     off.interactable = false;
 
     const char* icons[] = {"Pause", "Play", "Home", "Retry", "Settings", "Trophy", "Video"};
-    const char* faces[] = {"ButtonRound", "ButtonRound", "ButtonRound", "ButtonRound", "ButtonRound", "ButtonRound",
-                           "ButtonRound"};
+    const char* faces[] = {"ButtonRound", "ButtonRound", "ButtonRound", "ButtonRound",
+                           "ButtonRound", "ButtonRound", "ButtonRound"};
     for (int i = 0; i < 7; ++i) {
         Button& b = UiFactory::CreateIconButton(std::string("Icon") + icons[i] + "Button", p,
                                                 std::string("Icon/") + icons[i], faces[i], {118, 118});
@@ -161,9 +166,10 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     bar.fillMethod = Image::FillMethod::Horizontal;
     Text& fillName = Label("FillLabel", p, "Fill", 36, kSoftInk);
     PlaceTopLeft(Rt(fillName), 48, 480, 170, 70);
-    Image& ringBack = UiFactory::CreateImage("RadialBack", p, "Icon/StarEmpty", Color::white().WithAlpha(0.5f));
+    Image& ringBack =
+        UiFactory::CreateImage("RadialBack", p, "Icon/StarEmpty", Color::white().WithAlpha(0.5f));
     ringBack.preserveAspect = true;
-    PlaceTopLeft(Rt(ringBack), 880, 396, 150, 150);
+    PlaceTopLeft(Rt(ringBack), 866, 398, 136, 136);
     Image& ring = UiFactory::CreateImage("GalleryRadial", &ringBack.gameObject(), "Icon/StarFilled");
     ring.preserveAspect = true;
     ring.fillMethod = Image::FillMethod::Radial360;
@@ -194,14 +200,16 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     PlaceTopLeft(Rt(field), 320, 572, 600, 110);
     field.characterLimit = 14;
 
-    Text& block = Label("GalleryText", p,
-                        "Every picture here is drawn by code at start-up. Drag the grid to scroll, use the arrows to "
-                        "turn the page, and type a name, then press Return.",
-                        28, kSoftInk, TextAnchor::UpperLeft);
+    Text& block =
+        Label("GalleryText", p,
+              "Every picture here is drawn by code at start-up. Drag the grid to scroll, use the arrows to "
+              "turn the page, and type a name, then press Return.",
+              28, kSoftInk, TextAnchor::UpperLeft);
     PlaceTopLeft(Rt(block), 48, 708, 944, 110);
     Ref<Text> blockRef = &block;
     field.onEndEdit += [blockRef](const std::string& name) {
-        if (blockRef && !name.empty()) blockRef->text = "Hello, " + name + "! Every widget on this panel answers to touch.";
+        if (blockRef && !name.empty())
+            blockRef->text = "Hello, " + name + "! Every widget on this panel answers to touch.";
     };
 }
 
@@ -248,14 +256,18 @@ void Gallery::ShowPage(int newPage) {
     }
     const size_t last = std::min(pictures.size(), first + kPerPage);
     if (Text* p = pageLabel.Get()) {
-        p->text = "Page " + std::to_string(currentPage + 1) + " of " + std::to_string(pages) + "  \xC2\xB7  pictures " +
-                  std::to_string(first + 1) + "\xE2\x80\x93" + std::to_string(last) + " of " +
-                  std::to_string(pictures.size());
+        p->text = "Page " + std::to_string(currentPage + 1) + " of " + std::to_string(pages) +
+                  "  \xC2\xB7  pictures " + std::to_string(first + 1) + "\xE2\x80\x93" +
+                  std::to_string(last) + " of " + std::to_string(pictures.size());
     }
     if (ScrollRect* s = scroll.Get()) s->SetVerticalNormalizedPosition(1);
 }
 
-void Gallery::NextPage() { ShowPage(currentPage + 1); }
-void Gallery::PrevPage() { ShowPage(currentPage - 1); }
+void Gallery::NextPage() {
+    ShowPage(currentPage + 1);
+}
+void Gallery::PrevPage() {
+    ShowPage(currentPage - 1);
+}
 
 }  // namespace nuxa

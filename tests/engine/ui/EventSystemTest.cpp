@@ -5,8 +5,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/UiFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace nuxa::test {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(EventSystemTest, ClickOnAChildReachesTheButton) {
     button.onClick += [&] { ++clicks; };
     button.GetComponent<RectTransform>()->Pin({1, 1}, {150, 150}, {-40, -40});
     harness.Step();
-    const Rect icon = button.transform().Find("Icon")->gameObject().GetComponent<RectTransform>()->ScreenRect();
+    const Rect icon =
+        button.transform().Find("Icon")->gameObject().GetComponent<RectTransform>()->ScreenRect();
     EXPECT_EQ(Events().Raycast(icon.center()), &button.gameObject());  // the icon is no raycast target
     Tap(icon.center());
     EXPECT_EQ(clicks, 1);
@@ -148,7 +149,8 @@ TEST_F(EventSystemTest, LocateClickablePicksTheVisibleOneAmongNamesakes) {
     for (const char* screen : {"PauseUI", "PauseUIMission"}) {
         GameObject& panel = UiFactory::Element(screen, Root()).gameObject();
         panel.GetComponent<RectTransform>()->Stretch();
-        MakeButton("ContinueButton", {540, std::string(screen) == "PauseUI" ? 600.0f : 1200.0f}, {400, 150}, &panel);
+        MakeButton("ContinueButton", {540, std::string(screen) == "PauseUI" ? 600.0f : 1200.0f}, {400, 150},
+                   &panel);
     }
     harness.Step();
     const auto plain = EventSystem::LocateClickable("ContinueButton");
@@ -187,7 +189,9 @@ TEST_F(EventSystemTest, DragInAScrollViewScrollsAndCancelsTheClick) {
     // The first row sits at the top of the view; rows below the view are clipped away.
     const Rect first = GameObject::Find("Row0")->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_FLOAT_EQ(first.y + first.height, Px({0, 960 + 300}).y);
-    EXPECT_EQ(Events().Raycast(GameObject::Find("Row7")->GetComponent<RectTransform>()->ScreenRect().center()), nullptr);
+    EXPECT_EQ(
+        Events().Raycast(GameObject::Find("Row7")->GetComponent<RectTransform>()->ScreenRect().center()),
+        nullptr);
 
     // Drag up by 200 units (100 px) starting on a row: no click, the content follows.
     input->Swipe(Px({540, 900}), Px({540, 1100}), 4);
@@ -240,6 +244,7 @@ namespace {
 TEST(EventSystemOrder, ClicksArriveWhateverTheOrderOfTheSystems) {
     Application::SetScreenSize(540, 960);
     Harness harness;
+    Input::Reset();
     Canvas& canvas = UiFactory::CreateCanvas("Canvas");
     auto& input = harness.GetEngine().AddSystem<InputInjector>();
     Button& button = UiFactory::CreateButton("Play", &canvas.gameObject(), "Play");

@@ -5,9 +5,9 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "engine/ui/UiFixture.h"
 
 namespace nuxa::test {
 namespace {
@@ -21,8 +21,8 @@ TEST_F(LayoutTest, CanvasFitsTheReferenceIntoEveryScreen) {
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {540, 960, 0.5f, {1080, 1920}},    // the reference shape, half size
-        {1080, 2400, 1.0f, {1080, 2400}},  // a taller phone: the canvas grows in height
+        {540, 960, 0.5f, {1080, 1920}},           // the reference shape, half size
+        {1080, 2400, 1.0f, {1080, 2400}},         // a taller phone: the canvas grows in height
         {1920, 1080, 0.5625f, {3413.33f, 1920}},  // landscape: grows in width
     };
     // Pinned to the top-right corner, 40 units in; and stretched across the bottom.
@@ -115,7 +115,8 @@ TEST_F(LayoutTest, GridFillsRowsAndSizesItsContent) {
     layout.spacing = {20, 30};
     layout.padding.top = 10;
     layout.fitHeightToContent = true;
-    for (int i = 0; i < 9; ++i) UiFactory::Element("Cell" + std::to_string(i), &grid.gameObject()).sizeDelta = {1, 1};
+    for (int i = 0; i < 9; ++i)
+        UiFactory::Element("Cell" + std::to_string(i), &grid.gameObject()).sizeDelta = {1, 1};
     UiTree::Build(1080, 1920);
     // 4 fit across 1000 (4 x 200 + 3 x 20 = 860): three rows.
     EXPECT_FLOAT_EQ(grid.sizeDelta.y, 10 + 3 * 250 + 2 * 30);

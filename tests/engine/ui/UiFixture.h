@@ -6,6 +6,7 @@
 #include "engine/app/Harness.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,7 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         Application::SetScreenSize(540, 960);
+        harness.GetEngine().AddSystem<InputSystem>();  // forgets input left by earlier tests
         input = &harness.GetEngine().AddSystem<InputInjector>();
         canvas = &UiFactory::CreateCanvas("Canvas");
     }
