@@ -1,17 +1,23 @@
 #pragma once
-// Headless test harness: an Engine stepped with a fixed dt, scenes built by lambdas, and
-// helpers to run until a condition holds. Input injection lives with the input module
-// (engine/input/InputScript.h) and plugs into the same engine.
+// Headless test harness: an Engine stepped with a fixed dt, scenes built by lambdas, and helpers to run until a condition holds. Input
+// injection lives with the input module (engine/input/InputInjector.h: add it to GetEngine()).
 #include <functional>
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "engine/app/StandardSystems.h"
 
 namespace nuxa {
 
 class Harness {
 public:
     explicit Harness(double dt = 1.0 / 60.0, uint32_t seed = 1) : engine(seed), dt(dt) {}
+
+    // Adds input, contacts and tweens (tests of a single engine part add only what they test).
+    Harness& WithStandardSystems() {
+        AddStandardSystems(engine);
+        return *this;
+    }
 
     Engine& GetEngine() { return engine; }
     SceneManager& Scenes() { return engine.Scenes(); }
