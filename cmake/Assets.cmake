@@ -12,6 +12,7 @@ set(NUXA_ASSETS
   "Fonts/Main|${NUXA_FONT_MAIN}|0"
   "Fonts/Fallback|${NUXA_FONT_FALLBACK}|0")
 
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
 set(asset_sources "")
 set(index 0)
 foreach(entry ${NUXA_ASSETS})

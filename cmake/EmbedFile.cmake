@@ -1,4 +1,6 @@
 # cmake -DINPUT=file -DOUTPUT=file.cpp -DNAME=resource -DBASE64=0|1 -DINDEX=n -P EmbedFile.cmake
+get_filename_component(out_dir ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
 if(BASE64)
   execute_process(COMMAND base64 -w0 ${INPUT} OUTPUT_FILE ${OUTPUT}.b64 RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
