@@ -133,13 +133,18 @@ nlohmann::json AccountInfoJson(const PlayerRecord& player) {
             {"TitleInfo", title}};
 }
 
-// The combined information of `target` as seen by the caller: another player's account info
+// The combined information of a player as seen by the caller: another player's account info
 // and private data stay hidden.
-nlohmann::json CombinedPayload(OperationContext& context, const InfoRequest& info, const PlayerRecord& target) {
-    const bool own = target.id == context.caller.playerId;
+std::optional<nlohmann::json> CombinedPayload(OperationContext& context, const InfoRequest& info,
+                                              const std::string& playFabId) {
+    const bool own = playFabId.empty() || playFabId == context.caller.playFabId;
+    const auto view = context.store.ReadPlayerView(context.caller.playerId, own ? "" : playFabId, info.userData, !own,
+                                                   info.statistics);
+    if (!view) return std::nullopt;
+    const PlayerRecord& target = view->player;
     nlohmann::json payload = nlohmann::json::object();
     if (info.accountInfo && own) payload["AccountInfo"] = AccountInfoJson(target);
-    if (info.userData) payload["UserData"] = UserDataJson(context.store.ReadUserData(target.id, !own), info.userDataKeys);
+    if (info.userData) payload["UserData"] = UserDataJson(view->userData, info.userDataKeys);
     payload["UserDataVersion"] = target.dataVersion;
     if (info.readOnlyData) payload["UserReadOnlyData"] = nlohmann::json::object();
     payload["UserReadOnlyDataVersion"] = 0;
@@ -152,7 +157,7 @@ nlohmann::json CombinedPayload(OperationContext& context, const InfoRequest& inf
     }
     if (info.statistics) {
         nlohmann::json statistics = nlohmann::json::array();
-        for (const auto& s : context.store.ReadStatistics(target.id)) {
+        for (const auto& s : view->statistics) {
             if (!Wanted(info.statisticNames, s.name)) continue;
             statistics.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", s.version}});
         }
@@ -249,7 +254,7 @@ Outcome LoginWithCustomID(OperationContext& context, RequestReader& request) {
     };
     if (info) {
         context.caller = {player.id, player.playFabId};
-        data["InfoResultPayload"] = CombinedPayload(context, *info, player);
+        if (auto payload = CombinedPayload(context, *info, "")) data["InfoResultPayload"] = std::move(*payload);
     }
     return data;
 }
@@ -268,11 +273,11 @@ Outcome GetPlayerCombinedInfo(OperationContext& context, RequestReader& request)
     if (refused) return ApiError::RequestViewConstraintParamsNotAllowed(AllowedProfileFlags());
     if (request.Failed()) return request.Error();
 
-    const auto target = playFabId && !playFabId->empty() ? context.store.FindPlayer(*playFabId)
-                                                         : context.store.LoadPlayer(context.caller.playerId);
-    if (!target) return ApiError::AccountNotFound();
-    return nlohmann::json{{"PlayFabId", target->playFabId},
-                          {"InfoResultPayload", CombinedPayload(context, *info, *target)}};
+    const std::string target = playFabId.value_or("");
+    auto payload = CombinedPayload(context, *info, target);
+    if (!payload) return ApiError::AccountNotFound();
+    return nlohmann::json{{"PlayFabId", target.empty() ? context.caller.playFabId : target},
+                          {"InfoResultPayload", std::move(*payload)}};
 }
 
 Outcome UpdateUserData(OperationContext& context, RequestReader& request) {

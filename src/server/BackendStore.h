@@ -1,12 +1,20 @@
 #pragma once
-// The backend's players, sessions, user data and statistics in one SQLite file, behind a lock so
-// that any thread may call it. Every write is one transaction: it lands whole or not at all.
+// The backend's players, sessions, user data and statistics in one SQLite file. Any thread may
+// call it: writes go one at a time through one connection, each a single transaction that lands
+// whole or not at all; reads use a small pool of their own connections, so they neither wait for
+// writes nor see half of one. The write-ahead log is folded back into the file by a background
+// thread, keeping disk flushes off the requests.
 // SQL errors throw DatabaseError (see Statement.h); the API layer answers them as internal errors.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +71,13 @@ struct StatisticItem {
     uint32_t version = 0;
 };
 
+// One player as read in one snapshot: the record, and the user data and statistics if asked.
+struct PlayerView {
+    PlayerRecord player;
+    std::vector<UserDataItem> userData;
+    std::vector<StatisticItem> statistics;
+};
+
 struct RankedEntry {
     int64_t playerId = 0;
     std::string playFabId;
@@ -75,7 +90,7 @@ class BackendStore {
 public:
     static constexpr size_t kMaxStatistics = 300;
 
-    // Opens or creates the database file (":memory:" for tests that need no file).
+    // Opens or creates the database file.
     static std::unique_ptr<BackendStore> Open(const std::filesystem::path& file, std::string& error);
     ~BackendStore();
 
@@ -90,6 +105,9 @@ public:
     std::optional<PlayerRecord> FindPlayer(const std::string& playFabId);
 
     std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly);
+    // The player by row id (or, when `playFabId` is not empty, by that id) in one snapshot.
+    std::optional<PlayerView> ReadPlayerView(int64_t playerId, const std::string& playFabId, bool userData,
+                                             bool publicDataOnly, bool statistics);
     // Writes and removes keys in one transaction and returns the new data version.
     uint32_t WriteUserData(int64_t playerId, const std::vector<std::pair<std::string, std::string>>& values,
                            const std::vector<std::string>& removals, bool isPublic, int64_t nowMs);
@@ -117,17 +135,39 @@ public:
     void Checkpoint();
 
 private:
-    explicit BackendStore(std::unique_ptr<Database> db);
-    void LoadIndex();
-    std::optional<int64_t> StatisticId(const std::string& name);
-    std::optional<PlayerRecord> ReadPlayer(const char* sql, auto bindValue);
-    RankedEntry Describe(const LeaderboardIndex::Entry& entry);
+    struct Reader;
+    class ReadLease;
 
-    std::mutex mutex;
-    std::unique_ptr<Database> db;
-    LeaderboardIndex index;
+    BackendStore() = default;
+    void LoadIndex();
+    ReadLease Read();
+    void CheckpointLoop();
+
+    std::mutex writeMutex;  // guards `writer`, nextSeq and loginCount
+    std::unique_ptr<Database> writer;
     int64_t nextSeq = 1;
     uint64_t loginCount = 0;
+
+    std::vector<std::unique_ptr<Reader>> readers;
+    std::atomic<size_t> nextReader{0};
+
+    // Live sessions by ticket hash, so that checking a ticket needs no query once it is known.
+    struct CachedSession {
+        SessionOwner owner;
+        int64_t expiresMs = 0;
+    };
+    std::mutex sessionMutex;
+    std::unordered_map<std::string, CachedSession> sessions;
+    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs, int64_t nowMs);
+
+    std::shared_mutex indexMutex;
+    LeaderboardIndex index;
+
+    std::mutex checkpointMutex;  // guards `checkpointer` and `stopping`
+    std::condition_variable checkpointWake;
+    std::unique_ptr<Database> checkpointer;
+    bool stopping = false;
+    std::thread checkpointThread;
 };
 
 }  // namespace nuxa::server

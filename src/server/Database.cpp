@@ -15,7 +15,7 @@ const char* const kMigrations[] = {
         id INTEGER PRIMARY KEY,
         playfab_id TEXT NOT NULL UNIQUE,
         custom_id TEXT NOT NULL UNIQUE,
-        entity_id TEXT NOT NULL UNIQUE,
+        entity_id TEXT NOT NULL,
         display_name TEXT UNIQUE,
         created_ms INTEGER NOT NULL,
         last_login_ms INTEGER,
@@ -31,7 +31,6 @@ const char* const kMigrations[] = {
         player_id INTEGER NOT NULL REFERENCES players(id),
         expires_ms INTEGER NOT NULL
     ) WITHOUT ROWID;
-    CREATE INDEX sessions_by_expiry ON sessions(expires_ms);
     CREATE TABLE user_data (
         player_id INTEGER NOT NULL REFERENCES players(id),
         key TEXT NOT NULL,
@@ -64,9 +63,10 @@ static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration
 
 }  // namespace
 
-std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error, Role role) {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = (role == Role::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &handle, flags, nullptr) != SQLITE_OK) {
         error = "cannot open " + file.string() + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
         sqlite3_close(handle);
@@ -75,10 +75,16 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
     std::unique_ptr<Database> db(new Database(handle));
     try {
         sqlite3_busy_timeout(handle, 5000);
+        if (role == Role::Reader) {
+            db->Exec("PRAGMA query_only=ON");
+            return db;
+        }
         db->Exec("PRAGMA journal_mode=WAL");
         // With WAL, NORMAL keeps every commit across a crash of the process; only a power loss
-        // can drop the last commits.
+        // can drop the last commits. Commits then never wait for the disk.
         db->Exec("PRAGMA synchronous=NORMAL");
+        // The store folds the log back on a thread of its own, so no request pays for it.
+        db->Exec("PRAGMA wal_autocheckpoint=0");
         db->Exec("PRAGMA foreign_keys=ON");
         db->Migrate();
     } catch (const DatabaseError& e) {
@@ -120,6 +126,10 @@ int Database::SchemaVersion() {
 
 void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
+void Database::CheckpointPassive() {
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void Database::Migrate() {
     const int version = SchemaVersion();
     if (version > kSchemaVersion) {
@@ -135,19 +145,29 @@ void Database::Migrate() {
     }
 }
 
-Database::Transaction::Transaction(Database& db) : db(db) { db.Exec("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& db) : db(db) { db.Prepare("BEGIN IMMEDIATE")->Run(); }
 
 Database::Transaction::~Transaction() {
     if (done) return;
     try {
-        db.Exec("ROLLBACK");
+        db.Prepare("ROLLBACK")->Run();
     } catch (const DatabaseError& e) {
         Log::Error(std::string("BACKEND: rollback failed: ") + e.what());
     }
 }
 
+Database::ReadTransaction::ReadTransaction(Database& db) : db(db) { db.Prepare("BEGIN")->Run(); }
+
+Database::ReadTransaction::~ReadTransaction() {
+    try {
+        db.Prepare("COMMIT")->Run();
+    } catch (const DatabaseError& e) {
+        Log::Error(std::string("BACKEND: ending a read failed: ") + e.what());
+    }
+}
+
 void Database::Transaction::Commit() {
-    db.Exec("COMMIT");
+    db.Prepare("COMMIT")->Run();
     done = true;
 }
 

@@ -19,9 +19,12 @@ public:
     // The schema version this build writes; older files are migrated on open.
     static constexpr int kSchemaVersion = 1;
 
-    // Opens (creating if needed) and migrates the file; ":memory:" for a private in-memory database.
-    // Null with `error` set when the file cannot be opened or was written by a newer build.
-    static std::unique_ptr<Database> Open(const std::filesystem::path& file, std::string& error);
+    // The writer creates the file if needed and migrates it; readers only query (open them after
+    // the writer). Null with `error` set when the file cannot be opened or was written by a newer
+    // build.
+    enum class Role { Writer, Reader };
+    static std::unique_ptr<Database> Open(const std::filesystem::path& file, std::string& error,
+                                          Role role = Role::Writer);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -46,8 +49,10 @@ public:
     Query Prepare(std::string_view sql);
     void Exec(std::string_view sql);
     int SchemaVersion();
-    // Writes the WAL back into the main file (on a clean shutdown).
+    // Writes the WAL back into the main file and empties it (on a clean shutdown).
     void Checkpoint();
+    // Copies what it can of the WAL into the main file without waiting for anyone.
+    void CheckpointPassive();
 
     // BEGIN IMMEDIATE ... COMMIT; rolled back when destroyed without Commit.
     class Transaction {
@@ -59,6 +64,16 @@ public:
     private:
         Database& db;
         bool done = false;
+    };
+
+    // BEGIN ... COMMIT around reads, so that they all see one snapshot.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(Database& db);
+        ~ReadTransaction();
+
+    private:
+        Database& db;
     };
 
 private:

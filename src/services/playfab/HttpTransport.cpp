@@ -41,6 +41,7 @@ HttpTransport::HttpTransport(std::string origin, std::string pathPrefix, HttpTra
         lane->client = std::make_unique<httplib::Client>(this->origin);
         auto& client = *lane->client;
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);  // else Nagle holds the body back for the delayed ACK
         client.set_connection_timeout(this->options.timeout);
         client.set_read_timeout(this->options.timeout);
         client.set_write_timeout(this->options.timeout);
