@@ -5,21 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/render/ImageLevels.h"
 #include "engine/render/art/ArtImage.h"
 
 namespace nuxa {
 namespace {
 
+// A texture with, on the software renderer, its halvings: a small sprite is sampled from the
+// level nearest above its size, so the cheap nearest-pixel scaling still looks smooth.
 class SdlTexture : public Texture {
 public:
-    SdlTexture(SDL_Texture* texture, std::shared_ptr<bool> rendererAlive)
-        : texture(texture), rendererAlive(std::move(rendererAlive)) {}
+    SdlTexture(std::vector<SDL_Texture*> levels, bool opaque, std::shared_ptr<bool> rendererAlive)
+        : levels(std::move(levels)), opaque(opaque), rendererAlive(std::move(rendererAlive)) {}
     ~SdlTexture() override {
-        if (*rendererAlive) SDL_DestroyTexture(texture);
+        if (!*rendererAlive) return;
+        for (SDL_Texture* level : levels) SDL_DestroyTexture(level);
     }
-    SDL_Texture* texture;
+    std::vector<SDL_Texture*> levels;
+    bool opaque;
 
 private:
     std::shared_ptr<bool> rendererAlive;
@@ -27,13 +33,29 @@ private:
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params) {
+// Picks the texture level for drawing `source` (level-0 pixels) at the destination size, scales
+// `source` to it, and sets tint, blending and filtering for the draw.
+SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW, float destH) {
     auto* texture = dynamic_cast<SdlTexture*>(sprite.texture.get());
     if (!texture) return nullptr;
-    SDL_SetTextureColorMod(texture->texture, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
-    SDL_SetTextureAlphaMod(texture->texture, ToByte(params.tint.a));
-    SDL_SetTextureBlendMode(texture->texture, params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    return texture->texture;
+    size_t level = 0;
+    while (destW > 0 && destH > 0 && level + 1 < texture->levels.size() && (source.w >> (level + 1)) >= destW &&
+           (source.h >> (level + 1)) >= destH)
+        ++level;
+    SDL_Texture* chosen = texture->levels[level];
+    if (level > 0) source = {source.x >> level, source.y >> level, std::max(1, source.w >> level), std::max(1, source.h >> level)};
+    SDL_SetTextureColorMod(chosen, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
+    SDL_SetTextureAlphaMod(chosen, ToByte(params.tint.a));
+    SDL_BlendMode blend = params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (blend == SDL_BLENDMODE_BLEND && texture->opaque && params.tint.a >= 1) blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(chosen, blend);
+    // With levels (software), shrinking and turning sample the nearest pixel of a level at most
+    // twice the size; growing stays smooth. Smooth turning costs the software renderer about
+    // five times as much, more than a frame of a busy scene can spend.
+    const bool grows = destW > source.w + 0.5f || destH > source.h + 0.5f;
+    const bool nearest = texture->levels.size() > 1 && !grows;
+    SDL_SetTextureScaleMode(chosen, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return chosen;
 }
 
 SDL_RendererFlip Flip(const DrawSpriteParams& params) {
@@ -57,7 +79,8 @@ void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, 
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer(renderer), surface(surface) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer(renderer), surface(surface), software(DriverName() == "software") {}
 
 SdlRenderer::~SdlRenderer() {
     *alive = false;
@@ -113,23 +136,35 @@ std::string SdlRenderer::DriverName() const {
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const ArtImage& image) {
+    return CreateTextureWithLevels(image, software ? SmallerLevels(image) : std::vector<ArtImage>{});
+}
+
+std::shared_ptr<Texture> SdlRenderer::CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
         Log::Error("RENDER: a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                    " has no matching pixels");
         return nullptr;
     }
-    // 0xAARRGGBB words are SDL's ARGB8888 on every byte order.
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (!texture) {
-        Log::Error(std::string("RENDER: cannot create a texture: ") + SDL_GetError());
-        return nullptr;
+    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    if (!software) smallerLevels.clear();
+    std::vector<SDL_Texture*> levels;
+    for (size_t i = 0; i <= smallerLevels.size(); ++i) {
+        const ArtImage& level = i == 0 ? image : smallerLevels[i - 1];
+        // 0xAARRGGBB words are SDL's ARGB8888 on every byte order.
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width, level.height);
+        if (!texture) {
+            Log::Error(std::string("RENDER: cannot create a texture: ") + SDL_GetError());
+            for (SDL_Texture* t : levels) SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_UpdateTexture(texture, nullptr, level.pixels.data(), level.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        levels.push_back(texture);
     }
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    auto result = std::make_shared<SdlTexture>(texture, alive);
+    auto result = std::make_shared<SdlTexture>(std::move(levels), opaque, alive);
     result->width = image.width;
     result->height = image.height;
     return result;
@@ -145,19 +180,17 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const DrawSpriteParams& param
         DrawNineSlice(sprite, params);
         return;
     }
-    SDL_Texture* texture = Prepare(sprite, params);
-    if (!texture) return;
-    const SDL_Rect source{static_cast<int>(sprite.region.x), static_cast<int>(sprite.region.y),
-                          static_cast<int>(sprite.region.width), static_cast<int>(sprite.region.height)};
+    SDL_Rect source{static_cast<int>(sprite.region.x), static_cast<int>(sprite.region.y),
+                    static_cast<int>(sprite.region.width), static_cast<int>(sprite.region.height)};
     const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
                          params.destination.height};
+    SDL_Texture* texture = Prepare(sprite, params, source, dest.w, dest.h);
+    if (!texture) return;
     Copy(renderer, texture, source, dest, params);
 }
 
 void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
                                  const DrawSpriteParams& params) {
-    SDL_Texture* texture = Prepare(sprite, params);
-    if (!texture) return;
     u0 = std::clamp(u0, 0.0f, 1.0f), u1 = std::clamp(u1, 0.0f, 1.0f);
     v0 = std::clamp(v0, 0.0f, 1.0f), v1 = std::clamp(v1, 0.0f, 1.0f);
     const Rect& r = sprite.region;
@@ -165,15 +198,21 @@ void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float
     const int x0 = static_cast<int>(std::lround(r.x + u0 * r.width)), x1 = static_cast<int>(std::lround(r.x + u1 * r.width));
     const int y0 = static_cast<int>(std::lround(r.y + (1 - v1) * r.height));
     const int y1 = static_cast<int>(std::lround(r.y + (1 - v0) * r.height));
-    const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
     const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
                          params.destination.height};
+    SDL_Texture* texture = Prepare(sprite, params, source, dest.w, dest.h);
+    if (!texture) return;
     Copy(renderer, texture, source, dest, params);
 }
 
 void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& params) {
-    SDL_Texture* texture = Prepare(sprite, params);
+    // The slices come from the full-size level: borders are drawn near their own size.
+    SDL_Rect whole{0, 0, 0, 0};
+    SDL_Texture* texture = Prepare(sprite, params, whole, 0, 0);
     if (!texture) return;
+    // Edges and middle stretch along flat colour, where the nearest pixel is as good as a blend.
+    if (software) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     const Rect& r = sprite.region;
     const Rect& d = params.destination;
     // Borders shrink together when the destination is smaller than both of them.
@@ -186,8 +225,11 @@ void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& pa
                        static_cast<int>(r.x + r.width - sprite.borderRight), static_cast<int>(r.x + r.width)};
     const int sy[4] = {static_cast<int>(r.y), static_cast<int>(r.y + sprite.borderTop),
                        static_cast<int>(r.y + r.height - sprite.borderBottom), static_cast<int>(r.y + r.height)};
-    const float dx[4] = {d.x, d.x + sprite.borderLeft * scale, d.x + d.width - sprite.borderRight * scale, d.x + d.width};
-    const float dy[4] = {d.y, d.y + sprite.borderTop * scale, d.y + d.height - sprite.borderBottom * scale, d.y + d.height};
+    // Whole-pixel seams: pieces rounded on their own would overlap or leave a gap of a pixel.
+    float dx[4] = {d.x, d.x + sprite.borderLeft * scale, d.x + d.width - sprite.borderRight * scale, d.x + d.width};
+    float dy[4] = {d.y, d.y + sprite.borderTop * scale, d.y + d.height - sprite.borderBottom * scale, d.y + d.height};
+    for (float& v : dx) v = std::round(v);
+    for (float& v : dy) v = std::round(v);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

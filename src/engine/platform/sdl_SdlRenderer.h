@@ -28,6 +28,8 @@ public:
     bool Draws() const override { return true; }
 
     std::shared_ptr<Texture> CreateTexture(const ArtImage& image) override;
+    bool UsesSmallerLevels() const override { return software; }
+    std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) override;
 
     void Clear(Color color) override;
     void DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) override;
@@ -49,6 +51,7 @@ private:
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;  // the offscreen target, or null in a window
+    bool software;         // textures get smaller levels for cheap smooth shrinking
     // Textures outlive nothing: once the renderer is gone, they must not free themselves.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

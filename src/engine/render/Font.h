@@ -15,7 +15,8 @@ public:
     // Size in pixels of one line of text at a pixel size (height = line height).
     static Vec2 MeasureLine(std::string_view utf8, int pixelSize);
     static int LineHeight(int pixelSize);
-    // White text on transparent ground (tint it when drawing), straight alpha.
+    // White text on transparent ground (tint it when drawing), straight alpha. An empty line
+    // gives an image of no width (nothing to make a texture of).
     static ArtImage RenderLine(std::string_view utf8, int pixelSize);
 };
 

@@ -60,6 +60,13 @@ public:
     virtual bool Draws() const = 0;
 
     virtual std::shared_ptr<Texture> CreateTexture(const ArtImage& image) = 0;
+    // Whether textures carry smaller copies (engine/render/ImageLevels.h) for shrinking; the
+    // sprite library then makes them on its worker threads and hands them over here.
+    virtual bool UsesSmallerLevels() const { return false; }
+    virtual std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) {
+        (void)smallerLevels;
+        return CreateTexture(image);
+    }
 
     virtual void Clear(Color color) = 0;
     virtual void DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) = 0;

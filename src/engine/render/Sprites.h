@@ -21,7 +21,8 @@ public:
 
     // The sprite, or null (logged once) for an unknown picture name.
     static std::shared_ptr<Sprite> Get(std::string_view name);
-    // Draws the whole kit now (start-up), so no picture is drawn in the middle of play.
+    // Draws the whole kit now (start-up, on several threads), so no picture is drawn in the
+    // middle of play; each becomes a texture when first asked for.
     static void Preload();
     // A sprite of any picture (text lines, test images) on the current renderer; not cached.
     static std::shared_ptr<Sprite> FromImage(const ArtImage& image, std::string_view name = {});

@@ -1,0 +1,316 @@
+#include "engine/app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include "engine/app/Engine.h"
+#include "engine/app/StandardSystems.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/sdl_SdlPlatform.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprites.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace nuxa {
+namespace {
+
+struct AppState {
+    AppOptions options;
+    RunSummary summary;
+    bool ending = false;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+// Taken during static initialisation, as close to the process start as the program can see.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+constexpr int kBadArguments = 2;
+constexpr int kInternalError = 1;
+
+int BadArguments(const std::string& message) {
+    std::fprintf(stderr, "nuxa-star: %s\n", message.c_str());
+    return kBadArguments;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "(none)" : text;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Picks the scene to start with; empty with a message when there is none to pick.
+std::string ResolveScene(const SceneManager& scenes, const std::string& asked, std::string& error) {
+    if (!asked.empty()) {
+        if (scenes.IsRegistered(asked)) return asked;
+        error = "unknown scene \"" + asked + "\"; the scenes are: " + Join(scenes.RegisteredNames());
+        return {};
+    }
+    for (const char* fallback : {"Entry", "Gallery"}) {
+        if (scenes.IsRegistered(fallback)) return fallback;
+    }
+    error = "there is no scene to start; the scenes are: " + Join(scenes.RegisteredNames());
+    return {};
+}
+
+int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
+    const auto startedAt = std::chrono::steady_clock::now();
+    App::Parsed parsed = App::ParseCommandLine(argc, argv);
+    if (parsed.exitNow) return *parsed.exitNow;
+    AppState& state = State();
+    state = AppState{};
+    state.options = parsed.options;
+    const AppOptions& options = state.options;
+    state.summary.mode = options.mode;
+    state.summary.level = options.level;
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (!std::filesystem::is_directory(options.dataDir)) {
+        return BadArguments("cannot use the data folder " + options.dataDir.string() +
+                            (ec ? ": " + ec.message() : std::string()));
+    }
+    if (options.headless && options.summary) Log::SetEcho(false);
+    Log::SetFile(options.dataDir / "nuxa-star.log");
+    Application::SetPersistentDataPath(options.dataDir);
+    Application::SetHeadless(options.headless);
+    Application::ResetQuitRequest();
+    PlayerPrefs::Open(options.dataDir);
+
+    const uint32_t seed =
+        options.seedGiven || options.headless
+            ? options.seed
+            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::vector<InputCommand> script;
+    if (!options.inputScript.empty()) {
+        InputScriptResult loaded = InputScript::Load(options.inputScript);
+        if (!loaded.ok()) return BadArguments(loaded.error);
+        script = std::move(loaded.commands);
+    }
+
+    auto engine = std::make_unique<Engine>(seed);
+    if (registerScenes) registerScenes(engine->Scenes());
+    std::string sceneError;
+    const std::string scene = ResolveScene(engine->Scenes(), options.scene, sceneError);
+    if (scene.empty()) return BadArguments(sceneError);
+
+    SdlPlatform::Settings settings;
+    settings.headless = options.headless;
+    settings.drawHeadless = options.headless && !options.screenshots.empty();
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    auto platform = SdlPlatform::Create(settings);
+    if (!platform) {
+        std::fprintf(stderr, "nuxa-star: cannot start the platform (see the log)\n");
+        return kInternalError;
+    }
+    NullRenderer nullRenderer(options.windowWidth, options.windowHeight);
+    Renderer* drawing = platform->DrawingRenderer() ? platform->DrawingRenderer() : &nullRenderer;
+
+    const auto artStarted = std::chrono::steady_clock::now();
+    Sprites::SetRenderer(drawing);
+    Sprites::Preload();
+    if (drawing->Draws()) Log::Info("RENDER: art kit ready in " + std::to_string(Milliseconds(artStarted)) + " ms");
+
+    if (auto audio = platform->OpenAudio()) {
+        AudioDevice::Install(std::move(audio));
+    } else {
+        AudioDevice::Install(nullptr);
+        const char* line = "AUDIO: no sound device, running silent";
+        options.headless ? Log::Info(line) : Log::Warning(line);
+    }
+
+    // Frame order of the systems: scripted input, input, contacts, tweens, then drawing.
+    if (!options.inputScript.empty()) engine->AddSystem<InputScriptPlayer>(std::move(script));
+    AddStandardSystems(*engine);
+    auto& render = engine->AddSystem<RenderSystem>(*drawing, options.headless ? &nullRenderer : nullptr);
+    for (const auto& shot : options.screenshots) render.AddScreenshot(shot.path, shot.atSeconds);
+
+    engine->Scenes().LoadSceneImmediately(scene);
+    Log::Info("APP: started scene " + scene + " in " + std::to_string(Milliseconds(startedAt)) + " ms");
+
+    RealClock clock;
+    double frameStart = clock.Now();
+    while (true) {
+        if (options.frames && engine->Frames() >= *options.frames) break;
+        if (options.seconds && Time::realtimeExact >= *options.seconds - Time::kEpsilon) break;
+        if (Application::IsQuitRequested() || state.ending) break;
+        if (!platform->PumpEvents()) {
+            Log::Info("APP: the window was closed");
+            break;
+        }
+        double dt = options.dt;
+        if (!options.headless) {
+            const double now = clock.Now();
+            dt = engine->Frames() == 0 ? 1.0 / Application::TargetFrameRate() : now - frameStart;
+            frameStart = now;
+        }
+        engine->Step(dt);
+        if (engine->Frames() == 1) {
+            Log::Info("APP: first frame presented " + std::to_string(Milliseconds(kProcessStart)) +
+                      " ms after the start");
+        }
+        if (!options.headless) {
+            SdlPlatform::SleepUntil(clock.Now(), frameStart + 1.0 / std::max(1, Application::TargetFrameRate()));
+        }
+    }
+
+    render.TakeFinalScreenshots();
+    const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
+    if (options.summary) {
+        std::printf("%s\n", App::SummaryLine(engine->Scenes().ActiveSceneName(), engine->Frames(), Time::realtimeExact).c_str());
+        std::fflush(stdout);
+    }
+
+    // Objects first (their sources and sprites), then the sound device and the renderer.
+    engine.reset();
+    AudioDevice::Install(nullptr);
+    Sprites::SetRenderer(nullptr);
+    Sprites::Clear();
+    platform.reset();
+    return screenshotsFailed ? kInternalError : 0;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    static const std::regex pattern(R"((\d{2,5})[xX](\d{2,5}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return false;
+    width = std::stoi(match[1]);
+    height = std::stoi(match[2]);
+    return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+std::filesystem::path App::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "nuxa-star";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "nuxa-star";
+}
+
+App::Parsed App::ParseCommandLine(int argc, char** argv) {
+    Parsed parsed;
+    AppOptions& o = parsed.options;
+    CLI::App cli{"Nuxa Star: steer a star up through space.", "nuxa-star"};
+    std::string dataDir, window;
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
+    int64_t frames = -1;
+    double seconds = -1;
+    cli.add_option("--data-dir", dataDir, "Folder for saved data (default $XDG_DATA_HOME/nuxa-star)");
+    cli.add_option("--backend", o.backend, "embedded, or the http(s) address of a game backend");
+    cli.add_option("--settings", o.settings, "Deployment settings file")->check(CLI::ExistingFile);
+    cli.add_flag("--headless", o.headless, "No window and no sound; a virtual clock stepped by --dt");
+    cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
+    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this much time")->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--frames", frames, "Stop after this many frames")
+        ->check(CLI::Range(int64_t{0}, int64_t{1} << 40))
+        ->excludes(secondsOption);
+    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    cli.add_option("--scene", o.scene, "Scene to start with (Entry, Main, InGame, ...)");
+    cli.add_option("--mode", o.mode, "Game mode of a round started directly")->check(CLI::IsMember({"endless", "mission"}));
+    cli.add_option("--level", o.level, "Level of a round started directly");
+    cli.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", o.autoplay, "A bot plays the round");
+    cli.add_option("--screenshot", shotFiles, "Save a PNG screenshot (repeatable)");
+    cli.add_option("--screenshot-at", shotTimes, "When to take the matching --screenshot, in seconds")
+        ->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    cli.add_flag("--summary", o.summary, "Print a JSON summary line on exit");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        parsed.exitNow = cli.exit(e);
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        parsed.exitNow = BadArguments(std::string(e.what()) + " (see --help)");
+        return parsed;
+    }
+    auto fail = [&parsed](const std::string& message) {
+        parsed.exitNow = BadArguments(message);
+        return parsed;
+    };
+    o.seedGiven = cli.count("--seed") > 0;
+    if (frames >= 0) o.frames = frames;
+    if (seconds >= 0) o.seconds = seconds;
+    if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight))
+        return fail("--window takes WIDTHxHEIGHT between 64 and 8192 pixels, such as 540x960; got \"" + window + "\"");
+    if (o.backend != "embedded" && !o.backend.starts_with("http://") && !o.backend.starts_with("https://"))
+        return fail("--backend takes \"embedded\" or an http:// or https:// address; got \"" + o.backend + "\"");
+    if (shotTimes.size() > shotFiles.size())
+        return fail("each --screenshot-at needs its own --screenshot FILE (" + std::to_string(shotTimes.size()) +
+                    " times for " + std::to_string(shotFiles.size()) + " files)");
+    for (size_t i = 0; i < shotFiles.size(); ++i) {
+        if (shotFiles[i].empty()) return fail("--screenshot needs a file name");
+        o.screenshots.push_back({shotFiles[i], i < shotTimes.size() ? std::optional(shotTimes[i]) : std::nullopt});
+    }
+    o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    return parsed;
+}
+
+int App::Main(int argc, char** argv, const SceneRegistration& registerScenes) {
+    try {
+        return Run(argc, argv, registerScenes);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("APP: internal error: ") + e.what());
+        std::fprintf(stderr, "nuxa-star: internal error: %s\n", e.what());
+        return kInternalError;
+    }
+}
+
+const AppOptions& App::Options() { return State().options; }
+
+RunSummary& App::Summary() { return State().summary; }
+
+void App::EndRun(const std::string& reason) {
+    if (!State().ending) Log::Info("APP: the game ends the run: " + reason);
+    State().ending = true;
+}
+
+bool App::IsEnding() { return State().ending; }
+
+std::string App::SummaryLine(const std::string& scene, int64_t frames, double seconds) {
+    const RunSummary& s = State().summary;
+    nlohmann::ordered_json line = {
+        {"scene", scene},
+        {"frames", frames},
+        {"seconds", std::round(seconds * 1e6) / 1e6},
+        {"mode", s.mode},
+        {"level", s.level},
+        {"score", s.score},
+        {"best_score", s.best_score},
+        {"stars", s.stars},
+        {"crashes", s.crashes},
+        {"continues", s.continues},
+        {"result", s.result},
+        {"errors", Log::Errors()},
+    };
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace nuxa

@@ -1,0 +1,200 @@
+#include "engine/platform/sdl_SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/sdl_SdlAudio.h"
+#include "engine/platform/sdl_SdlRenderer.h"
+
+namespace nuxa {
+namespace {
+
+KeyCode ToKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_TAB: return KeyCode::Tab;
+        default: return KeyCode::None;
+    }
+}
+
+InputEvent Pointer(InputEvent::Type type, int finger, Vec2 position) {
+    InputEvent e;
+    e.type = type;
+    e.finger = finger;
+    e.position = position;
+    return e;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    platform->settings = settings;
+    if (settings.headless) {
+        // Repeatable pictures: the dummy video driver and the software renderer, whatever the
+        // environment says.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        if (settings.drawHeadless) {
+            platform->renderer = SdlRenderer::Offscreen(settings.width, settings.height);
+            if (!platform->renderer) return nullptr;
+        }
+        Application::SetScreenSize(settings.width, settings.height);
+        return platform;
+    }
+
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("PLATFORM: cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    platform->videoStarted = true;
+    platform->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, SDL_WINDOW_RESIZABLE);
+    if (!platform->window) {
+        Log::Error(std::string("PLATFORM: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    platform->renderer = SdlRenderer::ForWindow(platform->window);
+    if (!platform->renderer) return nullptr;
+    Log::Info("PLATFORM: window " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+              ", renderer " + platform->renderer->DriverName());
+    SDL_StartTextInput();
+    platform->UpdateScreenSize();
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Renderer* SdlPlatform::DrawingRenderer() { return renderer.get(); }
+
+std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio() {
+    if (settings.headless) return nullptr;
+    return SdlAudio::Open();
+}
+
+void SdlPlatform::UpdateScreenSize() {
+    if (renderer) Application::SetScreenSize(renderer->Width(), renderer->Height());
+}
+
+Vec2 SdlPlatform::ToScreen(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = static_cast<float>(Application::ScreenWidth()) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(Application::ScreenHeight()) / static_cast<float>(std::max(1, wh));
+    // Input counts pixels from the bottom left.
+    return {windowX * sx, static_cast<float>(Application::ScreenHeight()) - windowY * sy};
+}
+
+int SdlPlatform::AllocateFinger() {
+    for (int index = 0;; ++index) {
+        bool used = index == 0 && mouseDown;
+        for (const auto& [id, finger] : fingers) used = used || finger == index;
+        if (!used) return index;
+    }
+}
+
+bool SdlPlatform::PumpEvents() {
+    gestures.Pump();
+    if (!videoStarted) return true;
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown = true;
+                Input::Push(Pointer(InputEvent::Type::PointerDown, 0, ToScreen(event.button.x, event.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                Input::Push(Pointer(InputEvent::Type::PointerMove, 0, ToScreen(event.motion.x, event.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                mouseDown = false;
+                Input::Push(Pointer(InputEvent::Type::PointerUp, 0, ToScreen(event.button.x, event.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window, &ww, &wh);
+                const Vec2 at = ToScreen(event.tfinger.x * ww, event.tfinger.y * wh);
+                const long long id = static_cast<long long>(event.tfinger.fingerId);
+                if (event.type == SDL_FINGERDOWN) {
+                    const int finger = AllocateFinger();
+                    fingers[id] = finger;
+                    Input::Push(Pointer(InputEvent::Type::PointerDown, finger, at));
+                } else if (auto it = fingers.find(id); it != fingers.end()) {
+                    const bool up = event.type == SDL_FINGERUP;
+                    Input::Push(Pointer(up ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove, it->second, at));
+                    if (up) fingers.erase(it);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const KeyCode key = ToKey(event.key.keysym.sym);
+                if (key == KeyCode::None) break;
+                const bool down = event.type == SDL_KEYDOWN;
+                // Held keys repeat only where text editing wants it.
+                if (event.key.repeat && key != KeyCode::Backspace && key != KeyCode::Delete) break;
+                InputEvent e;
+                e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                e.key = key;
+                Input::Push(e);
+                // A finger or the mouse already on the screen wins over the keyboard's gestures.
+                if (down && !event.key.repeat && !PointerHeld() && gestures.Idle()) {
+                    const Vec2 centre = GestureQueue::ScreenCentre();
+                    if (key == KeyCode::Space) gestures.Tap(centre);
+                    if (key == KeyCode::LeftArrow) gestures.Swipe(centre, centre - Vec2{GestureQueue::SwipeTravel(), 0});
+                    if (key == KeyCode::RightArrow) gestures.Swipe(centre, centre + Vec2{GestureQueue::SwipeTravel(), 0});
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent e;
+                e.type = InputEvent::Type::Text;
+                e.text = event.text.text;
+                Input::Push(e);
+                break;
+            }
+            default: break;
+        }
+    }
+    return open;
+}
+
+void SdlPlatform::SleepUntil(double nowSeconds, double targetSeconds) {
+    const double wait = targetSeconds - nowSeconds;
+    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(std::floor(wait * 1000)));
+}
+
+}  // namespace nuxa

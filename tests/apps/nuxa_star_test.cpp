@@ -1,0 +1,106 @@
+// Runs the built nuxa-star program the way scripts and tools do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class NuxaStar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::temp_directory_path() / ("nuxa-star-test-" + std::to_string(getpid()));
+        fs::create_directories(dataDir);
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+
+    // The arguments are fixed texts of these tests, quoted for the shell.
+    Result Run(const std::string& arguments) const {
+        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() + "' --data-dir '" +
+                                    dataDir.string() + "' " + arguments + " 2>&1";
+        Result result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 4096> buffer;
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(NuxaStar, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
+    struct Case { const char* arguments; const char* message; };
+    const Case cases[] = {
+        {"--headless --no-such-option", "no-such-option"},
+        {"--headless --frames -1", "--frames"},
+        {"--headless --frames 10 --seconds 1", "excludes"},
+        {"--headless --dt 0", "--dt"},
+        {"--headless --mode arcade", "--mode"},
+        {"--headless --window 540", "--window takes WIDTHxHEIGHT"},
+        {"--headless --window 20x30", "--window takes WIDTHxHEIGHT"},
+        {"--headless --screenshot-at 1", "each --screenshot-at needs its own --screenshot"},
+        {"--headless --screenshot a.png --screenshot-at 1 --screenshot-at 2", "2 times for 1 files"},
+        {"--headless --backend ftp://example.org", "--backend takes"},
+        {"--headless --input /no/such/script.txt", "--input"},
+        {"--headless --frames 1 --scene Nowhere", "unknown scene \"Nowhere\"; the scenes are:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Result result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(NuxaStar, HelpExitsWithZero) {
+    const Result result = Run("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find("--screenshot-at"), std::string::npos) << result.output;
+}
+
+TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
+    const fs::path half = dataDir / "half.png", end = dataDir / "end.png";
+    const Result result = Run("--headless --seconds 1 --screenshot '" + half.string() + "' --screenshot-at 0.5 --screenshot '" +
+                              end.string() + "' --summary");
+    if (result.output.find("there is no scene to start") != std::string::npos) GTEST_SKIP() << "no game scene yet";
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::exists(half));
+    EXPECT_TRUE(fs::exists(end));
+    const auto lineStart = result.output.rfind("{\"scene\"");
+    ASSERT_NE(lineStart, std::string::npos) << result.output;
+    const auto summary = nlohmann::json::parse(result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart));
+    for (const char* key : {"scene", "frames", "seconds", "mode", "level", "score", "best_score", "stars", "crashes",
+                            "continues", "result", "errors"}) {
+        EXPECT_TRUE(summary.contains(key)) << key;
+    }
+    EXPECT_EQ(summary["frames"], 60);
+    EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 1.0);
+    EXPECT_TRUE(summary["errors"].is_array());
+    EXPECT_TRUE(fs::exists(dataDir / "nuxa-star.log"));
+}
+
+TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
+    const Result result = Run("--headless --frames 2 --screenshot '" + (dataDir / "no" / "such" / "x.png").string() + "'");
+    if (result.output.find("there is no scene to start") != std::string::npos) GTEST_SKIP() << "no game scene yet";
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("cannot write"), std::string::npos) << result.output;
+}
+
+}  // namespace
