@@ -31,7 +31,8 @@ std::vector<std::string> SlowestPictures(size_t count) {
         for (int i = 0; i < 3; ++i) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(nuxa::art::Draw(name));
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         times.push_back({best, name});
     }
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("ArtKit/Whole", WholeKit)->Unit(benchmark::kMillisecond);
     for (const std::string& name : SlowestPictures(6))
-        benchmark::RegisterBenchmark(("ArtKit/" + name).c_str(), OnePicture, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ArtKit/" + name).c_str(), OnePicture, name)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -43,8 +43,8 @@ std::vector<std::string> Names() {
     names.push_back("FriendlyStar");
     for (const char* group : {"Background/", "Floor/", "WallGlow/"})
         for (int i = 0; i <= kWorldCount; ++i) names.push_back(group + std::to_string(i));
-    for (const char* single : {"FinishLine", "Glow", "Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed",
-                               "ButtonRound"})
+    for (const char* single :
+         {"FinishLine", "Glow", "Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed", "ButtonRound"})
         names.push_back(single);
     for (std::string_view icon : IconNames()) names.push_back("Icon/" + std::string(icon));
     for (const char* single : {"Logo", "SliderTrack", "SliderFill", "SliderHandle", "ToggleOn", "ToggleOff",

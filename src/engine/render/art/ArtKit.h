@@ -6,7 +6,8 @@
 //   "Logo", "SliderTrack", "SliderFill", "SliderHandle", "ToggleOn", "ToggleOff", "InputField",
 //   "Vignette", "Particle/Spark".
 // Drawing is deterministic (the same name gives the same pixels on every run) and may run on
-// several threads at once. The whole kit takes a few tens of milliseconds on one core.
+// several threads at once. The whole kit takes about 150 ms on one core (bench/art_kit.cpp);
+// each thread that draws keeps a few scratch surfaces (under 1 MB) for reuse.
 #include <string>
 #include <string_view>
 #include <vector>

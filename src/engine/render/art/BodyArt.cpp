@@ -51,7 +51,8 @@ ArtImage DrawFriendlyStar() {
     const Color gold = Color::Hex(0xffc93a);
     Glow(PixelView::Of(canvas), 64, 64, 64, gold, 0.6);
     canvas.MarkDirty();
-    FacetedStar(cr, 64, 66, 5, 44, 21, 0, Color::Hex(0xfff0a0), Color::Hex(0xf09010), Color::Hex(0xfff6c8), 2.5);
+    FacetedStar(cr, 64, 66, 5, 44, 21, 0, Color::Hex(0xfff0a0), Color::Hex(0xf09010), Color::Hex(0xfff6c8),
+                2.5);
     Glow(PixelView::Of(canvas), 60, 60, 30, {1, 1, 0.9}, 0.5);
     canvas.MarkDirty();
     ArtImage image = canvas.Finish();

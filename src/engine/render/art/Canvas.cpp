@@ -21,7 +21,8 @@ thread_local SurfacePool pool;
 cairo_surface_t* TakeSurface(int width, int height) {
     for (size_t i = 0; i < pool.free.size(); ++i) {
         cairo_surface_t* s = pool.free[i];
-        if (cairo_image_surface_get_width(s) != width || cairo_image_surface_get_height(s) != height) continue;
+        if (cairo_image_surface_get_width(s) != width || cairo_image_surface_get_height(s) != height)
+            continue;
         pool.free.erase(pool.free.begin() + static_cast<long>(i));
         // Cleared through cairo, so it knows the surface is empty and draws on it exactly as on a
         // fresh one (drawing stays deterministic). Marked dirty first: pixels written directly
@@ -61,10 +62,13 @@ Canvas::~Canvas() {
 uint32_t* Canvas::Row(int y) {
     cairo_surface_flush(surface);
     auto* data = cairo_image_surface_get_data(surface);
-    return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
+    return reinterpret_cast<uint32_t*>(data +
+                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
 }
 
-void Canvas::MarkDirty() { cairo_surface_mark_dirty(surface); }
+void Canvas::MarkDirty() {
+    cairo_surface_mark_dirty(surface);
+}
 
 namespace {
 
@@ -73,7 +77,8 @@ const std::vector<uint8_t>& Unpremultiply() {
     static const std::vector<uint8_t> table = [] {
         std::vector<uint8_t> t(256 * 256);
         for (uint32_t a = 1; a < 256; ++a)
-            for (uint32_t c = 0; c < 256; ++c) t[a * 256 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            for (uint32_t c = 0; c < 256; ++c)
+                t[a * 256 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
         return t;
     }();
     return table;
@@ -101,7 +106,8 @@ ArtImage Canvas::Finish() {
                 continue;
             }
             const uint8_t* un = &table[a * 256];
-            dst[x] = (a << 24) | uint32_t(un[(p >> 16) & 0xff]) << 16 | uint32_t(un[(p >> 8) & 0xff]) << 8 | un[p & 0xff];
+            dst[x] = (a << 24) | uint32_t(un[(p >> 16) & 0xff]) << 16 | uint32_t(un[(p >> 8) & 0xff]) << 8 |
+                     un[p & 0xff];
         }
     }
     return image;

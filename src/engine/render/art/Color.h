@@ -18,12 +18,18 @@ struct Color {
         const int i = static_cast<int>(h);
         const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
         switch (i) {
-            case 0: return {v, t, p};
-            case 1: return {q, v, p};
-            case 2: return {p, v, t};
-            case 3: return {p, q, v};
-            case 4: return {t, p, v};
-            default: return {v, p, q};
+            case 0:
+                return {v, t, p};
+            case 1:
+                return {q, v, p};
+            case 2:
+                return {p, v, t};
+            case 3:
+                return {p, q, v};
+            case 4:
+                return {t, p, v};
+            default:
+                return {v, p, q};
         }
     }
 

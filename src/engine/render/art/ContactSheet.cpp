@@ -21,8 +21,8 @@ bool WriteContactSheet(const std::string& pngPath) {
     std::string lastGroup;
     for (const std::string& name : Names()) {
         ArtImage image = Draw(name);
-        const double scale = std::min(1.0, double(kMaxCell) / std::max(image.width, image.height) *
-                                               (image.height > 400 ? 1.0 : 1.0));
+        const double scale = std::min(
+            1.0, double(kMaxCell) / std::max(image.width, image.height) * (image.height > 400 ? 1.0 : 1.0));
         const int w = int(image.width * scale), h = int(image.height * scale);
         // Each group of pictures starts on a new row.
         const std::string group = name.substr(0, name.find('/'));
@@ -70,7 +70,8 @@ bool WriteContactSheet(const std::string& pngPath) {
     const cairo_status_t status = cairo_surface_write_to_png(sheet, pngPath.c_str());
     cairo_surface_destroy(sheet);
     if (status != CAIRO_STATUS_SUCCESS) {
-        Log::Error("ART: could not write the contact sheet " + pngPath + ": " + cairo_status_to_string(status));
+        Log::Error("ART: could not write the contact sheet " + pngPath + ": " +
+                   cairo_status_to_string(status));
         return false;
     }
     return true;

@@ -13,7 +13,9 @@ namespace {
 
 using Glyph = std::function<void(cairo_t*)>;
 
-void White(cairo_t* cr) { cairo_set_source_rgb(cr, 1, 1, 1); }
+void White(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+}
 
 // Cuts a shape out of what the glyph has drawn so far.
 template <typename Shape>
@@ -104,7 +106,9 @@ void Gear(cairo_t* cr) {
     cairo_new_path(cr);
     for (int i = 0; i < teeth; ++i) {
         const double a = i * 2 * kPi / teeth, half = kPi / teeth;
-        const double pts[][2] = {{a - half * 0.95, inner}, {a - half * 0.45, outer}, {a + half * 0.45, outer},
+        const double pts[][2] = {{a - half * 0.95, inner},
+                                 {a - half * 0.45, outer},
+                                 {a + half * 0.45, outer},
                                  {a + half * 0.95, inner}};
         for (const auto& p : pts) cairo_line_to(cr, 64 + std::cos(p[0]) * p[1], 64 + std::sin(p[0]) * p[1]);
     }
@@ -118,7 +122,8 @@ void Gear(cairo_t* cr) {
 
 void GoldStar(cairo_t* cr) {
     RadialGlow(cr, 64, 66, 64, Color::Hex(0xffc93a), 0.35);
-    FacetedStar(cr, 64, 68, 5, 56, 26, 0, Color::Hex(0xfff0a0), Color::Hex(0xf08c10), Color::Hex(0xfff6c8), 3);
+    FacetedStar(cr, 64, 68, 5, 56, 26, 0, Color::Hex(0xfff0a0), Color::Hex(0xf08c10), Color::Hex(0xfff6c8),
+                3);
     RadialGlow(cr, 58, 60, 34, {1, 1, 0.9}, 0.45);
 }
 
@@ -406,7 +411,8 @@ ArtImage DrawLogo() {
         }
     };
     orbit(false);
-    FacetedStar(cr, c, c + 4, 5, 80, 38, 0, Color::Hex(0xfff4b0), Color::Hex(0xf08a18), Color::Hex(0xfff8d8), 4);
+    FacetedStar(cr, c, c + 4, 5, 80, 38, 0, Color::Hex(0xfff4b0), Color::Hex(0xf08a18), Color::Hex(0xfff8d8),
+                4);
     RadialGlow(cr, c - 8, c - 6, 48, {1, 1, 0.9}, 0.45);
     orbit(true);
     const double a = 0.3 * kPi;

@@ -4,7 +4,9 @@
 
 namespace nuxa::art {
 
-void SetColor(cairo_t* cr, Color c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void SetColor(cairo_t* cr, Color c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void AddStop(cairo_pattern_t* p, double offset, Color c, double alpha) {
     cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, alpha);
@@ -105,7 +107,8 @@ void ShadeBody(cairo_t* cr, double cx, double cy, double r, Color rim, double sh
     cairo_paint(cr);
     cairo_pattern_destroy(ring);
     cairo_pop_group_to_source(cr);
-    cairo_pattern_t* side = cairo_pattern_create_linear(cx - 0.2 * r, cy - 0.2 * r, cx + 0.8 * r, cy + 0.8 * r);
+    cairo_pattern_t* side =
+        cairo_pattern_create_linear(cx - 0.2 * r, cy - 0.2 * r, cx + 0.8 * r, cy + 0.8 * r);
     cairo_pattern_add_color_stop_rgba(side, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(side, 1, 0, 0, 0, 1);
     cairo_mask(cr, side);

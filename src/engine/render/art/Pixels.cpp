@@ -37,7 +37,9 @@ PixelView PixelView::Of(Canvas& canvas) {
             cairo_image_surface_get_stride(canvas.Surface()) / static_cast<int>(sizeof(uint32_t))};
 }
 
-PixelView PixelView::Of(ArtImage& image) { return {image.pixels.data(), image.width, image.height, image.width}; }
+PixelView PixelView::Of(ArtImage& image) {
+    return {image.pixels.data(), image.width, image.height, image.width};
+}
 
 void Glow(const PixelView& view, double cx, double cy, double radius, Color c, double alpha, bool wrapY) {
     if (wrapY) {
@@ -88,13 +90,18 @@ void LitSphere(const PixelView& target, const PixelView& surface, double cx, dou
     const float hx = lx / hl, hy = ly / hl, hz = (lz + 1) / hl;
     const float fr = static_cast<float>(r), invR = 1.0f / fr;
     const float outer = fr * (1 + static_cast<float>(look.atmosphereWidth)), invAtmo = 1.0f / (outer - fr);
-    const float atmoAlpha = static_cast<float>(look.atmosphereAlpha), ambient = static_cast<float>(look.ambient);
-    const float rimStrength = static_cast<float>(look.rimStrength), specular = static_cast<float>(look.specular);
-    const float rimR = static_cast<float>(look.rim.r), rimG = static_cast<float>(look.rim.g), rimB = static_cast<float>(look.rim.b);
+    const float atmoAlpha = static_cast<float>(look.atmosphereAlpha),
+                ambient = static_cast<float>(look.ambient);
+    const float rimStrength = static_cast<float>(look.rimStrength),
+                specular = static_cast<float>(look.specular);
+    const float rimR = static_cast<float>(look.rim.r), rimG = static_cast<float>(look.rim.g),
+                rimB = static_cast<float>(look.rim.b);
     const float atmoR = static_cast<float>(look.atmosphere.r), atmoG = static_cast<float>(look.atmosphere.g),
                 atmoB = static_cast<float>(look.atmosphere.b);
-    const int x0 = std::max(0, static_cast<int>(cx - outer - 1)), x1 = std::min(target.width - 1, static_cast<int>(cx + outer + 1));
-    const int y0 = std::max(0, static_cast<int>(cy - outer - 1)), y1 = std::min(target.height - 1, static_cast<int>(cy + outer + 1));
+    const int x0 = std::max(0, static_cast<int>(cx - outer - 1)),
+              x1 = std::min(target.width - 1, static_cast<int>(cx + outer + 1));
+    const int y0 = std::max(0, static_cast<int>(cy - outer - 1)),
+              y1 = std::min(target.height - 1, static_cast<int>(cy + outer + 1));
     for (int y = y0; y <= y1; ++y) {
         const float dy = static_cast<float>(y + 0.5 - cy);
         for (int x = x0; x <= x1; ++x) {
@@ -113,7 +120,8 @@ void LitSphere(const PixelView& target, const PixelView& surface, double cx, dou
             if (sa8 == 0) continue;
             const float coverage = std::clamp(fr - d + 0.5f, 0.0f, 1.0f) * sa8 * (1.0f / 255.0f);
             const float unpre = Reciprocal()[sa8];
-            const float br = ((s >> 16) & 0xff) * unpre, bg = ((s >> 8) & 0xff) * unpre, bb = (s & 0xff) * unpre;
+            const float br = ((s >> 16) & 0xff) * unpre, bg = ((s >> 8) & 0xff) * unpre,
+                        bb = (s & 0xff) * unpre;
             const float k = d > fr ? 1.0f / d : invR;  // the half pixel of edge past r faces sideways
             const float nx = dx * k, ny = dy * k;
             const float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
@@ -121,17 +129,20 @@ void LitSphere(const PixelView& target, const PixelView& surface, double cx, dou
             // A soft terminator: light wraps a little past the edge of the lit half.
             const float wrap = std::clamp((nl + 0.25f) * 0.8f, 0.0f, 1.0f);
             const float shade = ambient + (1 - ambient) * (0.35f * wrap + 0.65f * std::max(0.0f, nl)) * 1.15f;
-            const float h1 = std::max(0.0f, nx * hx + ny * hy + nz * hz), h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4;
+            const float h1 = std::max(0.0f, nx * hx + ny * hy + nz * hz), h2 = h1 * h1, h4 = h2 * h2,
+                        h8 = h4 * h4;
             const float spec = specular * h8 * h8 * h8;
             const float e = 1 - nz, edge = e * e * std::sqrt(e);
-            const float rim = rimStrength * edge * std::clamp(0.25f + (nx * -lx + ny * -ly) * 0.9f, 0.0f, 1.0f);
+            const float rim =
+                rimStrength * edge * std::clamp(0.25f + (nx * -lx + ny * -ly) * 0.9f, 0.0f, 1.0f);
             const float haze = atmoAlpha * edge * 0.8f;
             const float cr = std::min(1.0f, br * shade + rimR * rim + atmoR * haze + spec);
             const float cg = std::min(1.0f, bg * shade + rimG * rim + atmoG * haze + spec);
             const float cb = std::min(1.0f, bb * shade + rimB * rim + atmoB * haze + spec);
             if (coverage >= 1.0f) {
                 out = 0xff000000u | static_cast<uint32_t>(cr * 255.0f + 0.5f) << 16 |
-                      static_cast<uint32_t>(cg * 255.0f + 0.5f) << 8 | static_cast<uint32_t>(cb * 255.0f + 0.5f);
+                      static_cast<uint32_t>(cg * 255.0f + 0.5f) << 8 |
+                      static_cast<uint32_t>(cb * 255.0f + 0.5f);
             } else {
                 BlendOver(out, {cr, cg, cb}, coverage);
             }

@@ -32,7 +32,8 @@ struct PixelView {
 }
 
 // Same fall-off as RadialGlow. With wrapY the glow continues across the top and bottom edges.
-void Glow(const PixelView& view, double cx, double cy, double radius, Color c, double alpha, bool wrapY = false);
+void Glow(const PixelView& view, double cx, double cy, double radius, Color c, double alpha,
+          bool wrapY = false);
 // A thin cross of light through (cx, cy), `reach` pixels each way.
 void Flare(const PixelView& view, double cx, double cy, double reach, Color c, double alpha);
 

@@ -59,10 +59,13 @@ private:
         std::vector<float> values;
 
         double Value(double x, double y) const {
-            const int ix = std::min(static_cast<int>(x), cellsX), iy = static_cast<int>(y);
-            const double fx = x - ix, fy = y - iy;
+            // Across the picture the lattice just ends (a warped lookup may step a little past
+            // either side); down it, it wraps.
+            const int ix = std::clamp(static_cast<int>(std::floor(x)), 0, cellsX);
+            const int iy = static_cast<int>(std::floor(y));
+            const double fx = std::clamp(x - ix, 0.0, 1.0), fy = y - iy;
             const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-            const int y0 = iy % cellsY, y1 = (iy + 1) % cellsY, w = cellsX + 2;
+            const int y0 = ((iy % cellsY) + cellsY) % cellsY, y1 = (y0 + 1) % cellsY, w = cellsX + 2;
             const float* r0 = &values[static_cast<size_t>(y0) * w];
             const float* r1 = &values[static_cast<size_t>(y1) * w];
             const double a = r0[ix] + (r0[ix + 1] - r0[ix]) * sx, b = r1[ix] + (r1[ix + 1] - r1[ix]) * sx;
@@ -72,7 +75,9 @@ private:
     std::vector<Octave> levels;
 };
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); }
+uint8_t ToByte(double v) {
+    return static_cast<uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+}
 
 }  // namespace
 
@@ -83,22 +88,27 @@ ArtImage DrawBackground(int index) {
     constexpr int W = 540, H = 960, kStep = 8, GW = W / kStep + 2, GH = H / kStep;
     static_assert(H % kStep == 0, "the grid must repeat exactly once down the picture");
     const uint32_t seed = Rng::Fnv1a(name);
-    const TileNoise large(seed, 2, 3, 2), cloudA(seed + 1, 3, 5, 4), cloudB(seed + 2, 4, 6, 4), lanes(seed + 3, 5, 8, 3);
+    const TileNoise large(seed, 2, 3, 2), cloudA(seed + 1, 3, 5, 4), cloudB(seed + 2, 4, 6, 3),
+        lanes(seed + 3, 5, 8, 2);
+    const TileNoise warpU(seed + 4, 3, 4, 1), warpV(seed + 5, 3, 4, 1);
 
     // Colour on a coarse grid, then smoothed up: nebulae are soft, so this loses nothing visible.
     std::vector<float> grid(static_cast<size_t>(GW) * GH * 3);
     std::vector<float> density(static_cast<size_t>(GW) * GH);
     for (int gy = 0; gy < GH; ++gy) {
         for (int gx = 0; gx < GW; ++gx) {
-            const double u = gx * kStep / double(W), v = gy / double(GH);
+            const double u0 = gx * kStep / double(W), v0 = gy / double(GH);
+            // Warping the lookup turns the lattice's blocky blobs into drifting wisps; the warp
+            // repeats down the picture too, so the tiling holds.
+            const double u = u0 + 0.09 * (warpU.Fbm(u0, v0) - 0.5), v = v0 + 0.07 * (warpV.Fbm(u0, v0) - 0.5);
             const double big = large.Fbm(u, v);
             const double a = Smooth(0.5, 0.85, cloudA.Fbm(u, v));
             const double b = Smooth(0.55, 0.9, cloudB.Fbm(u, v));
             const double lane = Smooth(0.55, 0.78, lanes.Fbm(u, v));
             // Darker towards the walls and in the middle lane the star climbs, so bodies stand out.
-            const double edge = 0.72 + 0.28 * std::sin(kPi * std::clamp(u, 0.0, 1.0));
+            const double edge = 0.72 + 0.28 * std::sin(kPi * std::clamp(u0, 0.0, 1.0));
             const Color base = pal.spaceDeep.Mix(pal.spaceMid, 0.1 + 0.6 * big);
-            const double ka = 0.36 * a, kb = 0.26 * b;
+            const double ka = 0.3 * a + 0.18 * a * a * a, kb = 0.22 * b + 0.12 * b * b * b;
             const double dim = edge * (1 - 0.5 * lane * std::min(1.0, (a + b) * 1.5));
             float* g = &grid[(static_cast<size_t>(gy) * GW + gx) * 3];
             g[0] = static_cast<float>((base.r + pal.nebulaA.r * ka + pal.nebulaB.r * kb) * dim);
@@ -115,7 +125,8 @@ ArtImage DrawBackground(int index) {
     // Dither against banding in the dark gradients, from a small tile of fixed offsets (in 1/256ths
     // of a level, rounding included).
     std::array<int32_t, 64 * 64> dither;
-    for (int i = 0; i < 64 * 64; ++i) dither[i] = static_cast<int32_t>((Hash(i % 64, i / 64, seed) & 0xff) * 1.5) + 128 - 192;
+    for (int i = 0; i < 64 * 64; ++i)
+        dither[i] = static_cast<int32_t>((Hash(i % 64, i / 64, seed) & 0xff) * 1.5) + 128 - 192;
     // Channels in 16.16 fixed point, kept within 1..254 so the dither never leaves 0..255.
     std::vector<int32_t> line(static_cast<size_t>(GW) * 3);
     for (int y = 0; y < H; ++y) {
@@ -124,7 +135,8 @@ ArtImage DrawBackground(int index) {
         const float* r0 = &grid[static_cast<size_t>(gy0) * GW * 3];
         const float* r1 = &grid[static_cast<size_t>(gy1) * GW * 3];
         for (size_t i = 0; i < line.size(); ++i)
-            line[i] = static_cast<int32_t>(std::clamp(r0[i] + (r1[i] - r0[i]) * ty, 1 / 255.0f, 254 / 255.0f) * 255.0f * 65536.0f);
+            line[i] = static_cast<int32_t>(
+                std::clamp(r0[i] + (r1[i] - r0[i]) * ty, 1 / 255.0f, 254 / 255.0f) * 255.0f * 65536.0f);
         uint32_t* row = &image.pixels[static_cast<size_t>(y) * W];
         const int32_t* dRow = &dither[(y & 63) * 64];
         for (int gx = 0; gx * kStep < W; ++gx) {
@@ -210,7 +222,8 @@ ArtImage DrawFloor(int index) {
         const double depth = (y - 120) / (H - 120.0);
         const double r = (6 + 30 * depth) * rng.Uniform(0.6, 1.2);
         if (std::abs(x - cx) < 150 && y > 170 && y < 285) continue;  // keep the pad clear
-        if (y - r * 0.5 < cy - std::sqrt(R * R - (x - cx) * (x - cx)) + 4) continue;  // stays below the horizon
+        if (y - r * 0.5 < cy - std::sqrt(R * R - (x - cx) * (x - cx)) + 4)
+            continue;  // stays below the horizon
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, 1, 0.28 + 0.2 * depth);
@@ -346,8 +359,10 @@ ArtImage DrawFinishLine() {
         for (int col = 0; col * cell < W; ++col) {
             const bool light = (row + col) % 2 == 0;
             cairo_rectangle(cr, col * cell, top + row * cell, cell, cell);
-            if (light) cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
-            else cairo_set_source_rgba(cr, 0.06, 0.05, 0.16, 0.8);
+            if (light)
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+            else
+                cairo_set_source_rgba(cr, 0.06, 0.05, 0.16, 0.8);
             cairo_fill(cr);
         }
     }

@@ -22,7 +22,8 @@ void Bands(cairo_t* cr, double cx, double cy, double r, Color a, Color b, Rng& r
     };
     std::vector<Edge> edges;
     for (double y = -r * 1.15; y < r * 1.1; y += r * rng.Uniform(minH, maxH))
-        edges.push_back({y, wobble * r * rng.Uniform(0.3, 1.0), rng.Uniform(1.5, 4.0), rng.Uniform(0, 2 * kPi)});
+        edges.push_back(
+            {y, wobble * r * rng.Uniform(0.3, 1.0), rng.Uniform(1.5, 4.0), rng.Uniform(0, 2 * kPi)});
     edges.push_back({r * 1.3, 0, 1, 0});
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -213,7 +214,8 @@ ArtImage Round(const TrapLook& look, Rng& rng) {
         case BodyKind::Ocean:
             Planet(canvas, surface, b, a, Look(a.Lighter(0.55), 0.6, a.Lighter(0.6)), [&](cairo_t* cr) {
                 for (int i = 0; i < 6; ++i) {
-                    const double x = b.cx + rng.Uniform(-0.75, 0.75) * b.r, y = b.cy + rng.Uniform(-0.7, 0.7) * b.r;
+                    const double x = b.cx + rng.Uniform(-0.75, 0.75) * b.r,
+                                 y = b.cy + rng.Uniform(-0.7, 0.7) * b.r;
                     Blob(cr, x, y, b.r * rng.Uniform(0.18, 0.38), rng, 11, 0.45);
                     SetColor(cr, s);
                     cairo_fill_preserve(cr);
@@ -223,7 +225,8 @@ ArtImage Round(const TrapLook& look, Rng& rng) {
                 }
                 for (int i = 0; i < 7; ++i) {
                     cairo_save(cr);
-                    cairo_translate(cr, b.cx + rng.Uniform(-0.8, 0.8) * b.r, b.cy + rng.Uniform(-0.85, 0.85) * b.r);
+                    cairo_translate(cr, b.cx + rng.Uniform(-0.8, 0.8) * b.r,
+                                    b.cy + rng.Uniform(-0.85, 0.85) * b.r);
                     cairo_scale(cr, 1, 0.3);
                     Blob(cr, 0, 0, b.r * rng.Uniform(0.2, 0.45), rng, 9, 0.3);
                     cairo_restore(cr);
@@ -244,7 +247,8 @@ ArtImage Round(const TrapLook& look, Rng& rng) {
 // the ring's own plane and averaged over each pixel's footprint so the squashed edges stay smooth.
 class RingSystem {
 public:
-    RingSystem(Body b, double tilt, Color a, Color s, Rng& rng) : b(b), cosT(std::cos(tilt)), sinT(std::sin(tilt)) {
+    RingSystem(Body b, double tilt, Color a, Color s, Rng& rng)
+        : b(b), cosT(std::cos(tilt)), sinT(std::sin(tilt)) {
         inner = b.r * 1.28;
         outer = b.r * 2.05;
         std::vector<std::array<double, 4>> profile(kSteps, {0, 0, 0, 0});  // premultiplied
@@ -267,8 +271,10 @@ public:
         const double dux = cosT, dvx = -sinT / kSquash, duy = sinT, dvy = cosT / kSquash;
         const double halfH = outer * std::sqrt(sinT * sinT + kSquash * kSquash * cosT * cosT) + 2;
         const double halfW = outer * std::sqrt(cosT * cosT + kSquash * kSquash * sinT * sinT) + 2;
-        const int y0 = std::max(0, static_cast<int>(b.cy - halfH)), y1 = std::min(view.height - 1, static_cast<int>(b.cy + halfH));
-        const int x0 = std::max(0, static_cast<int>(b.cx - halfW)), x1 = std::min(view.width - 1, static_cast<int>(b.cx + halfW));
+        const int y0 = std::max(0, static_cast<int>(b.cy - halfH)),
+                  y1 = std::min(view.height - 1, static_cast<int>(b.cy + halfH));
+        const int x0 = std::max(0, static_cast<int>(b.cx - halfW)),
+                  x1 = std::min(view.width - 1, static_cast<int>(b.cx + halfW));
         const double scale = kSteps / (outer - inner);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
@@ -276,7 +282,8 @@ public:
                 const double u = px * dux + py * duy, v = px * dvx + py * dvy;
                 if ((v >= 0) != front) continue;
                 const double rho = std::sqrt(u * u + v * v);
-                const double foot = (std::abs(u * dux + v * dvx) + std::abs(u * duy + v * dvy)) / std::max(rho, 1.0);
+                const double foot =
+                    (std::abs(u * dux + v * dvx) + std::abs(u * duy + v * dvy)) / std::max(rho, 1.0);
                 const double lo = (rho - foot / 2 - inner) * scale, hi = (rho + foot / 2 - inner) * scale;
                 if (hi <= 0 || lo >= kSteps) continue;
                 const auto s0 = Sum(lo), s1 = Sum(hi);
@@ -284,8 +291,9 @@ public:
                 if (alpha <= 0.002) continue;
                 // Behind the planet the rings sit a little dimmer, in its light.
                 const double dim = front ? 1.0 : 0.75;
-                BlendOver(view.At(x, y), {(s1[0] - s0[0]) / span / alpha, (s1[1] - s0[1]) / span / alpha,
-                                          (s1[2] - s0[2]) / span / alpha},
+                BlendOver(view.At(x, y),
+                          {(s1[0] - s0[0]) / span / alpha, (s1[1] - s0[1]) / span / alpha,
+                           (s1[2] - s0[2]) / span / alpha},
                           alpha * dim);
             }
         }
@@ -294,7 +302,9 @@ public:
 private:
     static constexpr int kSteps = 512;
     static constexpr double kSquash = 0.3;
-    int Index(double rho) const { return std::clamp(static_cast<int>((rho - inner) / (outer - inner) * kSteps), 0, kSteps); }
+    int Index(double rho) const {
+        return std::clamp(static_cast<int>((rho - inner) / (outer - inner) * kSteps), 0, kSteps);
+    }
     // Running total of the profile up to a fractional index.
     std::array<double, 4> Sum(double at) const {
         at = std::clamp(at, 0.0, double(kSteps));
@@ -395,7 +405,8 @@ ArtImage Comet(const TrapLook& look, Rng& rng) {
                 const int x0 = std::max(0, static_cast<int>(centre - half - 1));
                 const int x1 = std::min(tailView.width - 1, static_cast<int>(centre + half + 1));
                 for (int x = x0; x <= x1; ++x) {
-                    const double edge = std::clamp(half - std::abs(x + 0.5 - centre) + 0.5, 0.0, 1.0);
+                    const double across = std::abs(x + 0.5 - centre) / half;
+                    const double edge = across >= 1 ? 0 : 1 - across * across * across;
                     BlendOver(tailView.At(x, y), l.c, l.alpha * fade * edge);
                 }
             }
@@ -429,10 +440,14 @@ ArtImage DrawTrap(int world, int index) {
     const TrapLook& look = PaletteFor(world).traps[static_cast<size_t>(index - 1)];
     Rng rng("Trap/" + std::to_string(world) + "/" + std::to_string(index));
     switch (look.kind) {
-        case BodyKind::Ringed: return Ringed(look, rng);
-        case BodyKind::Asteroid: return Asteroid(look, rng);
-        case BodyKind::Comet: return Comet(look, rng);
-        default: return Round(look, rng);
+        case BodyKind::Ringed:
+            return Ringed(look, rng);
+        case BodyKind::Asteroid:
+            return Asteroid(look, rng);
+        case BodyKind::Comet:
+            return Comet(look, rng);
+        default:
+            return Round(look, rng);
     }
 }
 

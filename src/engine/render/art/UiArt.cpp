@@ -65,7 +65,10 @@ void ButtonFace(cairo_t* cr, double x, double y, double w, double h, double r, d
     cairo_fill(cr);
     RoundedRectPath(cr, x, y, w, h, r);
     VerticalFill(cr, y, y + h, c.top, c.bottom);
-    // Gloss over the upper half.
+    // Gloss over the upper half, kept inside the face (on a round button it would poke out).
+    cairo_save(cr);
+    RoundedRectPath(cr, x + 3, y + 3, w - 6, h - 6, r - 3);
+    cairo_clip(cr);
     RoundedRectPath(cr, x + 5, y + 4, w - 10, h * 0.46, r * 0.8);
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y + 4, 0, y + 4 + h * 0.46);
     cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.32);
@@ -73,6 +76,7 @@ void ButtonFace(cairo_t* cr, double x, double y, double w, double h, double r, d
     cairo_set_source(cr, gloss);
     cairo_fill(cr);
     cairo_pattern_destroy(gloss);
+    cairo_restore(cr);
     TopSheen(cr, x, y, w, h, r, 0.6);
     RoundedRectPath(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5 + lip, r);
     SetColor(cr, c.lip.Darker(0.3), 0.5);
@@ -105,8 +109,10 @@ ArtImage DrawPanel(PanelStyle style) {
     const bool light = style == PanelStyle::Light;
     SoftShadow(cr, x + 1, y + 6, w - 2, h - 2, r, 0.5, 6);
     RoundedRectPath(cr, x, y, w, h, r);
-    if (light) VerticalFill(cr, y, y + h, Color::Hex(0x3c4196), Color::Hex(0x22256a), 0.97);
-    else VerticalFill(cr, y, y + h, Color::Hex(0x171a40), Color::Hex(0x0a0c24), 0.93);
+    if (light)
+        VerticalFill(cr, y, y + h, Color::Hex(0x3c4196), Color::Hex(0x22256a), 0.97);
+    else
+        VerticalFill(cr, y, y + h, Color::Hex(0x171a40), Color::Hex(0x0a0c24), 0.93);
     TopSheen(cr, x, y, w, h, r, light ? 0.35 : 0.18);
     RoundedRectPath(cr, x + 1, y + 1, w - 2, h - 2, r - 1);
     SetColor(cr, light ? Color::Hex(0x9aa8ff) : Color::Hex(0x5a64b8), light ? 0.6 : 0.45);
@@ -185,8 +191,10 @@ ArtImage DrawToggle(bool on) {
     cairo_t* cr = canvas.Cr();
     SoftShadow(cr, 7, 13, 114, 50, 25, 0.4, 3);
     RoundedRectPath(cr, 6, 10, 116, 52, 26);
-    if (on) VerticalFill(cr, 10, 62, Color::Hex(0x5fe880), Color::Hex(0x22a84a));
-    else VerticalFill(cr, 10, 62, Color::Hex(0x2a2e52), Color::Hex(0x1c1f3c));
+    if (on)
+        VerticalFill(cr, 10, 62, Color::Hex(0x5fe880), Color::Hex(0x22a84a));
+    else
+        VerticalFill(cr, 10, 62, Color::Hex(0x2a2e52), Color::Hex(0x1c1f3c));
     RoundedRectPath(cr, 7, 11, 114, 50, 25);
     cairo_pattern_t* inner = cairo_pattern_create_linear(0, 11, 0, 61);
     cairo_pattern_add_color_stop_rgba(inner, 0, 0, 0, 0, 0.35);

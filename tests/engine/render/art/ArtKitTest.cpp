@@ -12,8 +12,12 @@
 namespace nuxa::art {
 namespace {
 
-uint32_t Alpha(uint32_t p) { return p >> 24; }
-int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+uint32_t Alpha(uint32_t p) {
+    return p >> 24;
+}
+int Channel(uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 0xff);
+}
 
 struct Expected {
     const char* prefix;
@@ -86,25 +90,41 @@ TEST(ArtKit, NamesCoverEveryWorldAndIconOnce) {
     EXPECT_EQ(groups["Background"], 11);
     EXPECT_EQ(groups["Floor"], 11);
     EXPECT_EQ(groups["WallGlow"], 11);
-    for (const char* icon : {"Pause", "Play", "Home", "Retry", "Next", "Lock", "StarFilled", "StarEmpty", "Hand",
-                             "Touch", "Slide", "Sound", "SoundOff", "Close", "Trophy", "Video", "Settings", "Back",
-                             "Heart"}) {
+    for (const char* icon :
+         {"Pause", "Play", "Home", "Retry", "Next", "Lock", "StarFilled", "StarEmpty", "Hand", "Touch",
+          "Slide", "Sound", "SoundOff", "Close", "Trophy", "Video", "Settings", "Back", "Heart"}) {
         EXPECT_TRUE(unique.count(std::string("Icon/") + icon)) << icon;
     }
 }
 
 TEST(ArtKit, UnknownNamesAreAnErrorThatNamesThePicture) {
-    const char* unknown[] = {"",           "panel",        "Trap/0/1",      "Trap/11/1",     "Trap/1/8",
-                             "Trap/1",     "Trap/1/1/",    "Trap/1/01",     "PlayerStar/0",  "PlayerStar/11",
-                             "Background/11", "Background/01", "Background/-1", "Background/+1", "Floor/",
-                             "Icon/Nope",  "Icon/",        "WallGlow/1x",   "Particle/Smoke"};
+    const char* unknown[] = {"",
+                             "panel",
+                             "Trap/0/1",
+                             "Trap/11/1",
+                             "Trap/1/8",
+                             "Trap/1",
+                             "Trap/1/1/",
+                             "Trap/1/01",
+                             "PlayerStar/0",
+                             "PlayerStar/11",
+                             "Background/11",
+                             "Background/01",
+                             "Background/-1",
+                             "Background/+1",
+                             "Floor/",
+                             "Icon/Nope",
+                             "Icon/",
+                             "WallGlow/1x",
+                             "Particle/Smoke"};
     for (const char* name : unknown) {
         SCOPED_TRACE(name);
         try {
             Draw(name);
             ADD_FAILURE() << "no error";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -126,7 +146,8 @@ TEST(ArtKit, PixelsAreStraightAlpha) {
 double RowDifference(const ArtImage& image, int a, int b) {
     double sum = 0;
     for (int x = 0; x < image.width; ++x)
-        for (int shift : {24, 16, 8, 0}) sum += std::abs(Channel(image.At(x, a), shift) - Channel(image.At(x, b), shift));
+        for (int shift : {24, 16, 8, 0})
+            sum += std::abs(Channel(image.At(x, a), shift) - Channel(image.At(x, b), shift));
     return sum / (image.width * 4.0);
 }
 
@@ -135,17 +156,17 @@ TEST(ArtKit, ScrollingPicturesTileVertically) {
         if (!name.starts_with("Background/") && !name.starts_with("WallGlow/")) continue;
         SCOPED_TRACE(name);
         const ArtImage image = Draw(name);
-        double inside = 0;
-        for (int y = 1; y < image.height; ++y) inside += RowDifference(image, y - 1, y);
-        inside /= image.height - 1;
-        // The seam between the last row and the first of the next copy looks like any other row step.
-        EXPECT_LE(RowDifference(image, image.height - 1, 0), inside * 2 + 0.5);
+        const int h = image.height;
+        // Across the seam the picture changes no more than on the row steps either side of it
+        // (a thin line of light lying on the seam changes both sides alike; a break only the seam).
+        const double around = std::max(RowDifference(image, h - 2, h - 1), RowDifference(image, 0, 1));
+        EXPECT_LE(RowDifference(image, h - 1, 0), around * 1.5 + 0.5);
     }
 }
 
 TEST(ArtKit, NineSliceMiddlesStretchWithoutArtefacts) {
-    for (const char* name : {"Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed", "SliderTrack", "SliderFill",
-                             "InputField"}) {
+    for (const char* name : {"Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed", "SliderTrack",
+                             "SliderFill", "InputField"}) {
         SCOPED_TRACE(name);
         const ArtImage image = Draw(name);
         ASSERT_TRUE(image.IsNineSlice());
@@ -179,7 +200,9 @@ TEST(ArtKit, WorldsLookDifferent) {
         }
     std::set<std::vector<uint32_t>> traps;
     for (const std::string& name : Names())
-        if (name.starts_with("Trap/")) EXPECT_TRUE(traps.insert(Draw(name).pixels).second) << name;
+        if (name.starts_with("Trap/")) {
+            EXPECT_TRUE(traps.insert(Draw(name).pixels).second) << name;
+        }
 }
 
 TEST(ArtKit, ContactSheetWritesAPngOrReportsWhyNot) {
