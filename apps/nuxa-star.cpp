@@ -2,4 +2,6 @@
 #include "engine/app/App.h"
 #include "game/scenes/GameScenes.h"
 
-int main(int argc, char** argv) { return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes); }
+int main(int argc, char** argv) {
+    return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
+}

@@ -48,7 +48,8 @@ void BuildBusyWorld() {
                             {Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 4.5f), 0}, 0.3f, 0);
         trap.transform().localEulerAngles.z = Random::Range(0.0f, 360.0f);
     }
-    for (int i = 0; i < 20; ++i) Sprite("FriendlyStar", {Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 4.5f), 0}, 0.3f, 1);
+    for (int i = 0; i < 20; ++i)
+        Sprite("FriendlyStar", {Random::Range(-2.6f, 2.6f), Random::Range(-4.5f, 4.5f), 0}, 0.3f, 1);
     Sprite("PlayerStar/4", {0, -2, 0}, 0.45f, 5).transform().localEulerAngles.z = 20;
     auto& sparks = GameObject::Create("Sparks").AddComponent<ParticleSystem>();
     sparks.transform().localPosition = {0, -2, 0};
@@ -77,7 +78,8 @@ void AddInterfaceLayer() {
         float y = 30;
         for (const auto& line : lines) {
             DrawSpriteParams text;
-            text.destination = {40, y, static_cast<float>(line->texture->width), static_cast<float>(line->texture->height)};
+            text.destination = {40, y, static_cast<float>(line->texture->width),
+                                static_cast<float>(line->texture->height)};
             renderer.DrawSprite(*line, text);
             y += 60;
         }

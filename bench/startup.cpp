@@ -20,14 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramPath() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nuxa-star"; }
+fs::path ProgramPath() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nuxa-star";
+}
 
 // The "first frame presented N ms" figure of the program's log, or a negative number.
 double FirstFrameMilliseconds(const fs::path& log) {
     std::ifstream in(log);
     const std::string marker = "APP: first frame presented ";
     for (std::string line; std::getline(in, line);) {
-        if (auto at = line.find(marker); at != std::string::npos) return std::stod(line.substr(at + marker.size()));
+        if (auto at = line.find(marker); at != std::string::npos)
+            return std::stod(line.substr(at + marker.size()));
     }
     return -1;
 }
@@ -39,8 +42,10 @@ void StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::vector<std::string> args = {program.string(), "--headless", "--frames", "1", "--data-dir", dir.string(),
-                                         "--screenshot", (dir / "first.png").string(), "--summary"};
+        std::vector<std::string> args = {
+            program.string(), "--headless", "--frames",     "1",
+            "--data-dir",     dir.string(), "--screenshot", (dir / "first.png").string(),
+            "--summary"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -54,7 +59,8 @@ void StartToFirstFrame(benchmark::State& state) {
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         if (error == 0) waitpid(pid, &status, 0);
-        processTotal += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        processTotal +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         const double firstFrame = FirstFrameMilliseconds(dir / "nuxa-star.log");
         if (error != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || firstFrame < 0) {
             state.SkipWithError(("nuxa-star did not run to its first frame: " + program.string()).c_str());
@@ -62,7 +68,8 @@ void StartToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(firstFrame / 1000.0);
     }
-    if (state.iterations() > 0) state.counters["process_ms"] = processTotal / static_cast<double>(state.iterations());
+    if (state.iterations() > 0)
+        state.counters["process_ms"] = processTotal / static_cast<double>(state.iterations());
     fs::remove_all(dir);
 }
 

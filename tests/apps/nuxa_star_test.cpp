@@ -6,9 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
@@ -29,8 +28,8 @@ protected:
 
     // The arguments are fixed texts of these tests, quoted for the shell.
     Result Run(const std::string& arguments) const {
-        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() + "' --data-dir '" +
-                                    dataDir.string() + "' " + arguments + " 2>&1";
+        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() +
+                                    "' --data-dir '" + dataDir.string() + "' " + arguments + " 2>&1";
         Result result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -46,7 +45,10 @@ protected:
 };
 
 TEST_F(NuxaStar, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
-    struct Case { const char* arguments; const char* message; };
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
     const Case cases[] = {
         {"--headless --no-such-option", "no-such-option"},
         {"--headless --frames -1", "--frames"},
@@ -77,17 +79,19 @@ TEST_F(NuxaStar, HelpExitsWithZero) {
 
 TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
     const fs::path half = dataDir / "half.png", end = dataDir / "end.png";
-    const Result result = Run("--headless --seconds 1 --screenshot '" + half.string() + "' --screenshot-at 0.5 --screenshot '" +
-                              end.string() + "' --summary");
-    if (result.output.find("there is no scene to start") != std::string::npos) GTEST_SKIP() << "no game scene yet";
+    const Result result = Run("--headless --seconds 1 --screenshot '" + half.string() +
+                              "' --screenshot-at 0.5 --screenshot '" + end.string() + "' --summary");
+    if (result.output.find("there is no scene to start") != std::string::npos)
+        GTEST_SKIP() << "no game scene yet";
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(fs::exists(half));
     EXPECT_TRUE(fs::exists(end));
     const auto lineStart = result.output.rfind("{\"scene\"");
     ASSERT_NE(lineStart, std::string::npos) << result.output;
-    const auto summary = nlohmann::json::parse(result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart));
-    for (const char* key : {"scene", "frames", "seconds", "mode", "level", "score", "best_score", "stars", "crashes",
-                            "continues", "result", "errors"}) {
+    const auto summary = nlohmann::json::parse(
+        result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart));
+    for (const char* key : {"scene", "frames", "seconds", "mode", "level", "score", "best_score", "stars",
+                            "crashes", "continues", "result", "errors"}) {
         EXPECT_TRUE(summary.contains(key)) << key;
     }
     EXPECT_EQ(summary["frames"], 60);
@@ -97,8 +101,10 @@ TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
 }
 
 TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
-    const Result result = Run("--headless --frames 2 --screenshot '" + (dataDir / "no" / "such" / "x.png").string() + "'");
-    if (result.output.find("there is no scene to start") != std::string::npos) GTEST_SKIP() << "no game scene yet";
+    const Result result =
+        Run("--headless --frames 2 --screenshot '" + (dataDir / "no" / "such" / "x.png").string() + "'");
+    if (result.output.find("there is no scene to start") != std::string::npos)
+        GTEST_SKIP() << "no game scene yet";
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("cannot write"), std::string::npos) << result.output;
 }

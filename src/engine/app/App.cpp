@@ -1,13 +1,12 @@
 #include "engine/app/App.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "engine/app/Engine.h"
@@ -132,7 +131,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     const auto artStarted = std::chrono::steady_clock::now();
     Sprites::SetRenderer(drawing);
     Sprites::Preload();
-    if (drawing->Draws()) Log::Info("RENDER: art kit ready in " + std::to_string(Milliseconds(artStarted)) + " ms");
+    if (drawing->Draws())
+        Log::Info("RENDER: art kit ready in " + std::to_string(Milliseconds(artStarted)) + " ms");
 
     if (auto audio = platform->OpenAudio()) {
         AudioDevice::Install(std::move(audio));
@@ -173,14 +173,17 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
                       " ms after the start");
         }
         if (!options.headless) {
-            SdlPlatform::SleepUntil(clock.Now(), frameStart + 1.0 / std::max(1, Application::TargetFrameRate()));
+            SdlPlatform::SleepUntil(clock.Now(),
+                                    frameStart + 1.0 / std::max(1, Application::TargetFrameRate()));
         }
     }
 
     render.TakeFinalScreenshots();
     const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
     if (options.summary) {
-        std::printf("%s\n", App::SummaryLine(engine->Scenes().ActiveSceneName(), engine->Frames(), Time::realtimeExact).c_str());
+        std::printf("%s\n", App::SummaryLine(engine->Scenes().ActiveSceneName(), engine->Frames(),
+                                             Time::realtimeExact)
+                                .c_str());
         std::fflush(stdout);
     }
 
@@ -227,13 +230,15 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "No window and no sound; a virtual clock stepped by --dt");
     cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
-    auto* secondsOption = cli.add_option("--seconds", seconds, "Stop after this much time")->check(CLI::Range(0.0, 1e7));
+    auto* secondsOption =
+        cli.add_option("--seconds", seconds, "Stop after this much time")->check(CLI::Range(0.0, 1e7));
     cli.add_option("--frames", frames, "Stop after this many frames")
         ->check(CLI::Range(int64_t{0}, int64_t{1} << 40))
         ->excludes(secondsOption);
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--scene", o.scene, "Scene to start with (Entry, Main, InGame, ...)");
-    cli.add_option("--mode", o.mode, "Game mode of a round started directly")->check(CLI::IsMember({"endless", "mission"}));
+    cli.add_option("--mode", o.mode, "Game mode of a round started directly")
+        ->check(CLI::IsMember({"endless", "mission"}));
     cli.add_option("--level", o.level, "Level of a round started directly");
     cli.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "A bot plays the round");
@@ -259,15 +264,19 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     if (frames >= 0) o.frames = frames;
     if (seconds >= 0) o.seconds = seconds;
     if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight))
-        return fail("--window takes WIDTHxHEIGHT between 64 and 8192 pixels, such as 540x960; got \"" + window + "\"");
+        return fail("--window takes WIDTHxHEIGHT between 64 and 8192 pixels, such as 540x960; got \"" +
+                    window + "\"");
     if (o.backend != "embedded" && !o.backend.starts_with("http://") && !o.backend.starts_with("https://"))
-        return fail("--backend takes \"embedded\" or an http:// or https:// address; got \"" + o.backend + "\"");
+        return fail("--backend takes \"embedded\" or an http:// or https:// address; got \"" + o.backend +
+                    "\"");
     if (shotTimes.size() > shotFiles.size())
-        return fail("each --screenshot-at needs its own --screenshot FILE (" + std::to_string(shotTimes.size()) +
-                    " times for " + std::to_string(shotFiles.size()) + " files)");
+        return fail("each --screenshot-at needs its own --screenshot FILE (" +
+                    std::to_string(shotTimes.size()) + " times for " + std::to_string(shotFiles.size()) +
+                    " files)");
     for (size_t i = 0; i < shotFiles.size(); ++i) {
         if (shotFiles[i].empty()) return fail("--screenshot needs a file name");
-        o.screenshots.push_back({shotFiles[i], i < shotTimes.size() ? std::optional(shotTimes[i]) : std::nullopt});
+        o.screenshots.push_back(
+            {shotFiles[i], i < shotTimes.size() ? std::optional(shotTimes[i]) : std::nullopt});
     }
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     return parsed;
@@ -283,16 +292,22 @@ int App::Main(int argc, char** argv, const SceneRegistration& registerScenes) {
     }
 }
 
-const AppOptions& App::Options() { return State().options; }
+const AppOptions& App::Options() {
+    return State().options;
+}
 
-RunSummary& App::Summary() { return State().summary; }
+RunSummary& App::Summary() {
+    return State().summary;
+}
 
 void App::EndRun(const std::string& reason) {
     if (!State().ending) Log::Info("APP: the game ends the run: " + reason);
     State().ending = true;
 }
 
-bool App::IsEnding() { return State().ending; }
+bool App::IsEnding() {
+    return State().ending;
+}
 
 std::string App::SummaryLine(const std::string& scene, int64_t frames, double seconds) {
     const RunSummary& s = State().summary;

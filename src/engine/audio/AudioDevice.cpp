@@ -12,7 +12,9 @@ std::unique_ptr<AudioBackend>& Current() {
 
 }  // namespace
 
-AudioBackend& AudioDevice::Backend() { return *Current(); }
+AudioBackend& AudioDevice::Backend() {
+    return *Current();
+}
 
 void AudioDevice::Install(std::unique_ptr<AudioBackend> backend) {
     const float gain = Current()->MasterGain();

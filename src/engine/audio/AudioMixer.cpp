@@ -24,7 +24,8 @@ bool AudioMixer::SetFloat(std::string_view name, float decibels) {
         Log::Warning("AUDIO: the mixer has no parameter \"" + std::string(name) + "\"");
         return false;
     }
-    masterDecibels = std::isnan(decibels) ? kSilentDecibels : std::clamp(decibels, kSilentDecibels, kMaxDecibels);
+    masterDecibels =
+        std::isnan(decibels) ? kSilentDecibels : std::clamp(decibels, kSilentDecibels, kMaxDecibels);
     AudioDevice::Backend().SetMasterGain(DecibelsToGain(masterDecibels));
     return true;
 }
@@ -35,6 +36,8 @@ bool AudioMixer::GetFloat(std::string_view name, float& decibels) const {
     return true;
 }
 
-void AudioMixer::Reset() { SetFloat("Master", 0); }
+void AudioMixer::Reset() {
+    SetFloat("Master", 0);
+}
 
 }  // namespace nuxa

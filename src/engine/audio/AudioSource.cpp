@@ -7,7 +7,9 @@
 
 namespace nuxa {
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
     playPending = false;
@@ -21,13 +23,18 @@ void AudioSource::Stop() {
     voice = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice && AudioDevice::Backend().IsPlaying(voice); }
-
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-    if (oneShot) AudioDevice::Backend().Play(*oneShot, false, EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f));
+bool AudioSource::isPlaying() const {
+    return voice && AudioDevice::Backend().IsPlaying(voice);
 }
 
-void AudioSource::OnEnable() { playPending = playOnAwake; }
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (oneShot)
+        AudioDevice::Backend().Play(*oneShot, false, EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f));
+}
+
+void AudioSource::OnEnable() {
+    playPending = playOnAwake;
+}
 
 void AudioSource::LateUpdate() {
     if (playPending) Play();
@@ -39,6 +46,8 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 }  // namespace nuxa

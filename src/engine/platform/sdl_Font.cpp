@@ -89,7 +89,8 @@ std::vector<Run> Runs(const Faces& faces, std::string_view utf8) {
     for (char32_t c : DecodeUtf8(utf8)) {
         if (c < 0x20 || c == 0x7F) c = U' ';
         TTF_Font* font = faces.main;
-        if (faces.fallback && !TTF_GlyphIsProvided32(faces.main, c) && TTF_GlyphIsProvided32(faces.fallback, c))
+        if (faces.fallback && !TTF_GlyphIsProvided32(faces.main, c) &&
+            TTF_GlyphIsProvided32(faces.fallback, c))
             font = faces.fallback;
         if (runs.empty() || runs.back().font != font) runs.push_back({font, {}});
         runs.back().text += EncodeUtf8(std::u32string_view(&c, 1));
@@ -112,7 +113,9 @@ int Font::LineHeight(int pixelSize) {
 
 Vec2 Font::MeasureLine(std::string_view utf8, int pixelSize) {
     const Faces& faces = FacesFor(pixelSize);
-    if (!faces.main) return {0.5f * pixelSize * static_cast<float>(Utf8Length(utf8)), static_cast<float>(LineHeight(pixelSize))};
+    if (!faces.main)
+        return {0.5f * pixelSize * static_cast<float>(Utf8Length(utf8)),
+                static_cast<float>(LineHeight(pixelSize))};
     int width = 0;
     for (const Run& run : Runs(faces, utf8)) width += RunWidth(run);
     return {static_cast<float>(width), static_cast<float>(TTF_FontHeight(faces.main))};
@@ -131,7 +134,8 @@ ArtImage Font::RenderLine(std::string_view utf8, int pixelSize) {
     const int ascent = TTF_FontAscent(faces.main);
     int x = 0;
     for (const Run& run : runs) {
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
         const int runWidth = RunWidth(run);
         if (rendered) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -142,10 +146,12 @@ ArtImage Font::RenderLine(std::string_view utf8, int pixelSize) {
                 for (int sy = 0; sy < argb->h; ++sy) {
                     const int y = top + sy;
                     if (y < 0 || y >= image.height) continue;
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + sy * argb->pitch);
+                    const auto* row = reinterpret_cast<const Uint32*>(
+                        static_cast<const Uint8*>(argb->pixels) + sy * argb->pitch);
                     for (int sx = 0; sx < argb->w && x + sx < image.width; ++sx) {
                         const Uint32 alpha = row[sx] & 0xFF000000u;
-                        if (alpha) image.pixels[static_cast<size_t>(y) * image.width + x + sx] = alpha | 0x00FFFFFFu;
+                        if (alpha)
+                            image.pixels[static_cast<size_t>(y) * image.width + x + sx] = alpha | 0x00FFFFFFu;
                     }
                 }
                 SDL_FreeSurface(argb);

@@ -26,7 +26,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     audio->voiceOnChannel.assign(kChannels, 0);
     audio->channelVolume.assign(kChannels, 1.0f);
-    Log::Info(std::string("AUDIO: playing on ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+    Log::Info(std::string("AUDIO: playing on ") +
+              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
     return audio;
 }
 

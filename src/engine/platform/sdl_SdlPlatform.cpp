@@ -17,20 +17,33 @@ namespace {
 KeyCode ToKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_TAB: return KeyCode::Tab;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -67,8 +80,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
         return nullptr;
     }
     platform->videoStarted = true;
-    platform->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height, SDL_WINDOW_RESIZABLE);
+    platform->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, SDL_WINDOW_RESIZABLE);
     if (!platform->window) {
         Log::Error(std::string("PLATFORM: cannot open a window: ") + SDL_GetError());
         return nullptr;
@@ -88,7 +102,9 @@ SdlPlatform::~SdlPlatform() {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Renderer* SdlPlatform::DrawingRenderer() { return renderer.get(); }
+Renderer* SdlPlatform::DrawingRenderer() {
+    return renderer.get();
+}
 
 std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio() {
     if (settings.headless) return nullptr;
@@ -123,23 +139,30 @@ bool SdlPlatform::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
-                Input::Push(Pointer(InputEvent::Type::PointerDown, 0, ToScreen(event.button.x, event.button.y)));
+                Input::Push(
+                    Pointer(InputEvent::Type::PointerDown, 0, ToScreen(event.button.x, event.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                Input::Push(Pointer(InputEvent::Type::PointerMove, 0, ToScreen(event.motion.x, event.motion.y)));
+                Input::Push(
+                    Pointer(InputEvent::Type::PointerMove, 0, ToScreen(event.motion.x, event.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                    !mouseDown)
+                    break;
                 mouseDown = false;
-                Input::Push(Pointer(InputEvent::Type::PointerUp, 0, ToScreen(event.button.x, event.button.y)));
+                Input::Push(
+                    Pointer(InputEvent::Type::PointerUp, 0, ToScreen(event.button.x, event.button.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -154,7 +177,8 @@ bool SdlPlatform::PumpEvents() {
                     Input::Push(Pointer(InputEvent::Type::PointerDown, finger, at));
                 } else if (auto it = fingers.find(id); it != fingers.end()) {
                     const bool up = event.type == SDL_FINGERUP;
-                    Input::Push(Pointer(up ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove, it->second, at));
+                    Input::Push(Pointer(up ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove,
+                                        it->second, at));
                     if (up) fingers.erase(it);
                 }
                 break;
@@ -174,8 +198,10 @@ bool SdlPlatform::PumpEvents() {
                 if (down && !event.key.repeat && !PointerHeld() && gestures.Idle()) {
                     const Vec2 centre = GestureQueue::ScreenCentre();
                     if (key == KeyCode::Space) gestures.Tap(centre);
-                    if (key == KeyCode::LeftArrow) gestures.Swipe(centre, centre - Vec2{GestureQueue::SwipeTravel(), 0});
-                    if (key == KeyCode::RightArrow) gestures.Swipe(centre, centre + Vec2{GestureQueue::SwipeTravel(), 0});
+                    if (key == KeyCode::LeftArrow)
+                        gestures.Swipe(centre, centre - Vec2{GestureQueue::SwipeTravel(), 0});
+                    if (key == KeyCode::RightArrow)
+                        gestures.Swipe(centre, centre + Vec2{GestureQueue::SwipeTravel(), 0});
                 }
                 break;
             }
@@ -186,7 +212,8 @@ bool SdlPlatform::PumpEvents() {
                 Input::Push(e);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return open;

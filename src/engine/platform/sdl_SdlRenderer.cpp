@@ -31,19 +31,24 @@ private:
     std::shared_ptr<bool> rendererAlive;
 };
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Picks the texture level for drawing `source` (level-0 pixels) at the destination size, scales
 // `source` to it, and sets tint, blending and filtering for the draw.
-SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW, float destH) {
+SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW,
+                     float destH) {
     auto* texture = dynamic_cast<SdlTexture*>(sprite.texture.get());
     if (!texture) return nullptr;
     size_t level = 0;
-    while (destW > 0 && destH > 0 && level + 1 < texture->levels.size() && (source.w >> (level + 1)) >= destW &&
-           (source.h >> (level + 1)) >= destH)
+    while (destW > 0 && destH > 0 && level + 1 < texture->levels.size() &&
+           (source.w >> (level + 1)) >= destW && (source.h >> (level + 1)) >= destH)
         ++level;
     SDL_Texture* chosen = texture->levels[level];
-    if (level > 0) source = {source.x >> level, source.y >> level, std::max(1, source.w >> level), std::max(1, source.h >> level)};
+    if (level > 0)
+        source = {source.x >> level, source.y >> level, std::max(1, source.w >> level),
+                  std::max(1, source.h >> level)};
     SDL_SetTextureColorMod(chosen, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
     SDL_SetTextureAlphaMod(chosen, ToByte(params.tint.a));
     SDL_BlendMode blend = params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -90,7 +95,8 @@ SdlRenderer::~SdlRenderer() {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         Log::Error(std::string("RENDER: cannot create a renderer: ") + SDL_GetError());
@@ -139,21 +145,23 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const ArtImage& image) {
     return CreateTextureWithLevels(image, software ? SmallerLevels(image) : std::vector<ArtImage>{});
 }
 
-std::shared_ptr<Texture> SdlRenderer::CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) {
+std::shared_ptr<Texture> SdlRenderer::CreateTextureWithLevels(const ArtImage& image,
+                                                              std::vector<ArtImage> smallerLevels) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-        Log::Error("RENDER: a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                   " has no matching pixels");
+        Log::Error("RENDER: a picture of " + std::to_string(image.width) + " x " +
+                   std::to_string(image.height) + " has no matching pixels");
         return nullptr;
     }
-    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    const bool opaque =
+        std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
     if (!software) smallerLevels.clear();
     std::vector<SDL_Texture*> levels;
     for (size_t i = 0; i <= smallerLevels.size(); ++i) {
         const ArtImage& level = i == 0 ? image : smallerLevels[i - 1];
         // 0xAARRGGBB words are SDL's ARGB8888 on every byte order.
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, level.width, level.height);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                 level.width, level.height);
         if (!texture) {
             Log::Error(std::string("RENDER: cannot create a texture: ") + SDL_GetError());
             for (SDL_Texture* t : levels) SDL_DestroyTexture(t);
@@ -195,7 +203,8 @@ void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float
     v0 = std::clamp(v0, 0.0f, 1.0f), v1 = std::clamp(v1, 0.0f, 1.0f);
     const Rect& r = sprite.region;
     // v counts from the bottom of the picture, texture rows from the top.
-    const int x0 = static_cast<int>(std::lround(r.x + u0 * r.width)), x1 = static_cast<int>(std::lround(r.x + u1 * r.width));
+    const int x0 = static_cast<int>(std::lround(r.x + u0 * r.width)),
+              x1 = static_cast<int>(std::lround(r.x + u1 * r.width));
     const int y0 = static_cast<int>(std::lround(r.y + (1 - v1) * r.height));
     const int y1 = static_cast<int>(std::lround(r.y + (1 - v0) * r.height));
     SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
@@ -224,17 +233,21 @@ void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& pa
     const int sx[4] = {static_cast<int>(r.x), static_cast<int>(r.x + sprite.borderLeft),
                        static_cast<int>(r.x + r.width - sprite.borderRight), static_cast<int>(r.x + r.width)};
     const int sy[4] = {static_cast<int>(r.y), static_cast<int>(r.y + sprite.borderTop),
-                       static_cast<int>(r.y + r.height - sprite.borderBottom), static_cast<int>(r.y + r.height)};
+                       static_cast<int>(r.y + r.height - sprite.borderBottom),
+                       static_cast<int>(r.y + r.height)};
     // Whole-pixel seams: pieces rounded on their own would overlap or leave a gap of a pixel.
-    float dx[4] = {d.x, d.x + sprite.borderLeft * scale, d.x + d.width - sprite.borderRight * scale, d.x + d.width};
-    float dy[4] = {d.y, d.y + sprite.borderTop * scale, d.y + d.height - sprite.borderBottom * scale, d.y + d.height};
+    float dx[4] = {d.x, d.x + sprite.borderLeft * scale, d.x + d.width - sprite.borderRight * scale,
+                   d.x + d.width};
+    float dy[4] = {d.y, d.y + sprite.borderTop * scale, d.y + d.height - sprite.borderBottom * scale,
+                   d.y + d.height};
     for (float& v : dx) v = std::round(v);
     for (float& v : dy) v = std::round(v);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             const SDL_FRect dest{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (source.w > 0 && source.h > 0 && dest.w > 0 && dest.h > 0) SDL_RenderCopyF(renderer, texture, &source, &dest);
+            if (source.w > 0 && source.h > 0 && dest.w > 0 && dest.h > 0)
+                SDL_RenderCopyF(renderer, texture, &source, &dest);
         }
     }
 }
@@ -260,8 +273,8 @@ ArtImage SdlRenderer::ReadFrame() {
     frame.width = Width();
     frame.height = Height();
     frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-    if (frame.pixels.empty() ||
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), frame.width * 4) != 0) {
+    if (frame.pixels.empty() || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     frame.pixels.data(), frame.width * 4) != 0) {
         Log::Error(std::string("RENDER: cannot read the frame: ") + SDL_GetError());
         return {};
     }
@@ -285,6 +298,8 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
     return ok;
 }
 
-void SdlRenderer::Present() { SDL_RenderPresent(renderer); }
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer);
+}
 
 }  // namespace nuxa

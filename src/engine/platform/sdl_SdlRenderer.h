@@ -29,7 +29,8 @@ public:
 
     std::shared_ptr<Texture> CreateTexture(const ArtImage& image) override;
     bool UsesSmallerLevels() const override { return software; }
-    std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) override;
+    std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image,
+                                                     std::vector<ArtImage> smallerLevels) override;
 
     void Clear(Color color) override;
     void DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) override;

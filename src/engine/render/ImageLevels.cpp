@@ -6,14 +6,19 @@
 namespace nuxa {
 namespace {
 
-// 65536 / a, so un-premultiplying is a multiply and a shift instead of three divisions.
-const std::array<uint32_t, 1021>& Reciprocals() {
-    static const std::array<uint32_t, 1021> table = [] {
-        std::array<uint32_t, 1021> t{};
-        for (uint32_t a = 1; a < t.size(); ++a) t[a] = (65536u + a / 2) / a;
+// 2^24 / a, so un-premultiplying is a multiply and a shift instead of three divisions; the
+// precision keeps a flat colour exactly the same through every level.
+const std::array<uint64_t, 1021>& Reciprocals() {
+    static const std::array<uint64_t, 1021> table = [] {
+        std::array<uint64_t, 1021> t{};
+        for (uint64_t a = 1; a < t.size(); ++a) t[a] = ((uint64_t{1} << 24) + a / 2) / a;
         return t;
     }();
     return table;
+}
+
+uint32_t Unpremultiply(uint32_t sum, uint64_t reciprocal) {
+    return static_cast<uint32_t>(std::min<uint64_t>(255, (sum * reciprocal + (uint64_t{1} << 23)) >> 24));
 }
 
 }  // namespace
@@ -40,9 +45,9 @@ ArtImage HalveImage(const ArtImage& image) {
             }
             uint32_t out = 0;
             if (a) {
-                const uint32_t k = inverse[a];
-                out = ((a / 4) << 24) | (std::min(255u, (r * k) >> 16) << 16) | (std::min(255u, (g * k) >> 16) << 8) |
-                      std::min(255u, (b * k) >> 16);
+                const uint64_t k = inverse[a];
+                out = (((a + 2) / 4) << 24) | (Unpremultiply(r, k) << 16) | (Unpremultiply(g, k) << 8) |
+                      Unpremultiply(b, k);
             }
             half.pixels[static_cast<size_t>(y) * half.width + x] = out;
         }

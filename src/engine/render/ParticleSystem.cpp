@@ -52,7 +52,9 @@ void ParticleSystem::Stop(bool clear) {
     if (particles.empty()) state = State::Stopped;
 }
 
-void ParticleSystem::Clear() { particles.clear(); }
+void ParticleSystem::Clear() {
+    particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) Spawn();

@@ -25,8 +25,9 @@ void RenderSystem::DrawFrame(Renderer& renderer) {
     renderer.Clear(camera ? camera->backgroundColor : Color::black());
     if (camera) {
         const float height = static_cast<float>(renderer.Height());
-        const WorldView view{renderer, camera->transform().position().xy(), height / (2 * camera->orthographicSize),
-                             static_cast<float>(renderer.Width()), height};
+        const WorldView view{renderer, camera->transform().position().xy(),
+                             height / (2 * camera->orthographicSize), static_cast<float>(renderer.Width()),
+                             height};
         for (WorldRenderer* r : WorldRenderer::Sorted()) r->Draw(view);
     }
     RenderLayers::DrawAll(renderer);

@@ -37,9 +37,9 @@ struct Sprite {
 enum class BlendMode { Alpha, Additive };
 
 struct DrawSpriteParams {
-    Rect destination{};       // screen pixels, top-left origin, before rotation
-    float angleDegrees = 0;   // clockwise on screen, about `center`
-    Vec2 center{};            // rotation centre inside the destination, in pixels
+    Rect destination{};      // screen pixels, top-left origin, before rotation
+    float angleDegrees = 0;  // clockwise on screen, about `center`
+    Vec2 center{};           // rotation centre inside the destination, in pixels
     Color tint = Color::white();
     bool flipX = false, flipY = false;
     BlendMode blend = BlendMode::Alpha;
@@ -63,7 +63,8 @@ public:
     // Whether textures carry smaller copies (engine/render/ImageLevels.h) for shrinking; the
     // sprite library then makes them on its worker threads and hands them over here.
     virtual bool UsesSmallerLevels() const { return false; }
-    virtual std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image, std::vector<ArtImage> smallerLevels) {
+    virtual std::shared_ptr<Texture> CreateTextureWithLevels(const ArtImage& image,
+                                                             std::vector<ArtImage> smallerLevels) {
         (void)smallerLevels;
         return CreateTexture(image);
     }

@@ -10,7 +10,9 @@
 
 namespace nuxa {
 
-void SpriteRenderer::SetSprite(std::string_view name) { sprite = Sprites::Get(name); }
+void SpriteRenderer::SetSprite(std::string_view name) {
+    sprite = Sprites::Get(name);
+}
 
 Vec2 SpriteRenderer::WorldSize() const {
     const Vec3 scale = transform().lossyScale();
@@ -44,16 +46,20 @@ void SpriteRenderer::Draw(const WorldView& view) {
 
 void SpriteRenderer::DrawTiled(const WorldView& view) {
     const Vec3 scale = transform().lossyScale();
-    const float tileW = std::fabs(sprite->WorldSize().x * scale.x), tileH = std::fabs(sprite->WorldSize().y * scale.y);
+    const float tileW = std::fabs(sprite->WorldSize().x * scale.x),
+                tileH = std::fabs(sprite->WorldSize().y * scale.y);
     if (tileW <= 0 || tileH <= 0) return;
     const Vec2 area = WorldSize();
     const Vec3 position = transform().position();
     const float left = position.x - sprite->pivot.x * area.x, bottom = position.y - sprite->pivot.y * area.y;
     const float right = left + area.x, top = bottom + area.y;
     // Only the tiles in view are drawn, so a tall scrolling background costs a screenful.
-    const float viewHalfW = view.width * 0.5f / view.pixelsPerUnit, viewHalfH = view.height * 0.5f / view.pixelsPerUnit;
-    const float visibleLeft = std::max(left, view.center.x - viewHalfW), visibleRight = std::min(right, view.center.x + viewHalfW);
-    const float visibleBottom = std::max(bottom, view.center.y - viewHalfH), visibleTop = std::min(top, view.center.y + viewHalfH);
+    const float viewHalfW = view.width * 0.5f / view.pixelsPerUnit,
+                viewHalfH = view.height * 0.5f / view.pixelsPerUnit;
+    const float visibleLeft = std::max(left, view.center.x - viewHalfW),
+                visibleRight = std::min(right, view.center.x + viewHalfW);
+    const float visibleBottom = std::max(bottom, view.center.y - viewHalfH),
+                visibleTop = std::min(top, view.center.y + viewHalfH);
     if (visibleLeft >= visibleRight || visibleBottom >= visibleTop) return;
 
     const float shiftX = (tileOffset.x - std::floor(tileOffset.x)) * tileW;

@@ -62,7 +62,9 @@ void Sprites::SetRenderer(Renderer* renderer) {
     cache.renderer = renderer;
 }
 
-Renderer* Sprites::CurrentRenderer() { return Cache().renderer; }
+Renderer* Sprites::CurrentRenderer() {
+    return Cache().renderer;
+}
 
 std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     SpriteCache& cache = Cache();
@@ -117,7 +119,8 @@ void Sprites::Preload() {
     for (size_t i = 0; i < names.size(); ++i) {
         if (!failures[i].empty()) {
             // A picture that failed beside others gets one more try alone.
-            Log::Warning("RENDER: the art kit failed on \"" + names[i] + "\" (" + failures[i] + "), drawing it again");
+            Log::Warning("RENDER: the art kit failed on \"" + names[i] + "\" (" + failures[i] +
+                         "), drawing it again");
             try {
                 pictures[i].image = art::Draw(names[i]);
                 if (withLevels) pictures[i].levels = SmallerLevels(pictures[i].image);

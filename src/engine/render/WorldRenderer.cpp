@@ -16,11 +16,17 @@ uint64_t nextSequence = 0;
 
 WorldRenderer::WorldRenderer() : sequence(nextSequence++) {}
 
-WorldRenderer::~WorldRenderer() { std::erase(Enabled(), this); }
+WorldRenderer::~WorldRenderer() {
+    std::erase(Enabled(), this);
+}
 
-void WorldRenderer::OnEnable() { Enabled().push_back(this); }
+void WorldRenderer::OnEnable() {
+    Enabled().push_back(this);
+}
 
-void WorldRenderer::OnDisable() { std::erase(Enabled(), this); }
+void WorldRenderer::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 std::vector<WorldRenderer*> WorldRenderer::Sorted() {
     std::vector<WorldRenderer*> sorted;

@@ -9,12 +9,13 @@ class Renderer;
 
 struct WorldView {
     Renderer& renderer;
-    Vec2 center;           // camera position, world units
-    float pixelsPerUnit;   // renderer height / visible height
-    float width, height;   // renderer size in pixels
+    Vec2 center;          // camera position, world units
+    float pixelsPerUnit;  // renderer height / visible height
+    float width, height;  // renderer size in pixels
 
     Vec2 ToPixels(Vec2 world) const {
-        return {(world.x - center.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - center.y) * pixelsPerUnit};
+        return {(world.x - center.x) * pixelsPerUnit + width * 0.5f,
+                height * 0.5f - (world.y - center.y) * pixelsPerUnit};
     }
     // Whether a circle around a world point can show (cheap culling).
     bool MayShow(Vec2 world, float radiusUnits) const {

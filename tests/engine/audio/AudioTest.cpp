@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/app/Harness.h"
 #include "engine/audio/AudioClip.h"
@@ -17,10 +18,13 @@ namespace nuxa {
 namespace {
 
 TEST(AudioMixer, MasterDecibelsBecomeGain) {
-    struct Case { float decibels; float gain; };
+    struct Case {
+        float decibels;
+        float gain;
+    };
     const Case cases[] = {
-        {0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {6.0206f, 2}, {-79.9f, 1.0116e-4f},
-        {-80, 0}, {-200, 0}, {NAN, 0},
+        {0, 1},   {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {6.0206f, 2}, {-79.9f, 1.0116e-4f},
+        {-80, 0}, {-200, 0},        {NAN, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decibels);
@@ -100,7 +104,8 @@ TEST(AudioSource, SilentPlaybackKeepsTimeVolumeAndStopsWithItsObject) {
 }
 
 TEST(SdlAudio, PlaysOnTheDummyDeviceWhenThereIsOne) {
-    // CTest runs with SDL_AUDIODRIVER=dummy; without any device this is the silent path.
+    // The dummy driver plays in real time without a sound card (unless the caller chose one).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto audio = SdlAudio::Open();
     if (!audio) GTEST_SKIP() << "no sound device here";
     auto click = AudioClip::FromWav("click", SoundSynth::Click());

@@ -17,7 +17,11 @@ struct ScreenSizeGuard {
 
 TEST(Camera, ConvertsScreenAndWorldAtTwoScreenSizes) {
     ScreenSizeGuard guard;
-    struct Case { int width, height; Vec3 cameraAt; float size; };
+    struct Case {
+        int width, height;
+        Vec3 cameraAt;
+        float size;
+    };
     const Case cases[] = {
         {540, 960, {0, 0, -10}, 5},
         {1080, 1920, {3.5f, 120.25f, -10}, 5},
@@ -48,7 +52,8 @@ TEST(Camera, ConvertsScreenAndWorldAtTwoScreenSizes) {
 
         // A sweep of screen points against a plain reference, and back again.
         NullRenderer renderer(c.width, c.height);
-        const WorldView view{renderer, c.cameraAt.xy(), c.height / (2 * c.size), float(c.width), float(c.height)};
+        const WorldView view{renderer, c.cameraAt.xy(), c.height / (2 * c.size), float(c.width),
+                             float(c.height)};
         for (int i = 0; i <= 20; ++i) {
             for (int j = 0; j <= 20; ++j) {
                 const Vec3 screen{c.width * i / 20.0f, c.height * j / 20.0f, 0};

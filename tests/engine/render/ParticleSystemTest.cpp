@@ -33,7 +33,10 @@ TEST(ParticleSystem, BurstLivesItsLifetimeThenTheSystemStops) {
 }
 
 TEST(ParticleSystem, UnscaledEffectsMoveWhilePlayIsFrozen) {
-    struct Case { bool unscaled; bool moves; };
+    struct Case {
+        bool unscaled;
+        bool moves;
+    };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.unscaled ? "unscaled" : "game time");
         Harness harness;
@@ -81,7 +84,9 @@ TEST(ParticleSystem, PauseFreezesStopLetsParticlesFinishAndLoopsRepeatTheBurst) 
 }
 
 TEST(Animator, PlaysItsClipWhileEnabledAndRestoresTheObject) {
-    struct Case { const char* clip; };
+    struct Case {
+        const char* clip;
+    };
     for (const Case c : {Case{"Pulse"}, Case{"Spin"}, Case{"Float"}, Case{"Blink"}, Case{"Pop"}}) {
         SCOPED_TRACE(c.clip);
         Harness harness;

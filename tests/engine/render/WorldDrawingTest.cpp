@@ -1,11 +1,10 @@
 // Draws small world scenes with the software renderer into an offscreen frame and looks at the
 // pixels where things should (and should not) be.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/app/Harness.h"
 #include "engine/core/GameObject.h"
@@ -108,8 +107,10 @@ TEST_F(WorldDrawing, TiledSpriteCoversItsAreaOnly) {
     floor.tileOffset = {0.25f, 0.6f};
     RenderSystem::DrawFrame(*renderer);
     const ArtImage frame = renderer->ReadFrame();
-    for (Vec2 inside : {Vec2{-1.4f, -0.1f}, Vec2{0, -2.5f}, Vec2{1.4f, -4.9f}}) EXPECT_NE(At(frame, inside), kBackground);
-    for (Vec2 outside : {Vec2{-1.6f, -2}, Vec2{1.6f, -2}, Vec2{0, 0.1f}}) EXPECT_EQ(At(frame, outside), kBackground);
+    for (Vec2 inside : {Vec2{-1.4f, -0.1f}, Vec2{0, -2.5f}, Vec2{1.4f, -4.9f}})
+        EXPECT_NE(At(frame, inside), kBackground);
+    for (Vec2 outside : {Vec2{-1.6f, -2}, Vec2{1.6f, -2}, Vec2{0, 0.1f}})
+        EXPECT_EQ(At(frame, outside), kBackground);
 }
 
 TEST_F(WorldDrawing, ParticlesAreDrawnAroundTheEmitter) {
@@ -169,8 +170,8 @@ TEST(Sprites, KeepSizesAndPivotsWithoutPixelsHeadless) {
     Sprites::SetRenderer(&renderer);
     auto star = Sprites::Get("PlayerStar/1");
     ASSERT_TRUE(star);
-    EXPECT_EQ(Sprites::Get("PlayerStar/1"), star);  // cached
-    EXPECT_FLOAT_EQ(star->WorldSize().x, 2.0f);     // 192 pixels at 96 per unit
+    EXPECT_EQ(Sprites::Get("PlayerStar/1"), star);    // cached
+    EXPECT_FLOAT_EQ(star->WorldSize().x, 2.0f);       // 192 pixels at 96 per unit
     EXPECT_TRUE(Sprites::Get("Panel")->HasBorder());  // nine-slice borders come from the art kit
     Sprites::SetRenderer(nullptr);
     Sprites::Clear();
