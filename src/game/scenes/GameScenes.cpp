@@ -2,11 +2,13 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/scenes/Gallery.h"
+#include "game/scenes/InGameScene.h"
 
 namespace nuxa {
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Gallery", &Gallery::Build);
+    InGameScene::Register(scenes);
 }
 
 }  // namespace nuxa

@@ -1,0 +1,30 @@
+#include "game/app/RoundSummary.h"
+
+#include "engine/app/App.h"
+#include "game/core/GameManager.h"
+#include "game/play/IngameManagers.h"
+#include "game/storage/MinePlayer.h"
+
+namespace nuxa {
+
+void RoundSummary::LateUpdate() {
+    IngameManagers* now = IngameManagers::Instance;
+    if (!now) return;
+    if (round.Get() != now) {
+        round = now;
+        lastResult.clear();
+        crashes = 0;
+    }
+    if (now->RoundResult == "crashed" && lastResult != "crashed") ++crashes;
+    lastResult = now->RoundResult;
+
+    RunSummary& summary = App::Summary();
+    summary.score = now->score;
+    summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->Bestscore;
+    summary.stars = now->LogicStarCount;
+    summary.crashes = crashes;
+    summary.continues = now->CountContinue;
+    summary.result = now->RoundResult;
+}
+
+}  // namespace nuxa

@@ -1,0 +1,23 @@
+#pragma once
+// Keeps the run summary (--summary) in step with the round: score, best score, stars, crashes,
+// continues and the result. Lives on the long-lived game-manager object; LateUpdate, step 8.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace nuxa {
+
+class IngameManagers;
+
+class RoundSummary : public Component {
+public:
+    void LateUpdate() override;
+
+private:
+    Ref<IngameManagers> round;
+    std::string lastResult;
+    int crashes = 0;
+};
+
+}  // namespace nuxa

@@ -1,0 +1,17 @@
+#include "game/core/CameraController.h"
+
+#include "game/play/SceneSearch.h"
+
+namespace nuxa {
+
+void CameraController::Start() { player = SceneSearch::FindWithTag("Player"); }
+
+void CameraController::LateUpdate() {
+    if (!player) return;
+    const Vec3 at = player->transform().position();
+    offset.x = at.x;
+    offset.y = at.y;
+    transform().SetPosition(offset);
+}
+
+}  // namespace nuxa

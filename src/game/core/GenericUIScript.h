@@ -1,0 +1,15 @@
+#pragma once
+// Base of the in-game overlay panels (pause, result, game over): while one is up the round
+// controller's UIEnabled is set, so presses do not steer the star. Panels call Show when they
+// become visible and Hide when they are hidden; both do nothing outside a round.
+#include "engine/core/Component.h"
+
+namespace nuxa {
+
+class GenericUIScript : public Component {
+public:
+    void Show();
+    void Hide();
+};
+
+}  // namespace nuxa

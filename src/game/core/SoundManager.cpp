@@ -1,0 +1,76 @@
+#include "game/core/SoundManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/GameManager.h"
+#include "game/storage/ScurityCore.h"
+
+namespace nuxa {
+namespace {
+
+constexpr float kDefaultVolume = -20;
+
+void PlaySource(Ref<AudioSource> SoundManager::*source) {
+    GameManager* manager = GameManager::instance;
+    if (!manager || !manager->SoundManager) return;
+    if (AudioSource* s = ((*manager->SoundManager).*source).Get()) s->Play();
+}
+
+}  // namespace
+
+AudioMixer& SoundManager::Mixer() { return audioMixer ? *audioMixer : AudioMixer::Main(); }
+
+void SoundManager::Start() {
+    AllSound.push_back(MainSound);
+    AllSound.push_back(ButtonSound);
+    AllSound.push_back(CollisionSound);
+    const bool on = GameManager::Scurity.ChickingWithTrueValue(MetaData::ConstVariable::FilesSetting::SoundFile);
+    if (GameManager::instance) GameManager::instance->SoundGame = on ? MetaData::Sound::Enable : MetaData::Sound::Disable;
+    Mute(!on);
+    const char* volumeKey = MetaData::ConstVariable::FilesSetting::VolumeSound;
+    if (PlayerPrefs::HasKey(volumeKey)) {
+        VolumeSound = PlayerPrefs::GetFloat(volumeKey);
+        Volume(VolumeSound);
+    } else {
+        Volume(kDefaultVolume);
+    }
+}
+
+void SoundManager::Volume(float value) { Mixer().SetFloat("Master", value); }
+
+void SoundManager::Mute(bool isMute) {
+    for (const Ref<AudioSource>& source : AllSound) {
+        if (source) source->mute = isMute;
+    }
+    const char* key = MetaData::ConstVariable::FilesSetting::SoundFile;
+    if (isMute) {
+        GameManager::Scurity.DisableChicking(key);
+    } else {
+        GameManager::Scurity.EnableChicking(key);
+    }
+    if (GameManager::instance) GameManager::instance->SoundGame = isMute ? MetaData::Sound::Disable : MetaData::Sound::Enable;
+}
+
+void SoundManager::StopSound() {
+    for (const Ref<AudioSource>& source : AllSound) {
+        if (source) source->Stop();
+    }
+}
+
+void SoundManager::PlayClick() { PlaySource(&SoundManager::ButtonSound); }
+
+void SoundManager::PlayCrash() { PlaySource(&SoundManager::CollisionSound); }
+
+const SoundManager::Clips& SoundManager::SynthesizedClips() {
+    static const Clips clips = [] {
+        SoundBank bank = SoundSynth::SynthesizeAll();
+        return Clips{AudioClip::FromWav("Music", std::move(bank.music)), AudioClip::FromWav("Click", std::move(bank.click)),
+                     AudioClip::FromWav("Crash", std::move(bank.crash)), AudioClip::FromWav("Chime", std::move(bank.chime))};
+    }();
+    return clips;
+}
+
+}  // namespace nuxa

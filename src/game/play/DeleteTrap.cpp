@@ -1,0 +1,22 @@
+#include "game/play/DeleteTrap.h"
+
+#include "engine/physics/Collider2D.h"
+#include "game/play/GenerateTrap.h"
+#include "game/play/IngameManagers.h"
+
+namespace nuxa {
+
+void DeleteTrap::OnCollisionEnter2D(Collider2D& other) {
+    GenerateTrap* spawner = GenerateTrap::instance;
+    if (spawner && !spawner->L_activeTraps.empty()) {
+        spawner->L_activeTraps.erase(spawner->L_activeTraps.begin());
+        Destroy(&other.gameObject());
+        return;
+    }
+    IngameManagers* round = IngameManagers::Instance;
+    if (round && round->NuxaBall && round->MissionLenght < round->NuxaBall->transform().position().y + 15) {
+        Destroy(&other.gameObject());
+    }
+}
+
+}  // namespace nuxa

@@ -1,0 +1,182 @@
+#include "game/play/DrowLine.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
+#include "game/core/Setting.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/PlayServices.h"
+#include "game/play/RotateStar.h"
+#include "game/storage/ScurityCore.h"
+
+namespace nuxa {
+namespace {
+
+using Tutorial = MetaData::Tutorial;
+constexpr float kStep = 0.06f;  // with a heading of 45 this is 2.7 units per second per axis
+
+bool CreateAccount() { return GameManager::instance && GameManager::instance->CreateAccount; }
+bool FirstControl() { return GameManager::instance && GameManager::instance->FirstControl; }
+bool MiniAnalytics() { return ZelmoraCore::CurrentSetting().MiniAnalytics; }
+
+void ReportControl(const char* control) {
+    PlayServices::ReportControl("Control", control);
+    PlayServices::Report(std::string("Control") + control);
+}
+
+}  // namespace
+
+void DrowLine::Awake() {
+    Instance = this;
+    if (IngameManagers::Instance) IngameManagers::Instance->NuxaBall = &gameObject();
+    Position = {StartPostion.x, StartPostion.y, 0};
+    transform().SetPosition(Position);
+}
+
+void DrowLine::Start() {
+    if (MiniAnalytics()) SetFirstControl();
+}
+
+void DrowLine::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DrowLine::LateUpdate() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round) return;
+    if (IngameManagers::OnDoneTutorial) {
+        const Tutorial step = round->TutorialEnum;
+        if (step == Tutorial::None || step == Tutorial::Complete) {
+            if (round->Control == MetaData::ControlType::Slide) {
+                PlayerMovement();
+            } else {
+                TouchMovement();
+            }
+        } else if (step == Tutorial::ControlLeftOrOnTouch || step == Tutorial::ControlRightOrOnTouch) {
+            PlayerMovement();
+        }
+    }
+    if (playertype == PlayerType::planet) {
+        transform().Rotate({0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
+    }
+    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame) || round->IsStopMove) return;
+    Position += Direction * (kStep * round->Speed * Time::deltaTime);
+    transform().SetPosition(Position);
+}
+
+void DrowLine::changeDirection(float x, float y) {
+    if (CreateAccount()) SystemTutorial();
+    Direction.x = x;
+    Direction.y = y;
+    const Vec3 angles = isRight ? RightDirection : LeftDirection;
+    transform().localEulerAngles = angles;
+    if (RotateStar::Instance) RotateStar::Instance->rotate = angles;
+}
+
+void DrowLine::SystemTutorial() {
+    if (!CreateAccount()) return;
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round) return;
+    if (round->TutorialUI) round->TutorialUI->SetActive(false);
+    round->IsStopMove = false;
+    RemoveFromTutorialSystem();
+}
+
+void DrowLine::RemoveFromTutorialSystem() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round || round->TutorialEnum != Tutorial::Complete) return;
+    round->TutorialEnum = Tutorial::None;
+    if (GameManager::instance) GameManager::instance->CreateAccount = false;
+    if (TutorialSkipButton) {
+        if (GameObject* skip = TutorialSkipButton()) skip->SetActive(false);
+    }
+    PlayServices::Report(MetaData::ConstVariable::AnalyticsHelper::FinishTutorial);
+    round->IsStopMove = false;
+    GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
+}
+
+void DrowLine::ShowWallTutorial() { StartCoroutine(WallTutorial()); }
+
+Routine DrowLine::WallTutorial() {
+    if (!TutorialWallHint) co_return;
+    if (GameObject* hint = TutorialWallHint()) hint->SetActive(true);
+    co_await WaitForSeconds{3};
+    if (!TutorialWallHint) co_return;
+    if (GameObject* hint = TutorialWallHint()) hint->SetActive(false);
+}
+
+void DrowLine::SetFirstControl() {
+    GameManager* manager = GameManager::instance;
+    if (!manager || manager->FirstControl) return;
+    const auto age = ZelmoraCore::CurrentSetting().ServerDateTime - AccountCreated;
+    const double days = std::chrono::duration<double, std::ratio<86400>>(age).count();
+    Log::Info("Days : " + std::to_string(days));
+    const std::string level = manager->Level.LevelId;
+    const bool endless = manager->GameMode == MetaData::GameMode::Endless;
+    const bool early = endless ? manager->CountEndless < 3 : (level == "Planet_1_Level_1" || level == "Planet_1_Level_2");
+    manager->FirstControl = !(days < 2.0 && early);
+}
+
+void DrowLine::PauseButtonInteractable() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (round && round->PuaseButton) round->PuaseButton->interactable = true;
+}
+
+void DrowLine::TouchMovement() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
+    const Touch touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
+        IngameManagers::IsStartGame = true;
+        PauseButtonInteractable();
+        StartTouchControls = touch.position;
+        if (isRight) {
+            changeDirection(45, 45);
+            isRight = false;
+        } else {
+            changeDirection(-45, 45);
+            isRight = true;
+        }
+        if (CreateAccount()) round->TutorialEnum = Tutorial::NoTouch;
+    }
+    if (touch.phase == TouchPhase::Ended && !round->UIEnabled && !FirstControl()) {
+        const Vec3 moved = Vec3(touch.position) - StartTouchControls;
+        if (moved.x * moved.x + moved.y * moved.y < 1e-10f && MiniAnalytics()) ReportControl("Touch");
+    }
+}
+
+void DrowLine::PlayerMovement() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (!Input::IsPointerOverUI()) {
+        PauseButtonInteractable();
+        SwipeDelta = {};
+    }
+    if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
+    PauseButtonInteractable();
+    const Touch touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Began) StartTuch = touch.position;
+    if (!(StartTuch == Vec2{}) && touch.phase == TouchPhase::Moved) SwipeDelta = touch.position - StartTuch;
+    if (SwipeDelta.Length() <= DeadZoneMini) return;
+    if (std::fabs(SwipeDelta.x) > std::fabs(SwipeDelta.y)) {
+        const bool tutorial = CreateAccount();
+        if (SwipeDelta.x < 0) {
+            if (!tutorial || round->TutorialEnum == Tutorial::ControlLeftOrOnTouch) {
+                isRight = false;
+                changeDirection(-45, 45);
+                if (!CreateAccount()) IngameManagers::IsStartGame = true;
+            }
+        } else if (!tutorial || round->TutorialEnum == Tutorial::ControlRightOrOnTouch ||
+                   round->TutorialEnum == Tutorial::Complete) {
+            isRight = true;
+            changeDirection(45, 45);
+            IngameManagers::IsStartGame = true;
+        }
+        if (!FirstControl() && IngameManagers::OnDoneTutorial) ReportControl("Slide");
+    }
+    SwipeDelta = {};
+    StartTuch = {};
+}
+
+}  // namespace nuxa

@@ -1,0 +1,59 @@
+#pragma once
+// The player's star: reads the player's input once per frame after all updates (LateUpdate,
+// step 8), flips the heading between up-left and up-right, spins the sprite and moves the star
+// along its heading at 2.7 x the round's Speed world units per second on each axis. Control
+// Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
+// than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
+// One per round, reachable through Instance.
+#include <chrono>
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/play/PlayerType.h"
+
+namespace nuxa {
+
+class DrowLine : public Component {
+public:
+    Vec2 StartPostion{0, -1};
+    Vec3 Position{};
+    Vec3 Direction{45, 45, 0};
+    Vec3 RightDirection{};
+    Vec3 LeftDirection{};
+    static inline DrowLine* Instance = nullptr;
+    PlayerType playertype = PlayerType::planet;
+    float rotateSpeed = 180;
+    float beforStartSpeed = 40;
+    bool EffectCollistion = true;
+    bool isRight = true;
+    Vec2 SwipeDelta{};
+    Vec2 StartTuch{};
+    float DeadZoneMini = 5;
+    Vec3 StartTouchControls{};
+
+    // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
+    static inline std::function<GameObject*()> TutorialWallHint;
+    static inline std::function<GameObject*()> TutorialSkipButton;
+    // When the signed-in account was created (the backend login sets it).
+    static inline std::chrono::system_clock::time_point AccountCreated{};
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void changeDirection(float x, float y);
+    void SystemTutorial();
+    void RemoveFromTutorialSystem();
+    void ShowWallTutorial();
+    void SetFirstControl();
+    void TouchMovement();
+    void PlayerMovement();
+
+private:
+    Routine WallTutorial();
+    void PauseButtonInteractable();
+};
+
+}  // namespace nuxa

@@ -1,0 +1,85 @@
+#include "game/play/FinishLine.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Animator.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
+#include "game/play/FirstMissionScript.h"
+#include "game/play/GenerateTrap.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/MissionResultView.h"
+#include "game/play/PlayServices.h"
+
+namespace nuxa {
+namespace {
+
+constexpr const char* kFirstLevel = "Planet_1_Level_1";
+constexpr float kResultDelay = 2;
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void FinishLine::Update() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round || !IngameManagers::IsMission()) return;
+    float height = round->MissionLenght;
+    FirstMissionScript* layout = FirstMissionScript::instance;
+    if (IngameManagers::LevelId() == kFirstLevel && layout && layout->FinishLine) {
+        height = layout->FinishLine->transform().position().y;
+    }
+    const Vec3 origin = round->transform().position();
+    transform().SetPosition({origin.x, height, 0});
+    if (height <= origin.y + 10 && GenerateTrap::instance) GenerateTrap::instance->IsTrapGenerated = false;
+}
+
+void FinishLine::OnTriggerEnter2D(Collider2D& other) {
+    if (!other.CompareTag("Player") || !IngameManagers::Instance) return;
+    // The star is hidden on the first contact; a second could only come from a shown-again star.
+    if (reached) return;
+    reached = true;
+    IngameManagers& round = *IngameManagers::Instance;
+    round.OnFinishLineTriger = false;
+    other.gameObject().SetActive(false);
+    if (Animation) Animation->SetEnabled(true);
+    StartCoroutine(ShowResult());
+}
+
+Routine FinishLine::ShowResult() {
+    co_await WaitForSecondsRealtime{kResultDelay};
+    showFinishUI();
+    Time::timeScale = 0;
+    gameObject().SetActive(false);
+}
+
+void FinishLine::showFinishUI() {
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round) return;
+    MissionResultView* result = round->ResultMission.Get();
+    if (round->LogicStarCount <= 0) {
+        round->RoundResult = "lose";
+        if (result) {
+            SetShown(result->LoseGameObject, true);
+            if (result->HelpContinueByAdsButton) result->HelpContinueByAdsButton->gameObject().SetActive(false);
+        }
+    } else {
+        round->RoundResult = "win";
+        if (GameManager::instance) {
+            ZelmoraCore::Level& level = GameManager::instance->Level;
+            PlayServices::Report("Level", level.LevelId);
+            level.OpenedOnWinInGame(round->LogicStarCount, false);
+        }
+        if (result) SetShown(result->CongratesObject, true);
+    }
+    if (result) {
+        result->gameObject().SetActive(true);
+    } else if (round->CrashMenu) {
+        // No result screen in this scene: the crash menu's try again and back close the round.
+        round->CrashMenu->SetActive(true);
+    }
+}
+
+}  // namespace nuxa

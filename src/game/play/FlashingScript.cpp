@@ -1,0 +1,37 @@
+#include "game/play/FlashingScript.h"
+
+#include "engine/render/Camera.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/RectTransform.h"
+#include "game/play/IngameManagers.h"
+
+namespace nuxa {
+
+void FlashingScript::OnEnable() {
+    if (!LensTransform) return;
+    IngameManagers* round = IngameManagers::Instance;
+    Camera* camera = Camera::main();
+    const Vec3 star = round && round->NuxaBall ? round->NuxaBall->transform().position() : transform().position();
+    if (camera) PosPall = camera->WorldToScreenPoint(star);
+    Transform& lens = LensTransform->transform();
+    lens.SetPosition({PosPall.x, PosPall.y, 0});
+    lens.localScale = {0, 0, 0};
+    if (sequence) sequence->Kill();
+    Ref<GameObject> self = &gameObject();
+    sequence = Sequence::Create()
+                   ->Append(DOScale(lens, StreachingScale, StreachingDourationSec)->SetEase(Ease::Linear))
+                   ->Append(DOScale(lens, 0.0f, ShrenkingDourationSec)->SetEase(Ease::Linear))
+                   ->AppendCallback([self] {
+                       if (self) self->SetActive(false);
+                   })
+                   ->SetUpdate(true);
+}
+
+void FlashingScript::OnDisable() {
+    if (sequence) sequence->Kill();
+    sequence.reset();
+    if (LensTransform) LensTransform->transform().localScale = {0, 0, 0};
+}
+
+}  // namespace nuxa

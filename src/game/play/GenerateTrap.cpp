@@ -1,0 +1,149 @@
+#include "game/play/GenerateTrap.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/MissionResultView.h"
+#include "game/play/StarInGame.h"
+#include "game/play/TrapItems.h"
+
+namespace nuxa {
+namespace {
+
+constexpr const char* kFirstLevel = "Planet_1_Level_1";
+constexpr const char* kInitTrap = "InitTrap";
+constexpr const char* kFriendStar = "IniFriendStar";
+constexpr float kSpawnAbove = 10;
+// An interval of 0 (or a broken level) would spawn every frame; nothing spawns faster than this.
+constexpr float kShortestInterval = 0.05f;
+// A schedule whose period cannot be worked out (no friendly stars) fires once, at the start.
+constexpr float kNever = 1e9f;
+
+bool OnFirstLevel() { return IngameManagers::IsMission() && IngameManagers::LevelId() == kFirstLevel; }
+
+}  // namespace
+
+void GenerateTrap::Start() {
+    instance = this;
+    StartTrapAgain();
+    if (IngameManagers::IsMission()) {
+        const ZelmoraCore::Level& level = GameManager::instance->Level;
+        const auto friends = static_cast<float>(level.FriendlyPlanets.size());
+        const float speed = IngameManagers::Instance ? IngameManagers::Instance->Speed : 1;
+        const float mission = IngameManagers::Instance ? IngameManagers::Instance->MissionLenght : level.PlayDistance();
+        timeIniStar = mission / 3 / friends / (speed * 2.7f);
+        StartLevelCount = static_cast<int32_t>(level.FriendlyPlanets.size());
+        GeneratFriendlyStars();
+        if (level.LevelId == kFirstLevel && FirstLevel) {
+            GameObject* parent = ParentObject.Get();
+            GameObject& layout = Instantiate(FirstLevel, parent ? parent->transform().position() : Vec3{}, {}, parent);
+            layout.transform().localScale = {1, 1, 1};
+            layout.SetActive(true);
+        }
+    } else {
+        InvokeRepeating([this] { IncresPlanetSpeed(); }, 0, 25, "IncresPlanetSpeed");
+    }
+}
+
+void GenerateTrap::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GenerateTrap::StartTrapAgain() {
+    float interval = initTime;
+    if (IngameManagers::IsMission()) interval = GameManager::instance->Level.SpeedDrop;
+    InvokeRepeating([this] { InitTrap(); }, 0, std::max(interval, kShortestInterval), kInitTrap);
+    currntLevelTrap.clear();
+    if (!IngameManagers::IsMission()) return;
+    for (const ZelmoraCore::PlanetEnemies& kind : GameManager::instance->Level.Planets) {
+        for (const Prefab& trap : ArryTraps) {
+            if (trap.name == kind.ItemId) currntLevelTrap.push_back(trap);
+        }
+    }
+}
+
+void GenerateTrap::StopGeneratorTrap() { CancelInvoke(kInitTrap); }
+
+void GenerateTrap::GeneratFriendlyStars() {
+    const float period = std::isfinite(timeIniStar) && timeIniStar > 0 ? std::max(timeIniStar, kShortestInterval) : kNever;
+    InvokeRepeating([this] { IniFriendStar(); }, 0, period, kFriendStar);
+}
+
+void GenerateTrap::InitTrap() {
+    if (OnFirstLevel() || !IngameManagers::IsStartGame) return;
+    GeneraterTrap();
+    IngameManagers* round = IngameManagers::Instance;
+    if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
+    round->score += 1;
+    const std::string score = std::to_string(round->score);
+    if (round->ScoreText) round->ScoreText->text = score;
+    if (round->ResultMission && round->ResultMission->ScoreText) round->ResultMission->ScoreText->text = "SCORE " + score;
+    if (round->ScoreValueAfterCrash) round->ScoreValueAfterCrash->text = score;
+}
+
+void GenerateTrap::GeneraterTrap() {
+    if (!IsTrapGenerated) return;
+    const Vec3 at = SpawnPoint(Selector ? iniPosition1 : iniPosition2);
+    const Prefab* chosen = nullptr;
+    if (!IngameManagers::IsMission()) {
+        if (!ArryTraps.empty()) chosen = &ArryTraps[static_cast<size_t>(Random::Range(0, static_cast<int>(ArryTraps.size())))];
+    } else if (IngameManagers::Instance && !IngameManagers::Instance->IsMissionWillFinish && !currntLevelTrap.empty()) {
+        chosen = &currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
+    }
+    if (chosen) {
+        GameObject& trap = Spawn(*chosen, at);
+        if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+        L_activeTraps.emplace_back(trap);
+    }
+    Selector = !Selector;
+}
+
+void GenerateTrap::GenerateTrapFirstLevel() {
+    if (!IngameManagers::IsMission() || !IngameManagers::Instance || IngameManagers::Instance->IsMissionWillFinish) return;
+    if (currntLevelTrap.empty()) return;
+    const Prefab& chosen = currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
+    GameObject& trap = Spawn(chosen, SpawnPoint(iniPosition2, 6));
+    if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+    L_activeTraps.emplace_back(trap);
+    Selector = !Selector;
+}
+
+void GenerateTrap::IniFriendStar() {
+    if (OnFirstLevel() || !IngameManagers::IsStartGame || Time::timeScale != 1.0f || StartLevelCount < 1) return;
+    if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
+    if (!FrindStar) return;
+    GameObject& star = Spawn(FrindStar, SpawnPoint(Selector ? iniPosition1 : iniPosition2));
+    if (auto* falling = star.GetComponent<StarInGame>()) falling->Speed = PlantSpeed;
+    --StartLevelCount;
+    Selector = !Selector;
+}
+
+Vec3 GenerateTrap::SpawnPoint(const std::vector<Ref<RectTransform>>& points, int forcedIndex) const {
+    const Vec3 origin = Ingamemanager ? Ingamemanager->transform().position() : Vec3{};
+    float x = origin.x;
+    if (!points.empty()) {
+        const int index = forcedIndex >= 0 ? std::min(forcedIndex, static_cast<int>(points.size()) - 1)
+                                           : Random::Range(0, static_cast<int>(points.size()));
+        const Ref<RectTransform>& point = points[static_cast<size_t>(index)];
+        Camera* camera = Camera::main();
+        if (point && camera) {
+            const Vec2 screen = point->ScreenRect().center();
+            x = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).x;
+        }
+    }
+    return {x, origin.y + kSpawnAbove, origin.z};
+}
+
+GameObject& GenerateTrap::Spawn(const Prefab& prefab, Vec3 at) {
+    GameObject& object = Instantiate(prefab, at, {}, &gameObject());
+    object.transform().localScale = {0.5f, 0.5f, 0};
+    return object;
+}
+
+}  // namespace nuxa

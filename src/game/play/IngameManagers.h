@@ -1,0 +1,162 @@
+#pragma once
+// The round controller of the "InGame" scene and the shared state of a round: every other play
+// component reads and writes its fields through the static Instance. Its object is the view
+// origin: the camera rides on it, it rises with the star, the walls move it sideways, and traps
+// spawn 10 units above it. One round is one load of the scene.
+//
+// Hooks: Awake (created with the scene) resets the round flags and picks the finish height;
+// OnEnable asks for a rewarded video and clears the crash count; Start dresses the scene for the
+// mode and level of the game manager; LateUpdate (step 8) lifts the view and tracks the mission
+// progress. Crash, continue and the score are its methods too (IngameManagersRound.cpp).
+// Times: the Endless speed steps, the crash-menu delay and the flash count real time; the view's
+// rise, the blink after a continue and the spawning count game time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "game/core/MetaData.h"
+
+namespace nuxa {
+
+struct Sprite;
+class Sequence;
+class RectTransform;
+class SpriteRenderer;
+class Button;
+class Text;
+class Image;
+class Slider;
+class GenericUIScript;
+class MissionResultView;
+
+class IngameManagers : public Component {
+public:
+    std::shared_ptr<Sprite> ContinueWithoutAds;
+    Ref<RectTransform> PosLeftWall, PosRightWall;
+    Ref<GameObject> LeftWall, RightWall;
+    float Speed = 1;
+    static inline IngameManagers* Instance = nullptr;
+    Ref<GenericUIScript> PauseUI;
+    Ref<GenericUIScript> PauseMissionUI;
+    Ref<MissionResultView> ResultMission;
+    Ref<Button> PuaseButton;
+    float IncreaseAmound = 0.25f;
+    Ref<Text> ScoreText;
+    int32_t score = 0;
+    Ref<GameObject> BestScoreGameObject;
+    Ref<Text> BestScoreText;
+    int32_t Bestscore = 0;
+    int32_t timeToIncrease = 10;
+    Ref<GameObject> CrashMenu;
+    Ref<Text> ScoreValueAfterCrash;
+    Ref<Text> StarValue;
+    Ref<Text> WorldText, LevelText;
+    static inline bool IsStartGame = false;
+    static inline bool OnDoneTutorial = true;
+    Ref<Button> btnContenue, btnTryAgin, btnBack;
+    Ref<GameObject> NuxaBall;
+    Ref<GameObject> Flash;
+    Ref<GameObject> FlashStars;
+    Ref<GameObject> FinishLine;
+    float DurationToShowMenu = 0.4f;
+    float MissionLenght = 0;
+    Ref<GameObject> StartCountContener;
+    std::vector<std::shared_ptr<Sprite>> BG_Sprite;
+    std::vector<std::shared_ptr<Sprite>> BG_Floor_Sprite;
+    Ref<SpriteRenderer> BG_image, BG_Floor;
+    Vec3 Right{}, Left{};
+    Ref<GameObject> PlayerObject;
+    Ref<GenericUIScript> OppsUI;
+    int32_t CountCrash = 0;
+    Ref<Slider> SliderDistance;
+    Ref<GameObject> ContainerHealth;
+    bool IsMissionWillFinish = false;
+    std::vector<Ref<GameObject>> ListHealth;
+    float DurationToBackEnableNuxaBall = 2;
+    Ref<SpriteRenderer> SpritePlayer;
+    bool OnFinishLineTriger = true;
+    std::vector<Prefab> ParticlWalls;
+    Ref<GameObject> RefranceParticalWalls;
+    bool UIEnabled = false;
+    std::shared_ptr<Sprite> TouchSprite, SlideSprite;
+    Ref<Button> TouchSlideButton;
+    Ref<Image> IconTouch;
+    MetaData::ControlType Control = MetaData::ControlType::Touch;
+    Ref<GameObject> Tutorial;
+    Ref<GameObject> MainUI;
+    Ref<GameObject> TutorialUI;
+    MetaData::Tutorial TutorialEnum = MetaData::Tutorial::None;
+    bool IsStopMove = false;
+    int32_t LogicStarCount = 0;
+
+    // How the round stands, for the run summary: "running", "crashed" (frozen after a crash,
+    // until a continue), "win" or "lose" (the finish line decided).
+    std::string RoundResult = "running";
+    // Continues granted in this round.
+    int32_t CountContinue = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Control type and tutorials.
+    void ControlType();
+    void TouchSlide(MetaData::ControlType control);
+    void TouchSlide();
+    void ShowTutorial();
+    void TriggerAfterSelectControl();
+
+    void SetWallInScreenSizePhone();
+    void CalclateDistanceWithSlider();
+    void CheckGameDistance();
+
+    // Crash, continue and score (IngameManagersRound.cpp).
+    void Crash();
+    void DurationThenSetScore();
+    void CollectStar();
+    void CalclateScoreAndBestScore();
+    void BtnContenue_Clicked();
+    void ContainueAfterClickButton();
+    void ContainueInEndless();
+    void HideHelpContinueByAdsButton();
+    void BtnContenue_ClickedMission();
+    void BtnContenue_ClickedMission(bool withtraps);
+    void BlinksSpriteNuxaStar();
+    void TryAgainEndless();
+    void BtnTryAgin_Clicked();
+    void BtnBack_Clicked();
+    void PuaseUIShow();
+    void CalclateEndLineAgain();
+    void CalclateHealthPlayer();
+
+    // The current round's mode and level (from the game manager; Endless without one).
+    static MetaData::GameMode Mode();
+    static bool IsMission() { return Mode() == MetaData::GameMode::Mission; }
+    static std::string LevelId();
+
+private:
+    Routine SpeedSchedule();
+    Routine DurationToshowMenu();
+    Routine PeriodTimeToEnableColiderPlayer();
+    void DressForWorld(int world);
+    void DressForEndless();
+    void PlacePlayer(Prefab prefab);
+    void AddWallEffect(size_t index);
+    void ShowStar(bool show);
+    void HideFlashes();
+    void DestroyListedTraps();
+    void LoadScene(const char* name);
+
+    std::shared_ptr<Sequence> Seq;
+    RoutineId menuWait = 0;
+};
+
+}  // namespace nuxa

@@ -1,0 +1,291 @@
+// The end of a run of play: crash, the crash-menu wait, continue, try again and back, the star
+// count and the score. Kept apart from the set-up and the per-frame step of IngameManagers.cpp.
+#include <charconv>
+
+#include "engine/app/App.h"
+#include "engine/app/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/Setting.h"
+#include "game/core/SoundManager.h"
+#include "game/play/DrowLine.h"
+#include "game/play/GenerateTrap.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/MissionResultView.h"
+#include "game/play/PlayServices.h"
+#include "game/storage/MinePlayer.h"
+
+namespace nuxa {
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+template <typename T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+
+// The crash count at which Endless offers no more continues; a missing or non-numeric setting
+// never matches, so every crash opens the crash menu.
+int MaxCrashEndless() {
+    const std::string& text = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+}  // namespace
+
+void IngameManagers::Crash() {
+    PlayServices::RequestRewardedAd();
+    SoundManager::PlayCrash();
+    if (Flash && NuxaBall) Flash->transform().SetPosition(NuxaBall->transform().position());
+    ShowStar(false);
+    SetShown(Flash, true);
+    if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
+    Time::timeScale = 0;
+    RoundResult = "crashed";
+    if (menuWait) StopCoroutine(menuWait);
+    menuWait = StartCoroutine(DurationToshowMenu());
+    if (!IsMission()) {
+        if (btnContenue) btnContenue->interactable = PlayServices::RewardedAdLoaded();
+        if (BestScoreText) BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
+        return;
+    }
+    if (!ResultMission) return;
+    SetShown(ResultMission, true);
+    MissionResultView& result = *ResultMission;
+    if (result.HelpCounterOnLost == 0) {
+        SetShown(result.HelpContinueByAdsButton, true);
+        ++result.HelpCounterOnLost;
+    } else {
+        SetShown(result.HelpContinueByAdsButton, false);
+    }
+    SetShown(result.LoseGameObject, true);
+}
+
+Routine IngameManagers::DurationToshowMenu() {
+    co_await WaitForSecondsRealtime{DurationToShowMenu};
+    CalclateScoreAndBestScore();
+    ++CountCrash;
+    if (!IsMission()) {
+        if (OppsUI && CountCrash == MaxCrashEndless()) {
+            SetShown(OppsUI, true);
+        } else {
+            // Without the game-over panel the crash menu stands in for it, with no continue.
+            if (!OppsUI && CountCrash == MaxCrashEndless() && btnContenue) btnContenue->interactable = false;
+            SetShown(CrashMenu, true);
+        }
+    } else if (!ResultMission && RoundResult == "crashed") {
+        // No mission result screen in this scene: the crash menu offers try again and back.
+        SetShown(CrashMenu, true);
+    }
+    menuWait = 0;
+}
+
+void IngameManagers::DurationThenSetScore() { menuWait = StartCoroutine(DurationToshowMenu()); }
+
+void IngameManagers::CollectStar() {
+    ++LogicStarCount;
+    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+}
+
+void IngameManagers::CalclateScoreAndBestScore() {
+    MinePlayer* player = GameManager::Player.get();
+    const bool endless = !IsMission();
+    if (!player) {
+        Bestscore = score;
+        return;
+    }
+    if (endless) player->UpdateCurrentScore(score);
+    const int best = player->BestScore;
+    if (best == 0) {
+        Bestscore = score;
+        if (endless) player->UpdateBestScore(score);
+    } else if (best < score) {
+        if (endless) player->UpdateBestScore(score);
+        Bestscore = score;
+    } else {
+        Bestscore = best;
+    }
+}
+
+void IngameManagers::BtnContenue_Clicked() {
+    SoundManager::PlayClick();
+    if (!PlayServices::ShowRewardedAd) {
+        Log::Info("PLAY: no rewarded video to continue with");
+        return;
+    }
+    Ref<IngameManagers> self = this;
+    PlayServices::ShowRewardedAd(
+        [self] {
+            if (self) self->ContainueAfterClickButton();
+        },
+        [self] {
+            if (self) self->HideHelpContinueByAdsButton();
+        });
+}
+
+void IngameManagers::ContainueAfterClickButton() {
+    ContainueInEndless();
+    PlayServices::RequestRewardedAd();
+}
+
+void IngameManagers::ContainueInEndless() {
+    if (GameManager::instance) GameManager::instance->IncreaseContinue();
+    ++CountContinue;
+    ShowStar(true);
+    HideFlashes();
+    Time::timeScale = 1;
+    SetShown(CrashMenu, false);
+    DestroyListedTraps();
+    if (GenerateTrap::instance) {
+        GenerateTrap::instance->StartTrapAgain();
+        if (IsMission()) GenerateTrap::instance->GeneratFriendlyStars();
+    }
+    RoundResult = "running";
+    StartCoroutine(PeriodTimeToEnableColiderPlayer());
+}
+
+void IngameManagers::HideHelpContinueByAdsButton() {
+    if (btnContenue) btnContenue->interactable = false;
+}
+
+void IngameManagers::BtnContenue_ClickedMission() {
+    SoundManager::PlayClick();
+    ShowStar(true);
+    HideFlashes();
+    if (PlayServices::ShowRewardedAd) PlayServices::ShowRewardedAd(nullptr, nullptr);
+    Time::timeScale = 1;
+    SetShown(CrashMenu, false);
+}
+
+void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
+    ShowStar(true);
+    HideFlashes();
+    Time::timeScale = 1;
+    SetShown(CrashMenu, false);
+    if (RoundResult == "crashed") {
+        RoundResult = "running";
+        ++CountContinue;
+    }
+    if (withtraps) {
+        StartCoroutine(PeriodTimeToEnableColiderPlayer());
+        if (GenerateTrap::instance) GenerateTrap::instance->StartTrapAgain();
+    }
+}
+
+Routine IngameManagers::PeriodTimeToEnableColiderPlayer() {
+    BlinksSpriteNuxaStar();
+    if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = false;
+    co_await WaitForSeconds{2 * DurationToBackEnableNuxaBall};
+    if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = true;
+}
+
+void IngameManagers::BlinksSpriteNuxaStar() {
+    if (!SpritePlayer) return;
+    if (Seq) Seq->Kill();
+    Ref<SpriteRenderer> sprite = SpritePlayer;
+    auto paint = [sprite](Color color) {
+        return [sprite, color] {
+            if (sprite) sprite->color = color;
+        };
+    };
+    const float half = DurationToBackEnableNuxaBall / 10;
+    Seq = Sequence::Create()
+              ->AppendCallback(paint(Color::black()))
+              ->AppendInterval(half)
+              ->AppendCallback(paint(Color::white()))
+              ->AppendInterval(half)
+              ->SetLoops(10)
+              ->SetLink(SpritePlayer->gameObject())
+              ->OnComplete(paint(Color::white()));
+}
+
+void IngameManagers::TryAgainEndless() {
+    SoundManager::PlayClick();
+    Time::timeScale = 1;
+    LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
+}
+
+void IngameManagers::BtnTryAgin_Clicked() {
+    SoundManager::PlayClick();
+    ShowStar(true);
+    HideFlashes();
+    score = 0;
+    if (ScoreText) ScoreText->text = std::to_string(score);
+    Time::timeScale = 1;
+    SetShown(CrashMenu, false);
+    DestroyListedTraps();
+    if (GenerateTrap::instance) GenerateTrap::instance->StartTrapAgain();
+    if (IsMission()) LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
+    if (GenerateTrap::instance) GenerateTrap::instance->PlantSpeed = 3;
+}
+
+void IngameManagers::BtnBack_Clicked() {
+    SoundManager::PlayClick();
+    Time::timeScale = 1;
+    LoadScene(MetaData::ConstVariable::Scenes::MainScene);
+}
+
+void IngameManagers::PuaseUIShow() {
+    SoundManager::PlayClick();
+    const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
+    if (panel) {
+        panel->gameObject().SetActive(true);
+    } else {
+        Log::Info("PLAY: this scene has no pause screen");
+    }
+}
+
+void IngameManagers::CalclateEndLineAgain() {
+    const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
+    const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
+    MissionLenght = height + distance > 0 ? height + distance : 75;
+    LogicStarCount = 0;
+    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+}
+
+void IngameManagers::CalclateHealthPlayer() {
+    for (size_t j = 0; j < ListHealth.size() && j < 3; ++j) {
+        SetShown(ListHealth[j], true);
+        if (static_cast<int>(j) <= CountCrash - 1) SetShown(ListHealth[j], false);
+    }
+}
+
+void IngameManagers::ShowStar(bool show) { SetShown(NuxaBall, show); }
+
+void IngameManagers::HideFlashes() {
+    SetShown(Flash, false);
+    SetShown(FlashStars, false);
+}
+
+void IngameManagers::DestroyListedTraps() {
+    GenerateTrap* spawner = GenerateTrap::instance;
+    if (!spawner) return;
+    for (const Ref<GameObject>& trap : spawner->L_activeTraps) {
+        if (trap) Destroy(trap.Get());
+    }
+    spawner->L_activeTraps.clear();
+}
+
+void IngameManagers::LoadScene(const char* name) {
+    SceneManager& scenes = Engine::Current().Scenes();
+    if (scenes.IsRegistered(name)) {
+        scenes.LoadScene(name);
+        return;
+    }
+    // Leaving for a scene this build does not have yet ends the run where it stands.
+    App::EndRun(std::string("the round left for ") + name + ", which this build does not have");
+}
+
+}  // namespace nuxa

@@ -1,0 +1,28 @@
+#pragma once
+// Spins a star in the fixed step (step 4): `planet` turns it about the screen normal at
+// rotateSpeed degrees per second once the round runs (beforStartSpeed before); `airline` holds
+// it at the Euler angles `rotate`, which the player movement sets on every heading change.
+// Instance is the most recently created one (the player star's).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/play/PlayerType.h"
+
+namespace nuxa {
+
+class RotateStar : public Component {
+public:
+    static inline RotateStar* Instance = nullptr;
+    float rotateSpeed = 120;
+    float beforStartSpeed = 30;
+    PlayerType playertype = PlayerType::planet;
+    bool ChangeDirection = false;
+    Vec3 rotate{};
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void FixedUpdate() override;
+};
+
+}  // namespace nuxa

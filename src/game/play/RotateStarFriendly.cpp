@@ -1,0 +1,17 @@
+#include "game/play/RotateStarFriendly.h"
+
+#include "engine/time/Time.h"
+#include "game/play/IngameManagers.h"
+
+namespace nuxa {
+
+void RotateStarFriendly::FixedUpdate() {
+    if (playertype == PlayerType::planet) {
+        const float speed = IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed;
+        transform().Rotate({0, 0, speed * Time::fixedDeltaTime});
+    } else {
+        transform().localEulerAngles = rotate;
+    }
+}
+
+}  // namespace nuxa

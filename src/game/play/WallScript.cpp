@@ -1,0 +1,46 @@
+#include "game/play/WallScript.h"
+
+#include <cmath>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "game/play/IngameManagers.h"
+
+namespace nuxa {
+
+void WallScript::Awake() {
+    leftConstraint = static_cast<float>(Application::ScreenWidth());
+    RightConstraint = static_cast<float>(Application::ScreenWidth());
+    (void)buffer;
+}
+
+void WallScript::Start() {
+    if (IngameManager) ManagerPosition = IngameManager->transform().position();
+    cam = Camera::main();
+    if (cam) {
+        distanceZ = std::fabs(cam->transform().position().z + ManagerPosition.z);
+        leftConstraint = cam->ScreenToWorldPoint({0, 0, distanceZ}).x;
+        RightConstraint = cam->ScreenToWorldPoint({static_cast<float>(Application::ScreenWidth()), 0, distanceZ}).x;
+    }
+    if (IngameManagers::Instance) IngameManagers::Instance->SetWallInScreenSizePhone();
+}
+
+void WallScript::OnTriggerEnter2D(Collider2D& other) {
+    if (!other.CompareTag("Player") || !IngameManager || !IngameManagers::Instance) return;
+    ManagerPosition = IngameManager->transform().position();
+    const IngameManagers& round = *IngameManagers::Instance;
+    Vec3 moved = ManagerPosition;
+    if (name() == "Left") {
+        if (leftConstraint >= 0) return;
+        moved.x = leftConstraint + ManagerPosition.x + round.Left.x + MoveViewerSpace;
+    } else {
+        if (RightConstraint <= 0) return;
+        // Mirrors the left jump: the extra travel shortens the jump on both sides, so the star
+        // lands inside the opposite wall instead of behind it.
+        moved.x = RightConstraint + ManagerPosition.x + round.Right.x - MoveViewerSpace;
+    }
+    IngameManager->transform().SetPosition(moved);
+}
+
+}  // namespace nuxa

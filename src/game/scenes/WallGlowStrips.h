@@ -1,0 +1,22 @@
+#pragma once
+// The wall effect of a world: a glowing strip along each wall of the view, drifting upwards.
+// Lives under the view origin; LateUpdate (step 8) keeps the strips on the walls the round
+// controller measured and scrolls their pattern with the view's height.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace nuxa {
+
+class SpriteRenderer;
+
+class WallGlowStrips : public Component {
+public:
+    Ref<SpriteRenderer> left, right;
+
+    // Dresses an object as the wall effect with the art of world `art` (0: Endless).
+    static void Build(GameObject& object, int art);
+
+    void LateUpdate() override;
+};
+
+}  // namespace nuxa
