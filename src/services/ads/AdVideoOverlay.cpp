@@ -27,11 +27,15 @@ Ref<AdVideoOverlay>& Current() {
     return overlay;
 }
 
-RectTransform& RectOf(Component& c) { return *c.GetComponent<RectTransform>(); }
+RectTransform& RectOf(Component& c) {
+    return *c.GetComponent<RectTransform>();
+}
 
 }  // namespace
 
-AdVideoOverlay* AdVideoOverlay::Existing() { return Current().Get(); }
+AdVideoOverlay* AdVideoOverlay::Existing() {
+    return Current().Get();
+}
 
 AdVideoOverlay* AdVideoOverlay::Get() {
     if (AdVideoOverlay* existing = Current().Get()) return existing;
@@ -73,8 +77,8 @@ void AdVideoOverlay::Build() {
         const float size = 110.0f + 40.0f * static_cast<float>(index % 3);
         RectOf(star).Pin({0.5f, 0.5f}, {size, size});
         drifters.push_back({Ref<Image>(star), -380.0f + 127.0f * static_cast<float>(index),
-                            -700.0f + 230.0f * static_cast<float>(index), 140.0f + 35.0f * static_cast<float>(index % 4),
-                            index % 2 ? 40.0f : -55.0f, 1});
+                            -700.0f + 230.0f * static_cast<float>(index),
+                            140.0f + 35.0f * static_cast<float>(index % 4), index % 2 ? 40.0f : -55.0f, 1});
         ++index;
     }
 
@@ -84,7 +88,8 @@ void AdVideoOverlay::Build() {
     RectOf(logoImage).Pin({0.5f, 0.5f}, {760, 420}, {0, 180});
     logo = logoImage;
 
-    Text& captionText = UiFactory::CreateText("AdCaption", clipObject, "Climb through space.\nCatch every star!", 64);
+    Text& captionText =
+        UiFactory::CreateText("AdCaption", clipObject, "Climb through space.\nCatch every star!", 64);
     captionText.shadow = true;
     RectOf(captionText).Pin({0.5f, 0}, {880, 240}, {0, 170});
     caption = captionText;
@@ -137,7 +142,9 @@ bool AdVideoOverlay::Play(double videoSeconds, bool test, std::function<void(boo
     return true;
 }
 
-double AdVideoOverlay::Elapsed() const { return playing ? Time::realtimeExact - openedAt : 0; }
+double AdVideoOverlay::Elapsed() const {
+    return playing ? Time::realtimeExact - openedAt : 0;
+}
 
 void AdVideoOverlay::Update() {
     if (playing) Animate(Elapsed());
@@ -166,7 +173,8 @@ void AdVideoOverlay::Animate(double t) {
         d.image->transform().localEulerAngles.z = d.spin * s;
     }
     if (caption) caption->color.a = std::clamp(s - 0.5f, 0.0f, 1.0f);
-    if (progress) progress->fillAmount = seconds > 0 ? std::clamp(s / static_cast<float>(seconds), 0.0f, 1.0f) : 1;
+    if (progress)
+        progress->fillAmount = seconds > 0 ? std::clamp(s / static_cast<float>(seconds), 0.0f, 1.0f) : 1;
     ShowCountdown(t);
 }
 

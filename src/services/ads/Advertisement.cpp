@@ -43,11 +43,19 @@ void Advertisement::Initialize(std::string_view gameId, bool testMode) {
     for (const std::string& placement : LocalAdNetwork::Settings().placements) Load(placement);
 }
 
-bool Advertisement::isInitialized() { return State().initialized; }
-bool Advertisement::testMode() { return State().testMode; }
-const std::string& Advertisement::gameId() { return State().gameId; }
+bool Advertisement::isInitialized() {
+    return State().initialized;
+}
+bool Advertisement::testMode() {
+    return State().testMode;
+}
+const std::string& Advertisement::gameId() {
+    return State().gameId;
+}
 
-bool Advertisement::IsReady() { return IsReady(kDefaultPlacement); }
+bool Advertisement::IsReady() {
+    return IsReady(kDefaultPlacement);
+}
 
 bool Advertisement::IsReady(std::string_view placementId) {
     const NetworkState& state = State();
@@ -58,7 +66,8 @@ bool Advertisement::IsReady(std::string_view placementId) {
 void Advertisement::Load(std::string_view placementId) {
     NetworkState& state = State();
     if (!state.initialized) {
-        Log::Warning("ADS: second network asked to load \"" + std::string(placementId) + "\" before Initialize");
+        Log::Warning("ADS: second network asked to load \"" + std::string(placementId) +
+                     "\" before Initialize");
         return;
     }
     Placement& placement = state.placements[std::string(placementId)];
@@ -89,10 +98,11 @@ void Advertisement::Show(std::string_view placementId, ResultCallback onResult) 
     }
     std::string name(placementId);
     const uint64_t generation = state.generation;
-    const bool playing = LocalAdNetwork::PlayVideo(state.testMode, [name, generation, onResult](bool watchedToEnd) {
-        Report(onResult, watchedToEnd ? ShowResult::Finished : ShowResult::Skipped);
-        if (State().generation == generation) Load(name);
-    });
+    const bool playing =
+        LocalAdNetwork::PlayVideo(state.testMode, [name, generation, onResult](bool watchedToEnd) {
+            Report(onResult, watchedToEnd ? ShowResult::Finished : ShowResult::Skipped);
+            if (State().generation == generation) Load(name);
+        });
     if (!playing) {
         Report(std::move(onResult), ShowResult::Failed);
         return;
@@ -100,7 +110,9 @@ void Advertisement::Show(std::string_view placementId, ResultCallback onResult) 
     it->second.ready = false;
 }
 
-bool Advertisement::isShowing() { return LocalAdNetwork::IsShowing(); }
+bool Advertisement::isShowing() {
+    return LocalAdNetwork::IsShowing();
+}
 
 void Advertisement::Reset() {
     NetworkState& state = State();

@@ -27,7 +27,9 @@ void LocalAdNetwork::Configure(const LocalAdSettings& settings) {
     state.fills.seed(state.settings.fillSeed);
 }
 
-const LocalAdSettings& LocalAdNetwork::Settings() { return State().settings; }
+const LocalAdSettings& LocalAdNetwork::Settings() {
+    return State().settings;
+}
 
 LocalAdNetwork* LocalAdNetwork::Get() {
     NetworkState& state = State();

@@ -7,8 +7,8 @@
 
 namespace nuxa::ads {
 
-NUXA_JSON_RECORD(LocalAdSettings, loadDelaySeconds, fillRate, videoSeconds, rewardType, rewardAmount, fillSeed,
-                 placements)
+NUXA_JSON_RECORD(LocalAdSettings, loadDelaySeconds, fillRate, videoSeconds, rewardType, rewardAmount,
+                 fillSeed, placements)
 
 namespace {
 

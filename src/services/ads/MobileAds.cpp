@@ -17,7 +17,9 @@ MobileAdsState& State() {
 
 }  // namespace
 
-void MobileAds::Initialize(Completion onComplete) { Initialize(State().appId, std::move(onComplete)); }
+void MobileAds::Initialize(Completion onComplete) {
+    Initialize(State().appId, std::move(onComplete));
+}
 
 void MobileAds::Initialize(std::string_view appId, Completion onComplete) {
     MobileAdsState& state = State();
@@ -28,8 +30,14 @@ void MobileAds::Initialize(std::string_view appId, Completion onComplete) {
     MainThreadQueue::Post([status, onComplete = std::move(onComplete)] { onComplete(status); });
 }
 
-bool MobileAds::IsInitialized() { return State().initialized; }
-const std::string& MobileAds::AppId() { return State().appId; }
-void MobileAds::Reset() { State() = {}; }
+bool MobileAds::IsInitialized() {
+    return State().initialized;
+}
+const std::string& MobileAds::AppId() {
+    return State().appId;
+}
+void MobileAds::Reset() {
+    State() = {};
+}
 
 }  // namespace nuxa::ads

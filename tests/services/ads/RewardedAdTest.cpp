@@ -5,10 +5,10 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "services/ads/AdFixture.h"
 #include "services/ads/AdVideoOverlay.h"
 #include "services/ads/LocalAdSettings.h"
 #include "services/ads/MobileAds.h"
-#include "services/ads/AdFixture.h"
 
 namespace nuxa::test {
 namespace {
@@ -209,8 +209,8 @@ TEST_F(AdTest, AnInputScriptClosesTheVideoByName) {
     const double t0 = Time::realtimeExact;
     ad->Show();
     // Script times count from the start of the run; the video opened at t0.
-    auto script = InputScript::Parse(std::to_string(t0 + 3) + " click AdCloseButton\n" + std::to_string(t0 + 5.5) +
-                                     " click AdCloseButton\n");
+    auto script = InputScript::Parse(std::to_string(t0 + 3) + " click AdCloseButton\n" +
+                                     std::to_string(t0 + 5.5) + " click AdCloseButton\n");
     ASSERT_TRUE(script.ok()) << script.error;
     LogCapture log;
     auto& player = harness.GetEngine().AddSystem<InputScriptPlayer>(script.commands);
@@ -246,7 +246,8 @@ TEST(LocalAdSettings, ReadFromTheSettingsText) {
     const Case cases[] = {
         {R"({})", true, 1, 1, 5},
         {R"({"title": "x", "localAdNetwork": {"fillRate": 0.25}})", true, 1, 0.25, 5},
-        {R"({"localAdNetwork": {"loadDelaySeconds": 2.5, "videoSeconds": 3, "extra": true}})", true, 2.5, 1, 3},
+        {R"({"localAdNetwork": {"loadDelaySeconds": 2.5, "videoSeconds": 3, "extra": true}})", true, 2.5, 1,
+         3},
         {R"({"localAdNetwork": {"fillRate": "all"}})", false, 0, 0, 0},
         {R"(not json)", false, 0, 0, 0},
     };
