@@ -72,7 +72,7 @@ bool BackendHttpServer::Start(std::string& error) {
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // The default would close a kept-alive connection after 5 requests.
     http->set_keep_alive_max_count(100000);
-    http->set_keep_alive_timeout(30);
+    http->set_keep_alive_timeout(5);
     http->set_payload_max_length(ClientApi::kMaxBodyBytes);
     http->set_read_timeout(10);
     http->set_write_timeout(10);

@@ -3,7 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <regex>
+#include <algorithm>
 
 #include "services/playfab/RequestQueue.h"
 
@@ -21,16 +21,42 @@ struct HttpTransport::Lane {
 
 std::unique_ptr<HttpTransport> HttpTransport::Create(const std::string& baseUrl, HttpTransportOptions options,
                                                      std::string& error) {
-    static const std::regex kUrl(R"(^(https?)://([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?(/[^?#]*)?$)");
-    std::smatch m;
-    if (!std::regex_match(baseUrl, m, kUrl)) {
-        error = "not an http:// or https:// address: " + baseUrl;
-        return nullptr;
+    error = "not an http:// or https:// address: " + baseUrl;
+    std::string_view rest = baseUrl;
+    std::string scheme;
+    for (const char* s : {"http", "https"}) {
+        if (rest.starts_with(std::string(s) + "://")) scheme = s;
     }
-    std::string prefix = m[4].str();
+    if (scheme.empty()) return nullptr;
+    rest.remove_prefix(scheme.size() + 3);
+    const size_t slash = std::min(rest.find('/'), rest.size());
+    std::string_view authority = rest.substr(0, slash);
+    std::string prefix(rest.substr(slash));
+    if (prefix.find_first_of("?#") != std::string::npos) return nullptr;
+    size_t hostEnd = authority.size();
+    if (authority.starts_with("[")) {
+        hostEnd = authority.find(']');
+        if (hostEnd == std::string_view::npos) return nullptr;
+        ++hostEnd;
+    } else {
+        hostEnd = std::min(authority.find(':'), authority.size());
+        const auto host = authority.substr(0, hostEnd);
+        if (host.empty() || host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") !=
+                                std::string_view::npos) {
+            return nullptr;
+        }
+    }
+    if (hostEnd < authority.size()) {
+        const auto port = authority.substr(hostEnd);
+        if (port.size() < 2 || port.size() > 6 || port[0] != ':' ||
+            port.find_first_not_of("0123456789", 1) != std::string_view::npos || std::stoi(std::string(port.substr(1))) > 65535) {
+            return nullptr;
+        }
+    }
+    error.clear();
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     return std::unique_ptr<HttpTransport>(
-        new HttpTransport(m[1].str() + "://" + m[2].str() + m[3].str(), prefix, std::move(options)));
+        new HttpTransport(scheme + "://" + std::string(authority), prefix, std::move(options)));
 }
 
 HttpTransport::HttpTransport(std::string origin, std::string pathPrefix, HttpTransportOptions options)

@@ -256,8 +256,19 @@ TEST_F(PlayFabClient, WorksOverHttpToTheStandAloneServer) {
     remote->Client()->GetLeaderboard(request, top.OnResult(), top.OnError());
     ASSERT_TRUE(Pump([&] { return top.Done(); }));
     ASSERT_TRUE(top.result) << top.error->GenerateErrorReport();
+}
 
-    EXPECT_FALSE(BackendHost::Connect("ftp://127.0.0.1", kTitle, error));
+TEST(BackendHost, ConnectAcceptsOnlyHttpAddresses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080", true},  {"https://title.example.com", true}, {"http://[::1]:80/api/", true},
+        {"ftp://127.0.0.1", false},       {"http://", false},                  {"http://host:99999", false},
+        {"http://ho st", false},          {"http://host/path?x=1", false},      {"127.0.0.1:8080", false},
+    };
+    for (const auto& [url, accepted] : cases) {
+        SCOPED_TRACE(url);
+        std::string error;
+        EXPECT_EQ(BackendHost::Connect(url, kTitle, error) != nullptr, accepted) << error;
+    }
 }
 
 // The three ways a request can fail below the service, each as one error callback on the main thread.
