@@ -46,7 +46,9 @@ float Score(const AutoPlayer::Field& f, int t1, int t2) {
     float viewDrift = 0;  // how far the view moved sideways (bodies that follow it move too)
     std::vector<bool> caught(f.bodies.size(), false);
     float nearest = 1.0f;
+    float centred = 0;
     int stars = 0;
+    int jumps = 0;
     for (int step = 1; step <= kHorizonSteps; ++step) {
         if (step - 1 == t1 || step - 1 == t2) heading = -heading;
         star.x += heading * f.climb * kStep;
@@ -55,10 +57,13 @@ float Score(const AutoPlayer::Field& f, int t1, int t2) {
         if (relative - f.starRadius <= f.leftInner) {
             viewX += f.leftJump;
             viewDrift += f.leftJump;
+            ++jumps;
         } else if (relative + f.starRadius >= f.rightInner) {
             viewX += f.rightJump;
             viewDrift += f.rightJump;
+            ++jumps;
         }
+        centred += 1.0f - std::min(1.0f, std::fabs(star.x - viewX) / 2.5f);
         const float t = step * kStep;
         for (size_t i = 0; i < f.bodies.size(); ++i) {
             const AutoPlayer::Body& b = f.bodies[i];
@@ -77,9 +82,9 @@ float Score(const AutoPlayer::Field& f, int t1, int t2) {
         }
     }
     const int flipsUsed = (t1 >= 0) + (t2 >= 0);
-    // Staying near the middle of the view leaves room to dodge either way.
-    const float centred = 1.0f - std::min(1.0f, std::fabs(star.x - viewX) / 2.5f);
-    return 60.0f * stars + 4.0f * nearest + 1.0f * centred - 0.3f * flipsUsed - (t1 == 0 ? 0.2f : 0.0f);
+    // Like a person, the bot keeps the star near the middle, where it sees what comes and can
+    // dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
+    return 60.0f * stars + 4.0f * nearest + 1.5f * centred / kHorizonSteps - 2.5f * jumps - 0.3f * flipsUsed;
 }
 
 }  // namespace

@@ -109,11 +109,11 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     round.WorldText = &world;
     round.LevelText = &level;
 
-    Slider& progress = UiFactory::CreateSlider("SliderDistance", g, {760, 56});
+    Slider& progress = UiFactory::CreateSlider("SliderDistance", g, {640, 56});
     RectTransform& prt = Rt(progress);
     prt.anchorMin = prt.anchorMax = {0.5f, 1};
     prt.pivot = {0.5f, 1};
-    prt.anchoredPosition = {0, -236};
+    prt.anchoredPosition = {-60, -236};
     progress.interactable = false;
     progress.disabledColor = Color::white();
     if (Transform* handle = progress.transform().Find("Handle Slide Area/Handle")) {
@@ -125,7 +125,7 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     Rt(flag).anchorMin = Rt(flag).anchorMax = {0.5f, 1};
     Rt(flag).pivot = {0, 1};
     Rt(flag).sizeDelta = {76, 76};
-    Rt(flag).anchoredPosition = {392, -226};
+    Rt(flag).anchoredPosition = {270, -226};
 
     RectTransform& stars = UiFactory::Element("StarCount", g);
     stars.anchorMin = stars.anchorMax = {0.5f, 1};

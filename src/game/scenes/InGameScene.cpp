@@ -142,7 +142,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawner.FrindStar = InGamePrefabs::FriendlyStar();
     spawner.FirstLevel = InGamePrefabs::FirstLevelLayout();
     spawner.Ingamemanager = &view;
-    spawner.initTime = 1.1f;
+    spawner.initTime = 0.8f;
     spawner.PlantSpeed = 3;
     GameObject& layoutParent = Asleep("ParentObject");
     spawner.ParentObject = &layoutParent;

@@ -6,16 +6,16 @@
 namespace nuxa {
 namespace {
 
-constexpr float kStripHeight = 12;    // world units, more than the view shows
+constexpr float kStripHeight = 10.4f;  // world units: a little more than the view shows
 constexpr float kOutset = 0.12f;       // the bright line sits just outside the wall's marker
-constexpr float kDrift = 0.35f;        // tiles per unit of height: the glow runs against the climb
 
 SpriteRenderer& Strip(GameObject& parent, const char* name, const std::string& picture, bool mirrored) {
     GameObject& object = GameObject::Create(name, &parent);
     auto& sprite = object.AddComponent<SpriteRenderer>();
     sprite.SetSprite(picture);
-    sprite.drawMode = SpriteRenderer::DrawMode::Tiled;
-    sprite.size = {sprite.sprite ? sprite.sprite->WorldSize().x : 0.67f, kStripHeight};
+    // One picture stretched over the view's height: tiles would show a seam where they meet.
+    const float height = sprite.sprite ? sprite.sprite->WorldSize().y : kStripHeight;
+    object.transform().localScale = {1, kStripHeight / height, 1};
     sprite.blend = BlendMode::Additive;
     sprite.flipX = mirrored;
     sprite.sortingOrder = -50;
@@ -34,15 +34,8 @@ void WallGlowStrips::Build(GameObject& object, int art) {
 void WallGlowStrips::LateUpdate() {
     IngameManagers* round = IngameManagers::Instance;
     if (!round) return;
-    const float climb = round->transform().position().y;
-    if (left) {
-        left->transform().localPosition = {round->Left.x - kOutset, 0, 0};
-        left->tileOffset.y = -climb * kDrift / kStripHeight;
-    }
-    if (right) {
-        right->transform().localPosition = {round->Right.x + kOutset, 0, 0};
-        right->tileOffset.y = -climb * kDrift / kStripHeight;
-    }
+    if (left) left->transform().localPosition = {round->Left.x - kOutset, 0, 0};
+    if (right) right->transform().localPosition = {round->Right.x + kOutset, 0, 0};
 }
 
 }  // namespace nuxa

@@ -1,7 +1,6 @@
 #pragma once
-// The wall effect of a world: a glowing strip along each wall of the view, drifting upwards.
-// Lives under the view origin; LateUpdate (step 8) keeps the strips on the walls the round
-// controller measured and scrolls their pattern with the view's height.
+// The wall effect of a world: a glowing strip along each wall of the view. Lives under the view
+// origin; LateUpdate (step 8) keeps the strips on the walls the round controller measured.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
