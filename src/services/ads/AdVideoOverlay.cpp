@@ -98,8 +98,7 @@ void AdVideoOverlay::Build() {
     RectOf(track).Pin({0.5f, 0}, {kClipSize.x, 14}, {0, 0});
     Image& bar = UiFactory::CreateImage("AdProgress", &track.gameObject(), "", Color{1.0f, 0.82f, 0.25f, 1});
     RectOf(bar).Stretch();
-    bar.fillMethod = Image::FillMethod::Horizontal;
-    bar.fillAmount = 0;
+    RectOf(bar).anchorMax.x = 0;
     progress = bar;
 
     Text& tagText = UiFactory::CreateText("AdTag", root, "Ad", 40);
@@ -173,8 +172,11 @@ void AdVideoOverlay::Animate(double t) {
         d.image->transform().localEulerAngles.z = d.spin * s;
     }
     if (caption) caption->color.a = std::clamp(s - 0.5f, 0.0f, 1.0f);
-    if (progress)
-        progress->fillAmount = seconds > 0 ? std::clamp(s / static_cast<float>(seconds), 0.0f, 1.0f) : 1;
+    if (progress) {
+        // Grows from the left with the video: a plain rectangle has no picture to fill.
+        RectOf(*progress).anchorMax.x =
+            seconds > 0 ? std::clamp(s / static_cast<float>(seconds), 0.0f, 1.0f) : 1;
+    }
     ShowCountdown(t);
 }
 
