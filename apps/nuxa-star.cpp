@@ -1,7 +1,17 @@
 // The game: a window (or a headless run) with the game's scenes. See App for the command line.
+#include <cstdio>
+
 #include "engine/app/App.h"
+#include "game/app/DirectStart.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
+    // A round started directly must name a mode and level the game has, before anything starts.
+    const nuxa::App::Parsed parsed = nuxa::App::ParseCommandLine(argc, argv);
+    if (parsed.exitNow) return *parsed.exitNow;
+    if (auto problem = nuxa::DirectStart::Check(parsed.options)) {
+        std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
+        return 2;
+    }
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
 }
