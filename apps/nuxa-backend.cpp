@@ -1,6 +1,5 @@
 // nuxa-backend: the game backend as a stand-alone server.
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -33,7 +32,9 @@ int main(int argc, char** argv) {
     app.add_option("--db", dbFile, "SQLite database file (created if missing)")->required();
     app.add_option("--title-data", titleDataFile, "JSON object of title data strings")->required();
     app.add_option("--title-id", titleId, "title id that clients must send when they log in")->required();
-    app.add_option("--port", http.port, "TCP port (0: any free port)")->required()->check(CLI::Range(0, 65535));
+    app.add_option("--port", http.port, "TCP port (0: any free port)")
+        ->required()
+        ->check(CLI::Range(0, 65535));
     app.add_option("--bind", http.bindAddress, "address to listen on")->capture_default_str();
     auto* cert = app.add_option("--tls-cert", http.tlsCertFile, "PEM certificate: serve HTTPS");
     auto* key = app.add_option("--tls-key", http.tlsKeyFile, "PEM private key of the certificate");

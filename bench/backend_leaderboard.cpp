@@ -42,7 +42,8 @@ struct World {
         std::mt19937 rng(7);
         std::uniform_int_distribution<int> score(0, 5000);  // plenty of ties
         for (int i = 0; i < kPlayers; ++i) {
-            auto login = store->Login("player-" + std::to_string(i), true, server::NowMs(), 86'400'000, std::nullopt);
+            auto login =
+                store->Login("player-" + std::to_string(i), true, server::NowMs(), 86'400'000, std::nullopt);
             if (i % 3 == 0) store->SetDisplayName(login->player.id, "Player" + std::to_string(i));
             store->WriteStatistics(login->player.id, {{"League", score(rng)}});
             playFabIds.push_back(login->player.playFabId);
@@ -84,10 +85,13 @@ void MeasureLatency(benchmark::State& state, Send send) {
         const auto started = std::chrono::steady_clock::now();
         send(done);
         while (!done) MainThreadQueue::Drain();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    auto at = [&](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
@@ -132,5 +136,10 @@ void BM_GetLeaderboardAroundPlayer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GetLeaderboardTop50)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(5000);
-BENCHMARK(BM_GetLeaderboardAroundPlayer)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(5000);
+BENCHMARK(BM_GetLeaderboardAroundPlayer)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(5000);
 BENCHMARK_MAIN();

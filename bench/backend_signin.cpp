@@ -38,7 +38,8 @@ struct Server {
         store = server::BackendStore::Open(dir / "backend.sqlite", error);
         server::ServerOptions options;
         options.titleId = kTitle;
-        options.titleData = {{"Version", NUXA_VERSION}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
+        options.titleData = {
+            {"Version", NUXA_VERSION}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
         api = std::make_shared<server::ClientApi>(store, options);
         http = std::make_unique<server::BackendHttpServer>(api, server::HttpServerOptions{});
         if (!http->Start(error)) throw std::runtime_error(error);
@@ -66,32 +67,38 @@ struct Chain {
         LoginWithCustomIDRequest login;
         login.CustomId = prefix + std::to_string(next++);
         login.CreateAccount = true;
-        client->LoginWithCustomID(login, [this](const LoginResult& result) { WriteDevice(result.PlayFabId); },
-                                  [this](const PlayFabError&) { Fail(); });
+        client->LoginWithCustomID(
+            login, [this](const LoginResult& result) { WriteDevice(result.PlayFabId); },
+            [this](const PlayFabError&) { Fail(); });
     }
     void WriteDevice(std::string playFabId) {
         UpdateUserDataRequest device;
-        device.Data = {{"DeviceLangauge", "English"}, {"DeviceName", "bench"}, {"DeviceModel", "pc"},
+        device.Data = {{"DeviceLangauge", "English"},
+                       {"DeviceName", "bench"},
+                       {"DeviceModel", "pc"},
                        {"DeviceSystem", "Linux"}};
         device.Permission = UserDataPermission::Public;
-        client->UpdateUserData(device, [this, playFabId](const UpdateUserDataResult&) { Combined(playFabId); },
-                               [this](const PlayFabError&) { Fail(); });
+        client->UpdateUserData(
+            device, [this, playFabId](const UpdateUserDataResult&) { Combined(playFabId); },
+            [this](const PlayFabError&) { Fail(); });
     }
     void Combined(const std::string& playFabId) {
         GetPlayerCombinedInfoRequest request;
         request.PlayFabId = playFabId;
         auto& p = request.InfoRequestParameters;
-        p.GetUserAccountInfo = p.GetPlayerProfile = p.GetUserInventory = p.GetUserVirtualCurrency = p.GetUserData =
-            p.GetUserReadOnlyData = p.GetCharacterInventories = p.GetTitleData = p.GetPlayerStatistics = true;
+        p.GetUserAccountInfo = p.GetPlayerProfile = p.GetUserInventory = p.GetUserVirtualCurrency =
+            p.GetUserData = p.GetUserReadOnlyData = p.GetCharacterInventories = p.GetTitleData =
+                p.GetPlayerStatistics = true;
         p.ProfileConstraints = PlayerProfileViewConstraints{};
         p.ProfileConstraints->ShowAvatarUrl = p.ProfileConstraints->ShowLocations =
             p.ProfileConstraints->ShowDisplayName = true;
-        client->GetPlayerCombinedInfo(request,
-                                      [this](const GetPlayerCombinedInfoResult&) {
-                                          ++*completed;
-                                          Start();
-                                      },
-                                      [this](const PlayFabError&) { Fail(); });
+        client->GetPlayerCombinedInfo(
+            request,
+            [this](const GetPlayerCombinedInfoResult&) {
+                ++*completed;
+                Start();
+            },
+            [this](const PlayFabError&) { Fail(); });
     }
     void Fail() {
         ++*failures;
@@ -110,7 +117,8 @@ void BM_SignInChain(benchmark::State& state) {
         std::string error;
         HttpTransportOptions options;
         options.readWorkers = 1;
-        hosts.push_back(BackendHost::Connect("http://127.0.0.1:" + std::to_string(server.http->Port()), kTitle, error, options));
+        hosts.push_back(BackendHost::Connect("http://127.0.0.1:" + std::to_string(server.http->Port()),
+                                             kTitle, error, options));
         chains[i].client = hosts.back()->Client();
         chains[i].prefix = "r" + std::to_string(round) + "c" + std::to_string(i) + "-";
     }
@@ -134,7 +142,8 @@ void BM_SignInChain(benchmark::State& state) {
     }
     hosts.clear();
     MainThreadQueue::Drain();
-    state.counters["chains_per_s"] = benchmark::Counter(static_cast<double>(chainsDone), benchmark::Counter::kIsRate);
+    state.counters["chains_per_s"] =
+        benchmark::Counter(static_cast<double>(chainsDone), benchmark::Counter::kIsRate);
     state.counters["failures"] = failures;
 }
 

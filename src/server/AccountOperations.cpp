@@ -48,7 +48,9 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool IsValidUtf8(const std::string& text) { return SanitizeUtf8(text) == text; }
+bool IsValidUtf8(const std::string& text) {
+    return SanitizeUtf8(text) == text;
+}
 
 // Returns the trimmed key, or nothing after recording why it is refused.
 std::optional<std::string> CheckKey(RequestReader& request, const char* field, const std::string& rawKey) {
@@ -58,7 +60,8 @@ std::optional<std::string> CheckKey(RequestReader& request, const char* field, c
     } else if (key[0] == '!') {
         request.Fail(field, "Keys may not start with '!': " + key);
     } else if (key.size() > kMaxUserDataKeyBytes) {
-        request.Fail(field, "Keys may not be longer than " + std::to_string(kMaxUserDataKeyBytes) + " bytes.");
+        request.Fail(field,
+                     "Keys may not be longer than " + std::to_string(kMaxUserDataKeyBytes) + " bytes.");
     } else if (!IsValidUtf8(key)) {
         request.Fail(field, "Keys must be UTF-8 text.");
     } else {
@@ -69,7 +72,8 @@ std::optional<std::string> CheckKey(RequestReader& request, const char* field, c
 
 struct InfoRequest {
     bool accountInfo = false, userData = false, readOnlyData = false, titleData = false, statistics = false,
-         profile = false, inventory = false, currency = false, characterInventories = false, characterList = false;
+         profile = false, inventory = false, currency = false, characterInventories = false,
+         characterList = false;
     std::optional<std::vector<std::string>> userDataKeys, readOnlyKeys, titleDataKeys, statisticNames;
     ProfileView view;
 };
@@ -108,7 +112,8 @@ bool Wanted(const std::optional<std::vector<std::string>>& filter, const std::st
     return !filter || std::find(filter->begin(), filter->end(), key) != filter->end();
 }
 
-nlohmann::json UserDataJson(const std::vector<UserDataItem>& items, const std::optional<std::vector<std::string>>& keys) {
+nlohmann::json UserDataJson(const std::vector<UserDataItem>& items,
+                            const std::optional<std::vector<std::string>>& keys) {
     nlohmann::json data = nlohmann::json::object();
     for (const auto& item : items) {
         if (!Wanted(keys, item.key)) continue;
@@ -120,11 +125,12 @@ nlohmann::json UserDataJson(const std::vector<UserDataItem>& items, const std::o
 }
 
 nlohmann::json AccountInfoJson(const PlayerRecord& player) {
-    nlohmann::json title = {{"Origination", "CustomId"},
-                            {"Created", FormatTimestamp(player.createdMs)},
-                            {"FirstLogin", FormatTimestamp(player.createdMs)},
-                            {"isBanned", false},
-                            {"TitlePlayerAccount", {{"Id", player.entityId}, {"Type", "title_player_account"}}}};
+    nlohmann::json title = {
+        {"Origination", "CustomId"},
+        {"Created", FormatTimestamp(player.createdMs)},
+        {"FirstLogin", FormatTimestamp(player.createdMs)},
+        {"isBanned", false},
+        {"TitlePlayerAccount", {{"Id", player.entityId}, {"Type", "title_player_account"}}}};
     if (player.lastLoginMs) title["LastLogin"] = FormatTimestamp(*player.lastLoginMs);
     if (player.displayName) title["DisplayName"] = *player.displayName;
     return {{"PlayFabId", player.playFabId},
@@ -138,8 +144,8 @@ nlohmann::json AccountInfoJson(const PlayerRecord& player) {
 std::optional<nlohmann::json> CombinedPayload(OperationContext& context, const InfoRequest& info,
                                               const std::string& playFabId) {
     const bool own = playFabId.empty() || playFabId == context.caller.playFabId;
-    const auto view = context.store.ReadPlayerView(context.caller.playerId, own ? "" : playFabId, info.userData, !own,
-                                                   info.statistics);
+    const auto view = context.store.ReadPlayerView(context.caller.playerId, own ? "" : playFabId,
+                                                   info.userData, !own, info.statistics);
     if (!view) return std::nullopt;
     const PlayerRecord& target = view->player;
     nlohmann::json payload = nlohmann::json::object();
@@ -223,7 +229,8 @@ Outcome LoginWithCustomID(OperationContext& context, RequestReader& request) {
     auto params = request.Object("InfoRequestParameters");
     if (!titleId && !request.Failed()) request.Missing("TitleId");
     if (!customId && !request.Failed()) request.Missing("CustomId");
-    if (customId && (customId->empty() || Utf8Length(*customId) > kMaxCustomIdLength || !IsValidUtf8(*customId))) {
+    if (customId &&
+        (customId->empty() || Utf8Length(*customId) > kMaxCustomIdLength || !IsValidUtf8(*customId))) {
         request.Fail("CustomId", "The CustomId field must be 1 to " + std::to_string(kMaxCustomIdLength) +
                                      " characters of UTF-8 text.");
     }
@@ -246,7 +253,8 @@ Outcome LoginWithCustomID(OperationContext& context, RequestReader& request) {
         {"SessionTicket", outcome->sessionTicket},
         {"PlayFabId", player.playFabId},
         {"NewlyCreated", outcome->newlyCreated},
-        {"LastLoginTime", outcome->previousLoginMs ? FormatTimestamp(*outcome->previousLoginMs) : kNeverTimestamp},
+        {"LastLoginTime",
+         outcome->previousLoginMs ? FormatTimestamp(*outcome->previousLoginMs) : kNeverTimestamp},
         {"EntityToken",
          {{"EntityToken", Base64Encode(RandomHex(32))},
           {"TokenExpiration", FormatTimestamp(outcome->ticketExpiresMs)},
@@ -254,7 +262,8 @@ Outcome LoginWithCustomID(OperationContext& context, RequestReader& request) {
     };
     if (info) {
         context.caller = {player.id, player.playFabId};
-        if (auto payload = CombinedPayload(context, *info, "")) data["InfoResultPayload"] = std::move(*payload);
+        if (auto payload = CombinedPayload(context, *info, ""))
+            data["InfoResultPayload"] = std::move(*payload);
     }
     return data;
 }
@@ -287,7 +296,8 @@ Outcome UpdateUserData(OperationContext& context, RequestReader& request) {
         if (!data->is_object()) {
             request.Fail("Data", "The Data field must be an object of strings.");
         } else if (data->size() > kUserDataKeysPerWrite) {
-            request.Fail("Data", "At most " + std::to_string(kUserDataKeysPerWrite) + " keys may be written at once.");
+            request.Fail(
+                "Data", "At most " + std::to_string(kUserDataKeysPerWrite) + " keys may be written at once.");
         } else {
             for (const auto& [rawKey, value] : data->items()) {
                 const auto key = CheckKey(request, "Data", rawKey);
@@ -316,8 +326,8 @@ Outcome UpdateUserData(OperationContext& context, RequestReader& request) {
     }
     if (request.Failed()) return request.Error();
 
-    const uint32_t version = context.store.WriteUserData(context.caller.playerId, values, removals,
-                                                         permission && *permission == "Public", context.nowMs);
+    const uint32_t version = context.store.WriteUserData(
+        context.caller.playerId, values, removals, permission && *permission == "Public", context.nowMs);
     return nlohmann::json{{"DataVersion", version}};
 }
 

@@ -28,7 +28,8 @@ ApiError ApiError::InvalidParams(const std::string& field, const std::string& me
 }
 
 ApiError ApiError::NotAuthenticated() {
-    return Make(401, "Unauthorized", "NotAuthenticated", 1074, "This API method does not allow anonymous callers.");
+    return Make(401, "Unauthorized", "NotAuthenticated", 1074,
+                "This API method does not allow anonymous callers.");
 }
 
 ApiError ApiError::AccountNotFound() {
@@ -67,11 +68,13 @@ ApiError ApiError::StatisticCountLimitExceeded(size_t limit) {
 }
 
 ApiError ApiError::DuplicateStatisticName(const std::string& name) {
-    return Make(400, "BadRequest", "DuplicateStatisticName", 1253, "Statistic listed more than once: " + name);
+    return Make(400, "BadRequest", "DuplicateStatisticName", 1253,
+                "Statistic listed more than once: " + name);
 }
 
 ApiError ApiError::LeaderboardVersionNotAvailable() {
-    return Make(400, "BadRequest", "LeaderboardVersionNotAvailable", 1277, "Leaderboard version not available");
+    return Make(400, "BadRequest", "LeaderboardVersionNotAvailable", 1277,
+                "Leaderboard version not available");
 }
 
 ApiError ApiError::ClientStatisticsDisabled() {
@@ -84,8 +87,11 @@ ApiError ApiError::Internal() {
 }
 
 std::string ApiError::ToJson() const {
-    nlohmann::json j = {{"code", httpCode},      {"status", status},        {"error", error},
-                        {"errorCode", errorCode}, {"errorMessage", message}};
+    nlohmann::json j = {{"code", httpCode},
+                        {"status", status},
+                        {"error", error},
+                        {"errorCode", errorCode},
+                        {"errorMessage", message}};
     if (!details.empty()) j["errorDetails"] = details;
     return j.dump();
 }

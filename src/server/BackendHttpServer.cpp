@@ -50,9 +50,13 @@ std::string Printable(const std::string& text) {
 BackendHttpServer::BackendHttpServer(std::shared_ptr<ClientApi> api, HttpServerOptions options)
     : api(std::move(api)), options(std::move(options)) {}
 
-BackendHttpServer::~BackendHttpServer() { Stop(); }
+BackendHttpServer::~BackendHttpServer() {
+    Stop();
+}
 
-bool BackendHttpServer::UsesTls() const { return !options.tlsCertFile.empty(); }
+bool BackendHttpServer::UsesTls() const {
+    return !options.tlsCertFile.empty();
+}
 
 bool BackendHttpServer::Start(std::string& error) {
     if (options.tlsCertFile.empty() != options.tlsKeyFile.empty()) {
@@ -92,13 +96,14 @@ bool BackendHttpServer::Start(std::string& error) {
     });
     // stop() is ignored until the loop runs, so a Stop right after Start would hang the join.
     while (!http->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Log::Info("BACKEND: listening on " + std::string(UsesTls() ? "https://" : "http://") + options.bindAddress + ":" +
-              std::to_string(port));
+    Log::Info("BACKEND: listening on " + std::string(UsesTls() ? "https://" : "http://") +
+              options.bindAddress + ":" + std::to_string(port));
     return true;
 }
 
 void BackendHttpServer::Route() {
-    http->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    http->Post(R"(/Client/([A-Za-z]+))", [this](const httplib::Request& request,
+                                                httplib::Response& response) {
         const auto started = std::chrono::steady_clock::now();
         const std::string operation = request.matches[1];
         response.set_header("X-RequestId", NextRequestId());
@@ -107,8 +112,8 @@ void BackendHttpServer::Route() {
             const ApiError error = ApiError::InvalidContentType();
             answer = {error.httpCode, error.ToJson(), error.error};
         } else {
-            answer = api->Handle({operation, request.body, request.get_header_value("X-Authorization"),
-                                  request.remote_addr});
+            answer = api->Handle(
+                {operation, request.body, request.get_header_value("X-Authorization"), request.remote_addr});
         }
         const int status = answer.httpStatus;
         Reply(request, response, status, std::move(answer.body));
@@ -116,8 +121,8 @@ void BackendHttpServer::Route() {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             char line[256];
-            std::snprintf(line, sizeof line, "BACKEND: POST /Client/%s %d %s %.2f ms", operation.c_str(), status,
-                          answer.outcome.c_str(), ms);
+            std::snprintf(line, sizeof line, "BACKEND: POST /Client/%s %d %s %.2f ms", operation.c_str(),
+                          status, answer.outcome.c_str(), ms);
             Log::Info(line);
         }
     });
@@ -125,8 +130,9 @@ void BackendHttpServer::Route() {
     // refused by the library) still gets the service's envelope.
     http->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty()) return;
-        const ApiError error = response.status == 413 ? ApiError::RequestTooLarge(ClientApi::kMaxBodyBytes)
-                                                      : ApiError::UnknownOperation(request.method + " " + request.path);
+        const ApiError error = response.status == 413
+                                   ? ApiError::RequestTooLarge(ClientApi::kMaxBodyBytes)
+                                   : ApiError::UnknownOperation(request.method + " " + request.path);
         const int status = response.status == 413 ? 413 : 404;
         Reply(request, response, status, error.ToJson());
         if (options.logRequests) {
@@ -134,9 +140,10 @@ void BackendHttpServer::Route() {
                       std::to_string(status) + " " + error.error);
         }
     });
-    http->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        Reply(request, response, 500, ApiError::Internal().ToJson());
-    });
+    http->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            Reply(request, response, 500, ApiError::Internal().ToJson());
+        });
 }
 
 void BackendHttpServer::Stop() {

@@ -17,7 +17,7 @@ class ClientApi;
 
 struct HttpServerOptions {
     std::string bindAddress = "127.0.0.1";
-    int port = 0;  // 0: any free port (see Port())
+    int port = 0;             // 0: any free port (see Port())
     std::string tlsCertFile;  // both set: HTTPS
     std::string tlsKeyFile;
     int threads = 64;  // each kept-alive connection holds one while it lasts

@@ -144,8 +144,9 @@ void BackendStore::LoadIndex() {
     nextSeq = maxSeq + 1;
 }
 
-std::optional<LoginOutcome> BackendStore::Login(const std::string& customId, bool createAccount, int64_t nowMs,
-                                                int64_t ticketLifetimeMs, const std::optional<Location>& location) {
+std::optional<LoginOutcome> BackendStore::Login(const std::string& customId, bool createAccount,
+                                                int64_t nowMs, int64_t ticketLifetimeMs,
+                                                const std::optional<Location>& location) {
     std::lock_guard lock(writeMutex);
     Database& db = *writer;
     Database::Transaction tx(db);
@@ -270,7 +271,8 @@ std::vector<UserDataItem> QueryUserData(Database& db, int64_t playerId, bool pub
 
 std::vector<StatisticItem> QueryStatistics(Database& db, int64_t playerId) {
     auto q = db.Prepare(
-        "SELECT d.name, s.value, d.version FROM statistics s JOIN statistic_definitions d ON d.id = s.statistic_id "
+        "SELECT d.name, s.value, d.version FROM statistics s JOIN statistic_definitions d ON d.id = "
+        "s.statistic_id "
         "WHERE s.player_id = ? ORDER BY d.name");
     q->Bind(1, playerId);
     std::vector<StatisticItem> items;
@@ -287,8 +289,8 @@ std::vector<UserDataItem> BackendStore::ReadUserData(int64_t playerId, bool publ
     return QueryUserData(*db, playerId, publicOnly);
 }
 
-std::optional<PlayerView> BackendStore::ReadPlayerView(int64_t playerId, const std::string& playFabId, bool userData,
-                                                       bool publicDataOnly, bool statistics) {
+std::optional<PlayerView> BackendStore::ReadPlayerView(int64_t playerId, const std::string& playFabId,
+                                                       bool userData, bool publicDataOnly, bool statistics) {
     auto db = Read();
     Database::ReadTransaction snapshot(*db);
     auto player = playFabId.empty() ? ReadPlayer(*db, "WHERE id = ?", playerId)
@@ -300,7 +302,8 @@ std::optional<PlayerView> BackendStore::ReadPlayerView(int64_t playerId, const s
     return view;
 }
 
-uint32_t BackendStore::WriteUserData(int64_t playerId, const std::vector<std::pair<std::string, std::string>>& values,
+uint32_t BackendStore::WriteUserData(int64_t playerId,
+                                     const std::vector<std::pair<std::string, std::string>>& values,
                                      const std::vector<std::string>& removals, bool isPublic, int64_t nowMs) {
     std::lock_guard lock(writeMutex);
     Database& db = *writer;
@@ -323,7 +326,8 @@ uint32_t BackendStore::WriteUserData(int64_t playerId, const std::vector<std::pa
             .Bind(2, std::string_view(key))
             .Run();
     }
-    auto bump = db.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ? RETURNING data_version");
+    auto bump =
+        db.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ? RETURNING data_version");
     bump->Bind(1, playerId);
     if (!bump->Step()) throw DatabaseError("user data written for a missing player");
     const auto version = static_cast<uint32_t>(bump->Int(0));
@@ -351,7 +355,8 @@ std::vector<StatisticItem> BackendStore::ReadStatistics(int64_t playerId) {
     return QueryStatistics(*db, playerId);
 }
 
-bool BackendStore::WriteStatistics(int64_t playerId, const std::vector<std::pair<std::string, int32_t>>& values) {
+bool BackendStore::WriteStatistics(int64_t playerId,
+                                   const std::vector<std::pair<std::string, int32_t>>& values) {
     std::lock_guard lock(writeMutex);
     Database& db = *writer;
     Database::Transaction tx(db);
@@ -368,7 +373,9 @@ bool BackendStore::WriteStatistics(int64_t playerId, const std::vector<std::pair
             auto count = db.Prepare("SELECT COUNT(*) FROM statistic_definitions");
             count->Step();
             if (static_cast<size_t>(count->Int(0)) >= kMaxStatistics) return false;
-            db.Prepare("INSERT INTO statistic_definitions (name) VALUES (?)")->Bind(1, std::string_view(name)).Run();
+            db.Prepare("INSERT INTO statistic_definitions (name) VALUES (?)")
+                ->Bind(1, std::string_view(name))
+                .Run();
             id = StatisticId(db, name);
         }
         auto current = db.Prepare("SELECT value FROM statistics WHERE statistic_id = ? AND player_id = ?");
@@ -377,7 +384,8 @@ bool BackendStore::WriteStatistics(int64_t playerId, const std::vector<std::pair
         if (current->Step() && current->Int(0) == value) continue;
         db.Prepare(
               "INSERT INTO statistics (statistic_id, player_id, value, seq) VALUES (?, ?, ?, ?) "
-              "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, seq = excluded.seq")
+              "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, seq = "
+              "excluded.seq")
             ->Bind(1, *id)
             .Bind(2, playerId)
             .Bind(3, int64_t{value})
@@ -432,8 +440,8 @@ std::optional<std::vector<RankedEntry>> BackendStore::LeaderboardAround(const st
     return entries;
 }
 
-std::vector<RankedEntry> BackendStore::FriendLeaderboard(const std::string& statistic, int64_t playerId, int start,
-                                                         int count) {
+std::vector<RankedEntry> BackendStore::FriendLeaderboard(const std::string& statistic, int64_t playerId,
+                                                         int start, int count) {
     auto db = Read();
     std::vector<RankedEntry> entries;
     std::set<int64_t> pool;
@@ -450,7 +458,8 @@ std::vector<RankedEntry> BackendStore::FriendLeaderboard(const std::string& stat
             if (auto e = index.Find(*id, member)) ranked.push_back(*e);
         }
     }
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    std::sort(ranked.begin(), ranked.end(),
+              [](const auto& a, const auto& b) { return a.position < b.position; });
     for (int i = std::max(start, 0); i < static_cast<int>(ranked.size()) && count > 0; ++i, --count) {
         entries.push_back(Describe(*db, ranked[static_cast<size_t>(i)]));
     }

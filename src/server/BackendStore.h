@@ -5,17 +5,17 @@
 // writes nor see half of one. The write-ahead log is folded back into the file by a background
 // thread, keeping disk flushes off the requests.
 // SQL errors throw DatabaseError (see Statement.h); the API layer answers them as internal errors.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -158,7 +158,8 @@ private:
     };
     std::mutex sessionMutex;
     std::unordered_map<std::string, CachedSession> sessions;
-    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs, int64_t nowMs);
+    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
+                         int64_t nowMs);
 
     std::shared_mutex indexMutex;
     LeaderboardIndex index;

@@ -28,7 +28,9 @@ constexpr Route kRoutes[] = {
     {"GetFriendLeaderboard", GetFriendLeaderboard, true},
 };
 
-ApiResponse Answer(const ApiError& error) { return {error.httpCode, error.ToJson(), error.error}; }
+ApiResponse Answer(const ApiError& error) {
+    return {error.httpCode, error.ToJson(), error.error};
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
         RequestReader reader(body, details);
         Outcome outcome = route->run(context, reader);
         if (auto* error = std::get_if<ApiError>(&outcome)) return Answer(*error);
-        nlohmann::json envelope = {{"code", 200}, {"status", "OK"}, {"data", std::move(std::get<nlohmann::json>(outcome))}};
+        nlohmann::json envelope = {
+            {"code", 200}, {"status", "OK"}, {"data", std::move(std::get<nlohmann::json>(outcome))}};
         return {200, envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "OK"};
     } catch (const std::exception& e) {
         Log::Error("BACKEND: " + std::string(request.operation) + " failed: " + e.what());

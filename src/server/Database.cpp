@@ -65,8 +65,9 @@ static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error, Role role) {
     sqlite3* handle = nullptr;
-    const int flags = (role == Role::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (role == Role::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) |
+        SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &handle, flags, nullptr) != SQLITE_OK) {
         error = "cannot open " + file.string() + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
         sqlite3_close(handle);
@@ -124,7 +125,9 @@ int Database::SchemaVersion() {
     return static_cast<int>(q->Int(0));
 }
 
-void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
+void Database::Checkpoint() {
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
 
 void Database::CheckpointPassive() {
     sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -145,7 +148,9 @@ void Database::Migrate() {
     }
 }
 
-Database::Transaction::Transaction(Database& db) : db(db) { db.Prepare("BEGIN IMMEDIATE")->Run(); }
+Database::Transaction::Transaction(Database& db) : db(db) {
+    db.Prepare("BEGIN IMMEDIATE")->Run();
+}
 
 Database::Transaction::~Transaction() {
     if (done) return;
@@ -156,7 +161,9 @@ Database::Transaction::~Transaction() {
     }
 }
 
-Database::ReadTransaction::ReadTransaction(Database& db) : db(db) { db.Prepare("BEGIN")->Run(); }
+Database::ReadTransaction::ReadTransaction(Database& db) : db(db) {
+    db.Prepare("BEGIN")->Run();
+}
 
 Database::ReadTransaction::~ReadTransaction() {
     try {

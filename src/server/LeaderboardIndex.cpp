@@ -47,13 +47,15 @@ void LeaderboardIndex::Set(int64_t statisticId, int64_t playerId, int32_t value,
     board.tree.insert(key);
 }
 
-std::vector<LeaderboardIndex::Entry> LeaderboardIndex::Range(int64_t statisticId, int start, int count) const {
+std::vector<LeaderboardIndex::Entry> LeaderboardIndex::Range(int64_t statisticId, int start,
+                                                             int count) const {
     std::vector<Entry> entries;
     auto found = boards->byStatistic.find(statisticId);
     if (found == boards->byStatistic.end() || start < 0 || count <= 0) return entries;
     const RankTree& tree = found->second.tree;
     int position = start;
-    for (auto it = tree.find_by_order(static_cast<size_t>(start)); it != tree.end() && count > 0; ++it, --count) {
+    for (auto it = tree.find_by_order(static_cast<size_t>(start)); it != tree.end() && count > 0;
+         ++it, --count) {
         entries.push_back({it->playerId, static_cast<int32_t>(-it->negatedValue), position++});
     }
     return entries;
@@ -73,6 +75,8 @@ int LeaderboardIndex::Size(int64_t statisticId) const {
     return found == boards->byStatistic.end() ? 0 : static_cast<int>(found->second.tree.size());
 }
 
-void LeaderboardIndex::Clear() { boards->byStatistic.clear(); }
+void LeaderboardIndex::Clear() {
+    boards->byStatistic.clear();
+}
 
 }  // namespace nuxa::server

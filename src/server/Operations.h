@@ -2,11 +2,10 @@
 // The ten Client API operations, each reading its request and producing its result data or an
 // error. Called by ClientApi after routing and the session check. Server-internal.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "server/ApiError.h"
 #include "server/BackendStore.h"

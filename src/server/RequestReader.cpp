@@ -14,13 +14,17 @@ const nlohmann::json* RequestReader::Value(const char* field) const {
     return &*it;
 }
 
-std::string RequestReader::Path(const std::string& field) const { return prefix.empty() ? field : prefix + "." + field; }
+std::string RequestReader::Path(const std::string& field) const {
+    return prefix.empty() ? field : prefix + "." + field;
+}
 
 void RequestReader::Fail(const std::string& field, const std::string& message) {
     (*details)[Path(field)].push_back(message);
 }
 
-void RequestReader::Missing(const char* field) { Fail(field, "The " + Path(field) + " field is required."); }
+void RequestReader::Missing(const char* field) {
+    Fail(field, "The " + Path(field) + " field is required.");
+}
 
 std::optional<std::string> RequestReader::String(const char* field) {
     const auto* v = Value(field);

@@ -5,11 +5,10 @@
 // Server-internal; includes nlohmann/json.
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "server/ApiError.h"
 

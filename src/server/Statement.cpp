@@ -5,13 +5,15 @@
 namespace nuxa::server {
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db(db) {
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK) {
         throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db) + " in " + std::string(sql));
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(statement); }
+Statement::~Statement() {
+    sqlite3_finalize(statement);
+}
 
 Statement& Statement::Bind(int index, int64_t value) {
     sqlite3_bind_int64(statement, index, value);
@@ -50,15 +52,22 @@ void Statement::Reset() {
     sqlite3_clear_bindings(statement);
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(statement, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement, column) == SQLITE_NULL;
+}
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement, column); }
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(statement, column);
+}
 
-double Statement::Real(int column) const { return sqlite3_column_double(statement, column); }
+double Statement::Real(int column) const {
+    return sqlite3_column_double(statement, column);
+}
 
 std::string Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 }  // namespace nuxa::server

@@ -35,7 +35,8 @@ std::optional<BoardRequest> ReadBoardRequest(OperationContext& context, RequestR
         board.start = static_cast<int>(start.value_or(0));
     }
     // More than the maximum is served as the maximum, as the service does.
-    board.count = static_cast<int>(std::min<int64_t>(request.Integer("MaxResultsCount", 0, kInt32Max).value_or(kDefaultResults), kMaxResults));
+    board.count = static_cast<int>(std::min<int64_t>(
+        request.Integer("MaxResultsCount", 0, kInt32Max).value_or(kDefaultResults), kMaxResults));
     const bool specific = request.Bool("UseSpecificVersion").value_or(false);
     const auto version = request.Integer("Version", kInt32Min, kInt32Max);
     auto constraints = request.Object("ProfileConstraints");
@@ -58,7 +59,8 @@ std::optional<BoardRequest> ReadBoardRequest(OperationContext& context, RequestR
     return board;
 }
 
-nlohmann::json BoardJson(OperationContext& context, const BoardRequest& board, const std::vector<RankedEntry>& entries) {
+nlohmann::json BoardJson(OperationContext& context, const BoardRequest& board,
+                         const std::vector<RankedEntry>& entries) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : entries) {
         nlohmann::json entry = {{"PlayFabId", e.playFabId}, {"StatValue", e.value}, {"Position", e.position}};
@@ -117,8 +119,8 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
         if (!name) {
             item.Missing("StatisticName");
         } else if (name->empty() || name->size() > kMaxStatisticNameBytes || SanitizeUtf8(*name) != *name) {
-            item.Fail("StatisticName", "Statistic names must be 1 to " + std::to_string(kMaxStatisticNameBytes) +
-                                           " bytes of UTF-8 text.");
+            item.Fail("StatisticName", "Statistic names must be 1 to " +
+                                           std::to_string(kMaxStatisticNameBytes) + " bytes of UTF-8 text.");
         }
         if (!value) item.Missing("Value");
         if (!name || !value) continue;
@@ -138,7 +140,8 @@ Outcome GetLeaderboard(OperationContext& context, RequestReader& request) {
     std::optional<ApiError> error;
     const auto board = ReadBoardRequest(context, request, true, error);
     if (!board) return *error;
-    return BoardJson(context, *board, context.store.Leaderboard(board->statistic, board->start, board->count));
+    return BoardJson(context, *board,
+                     context.store.Leaderboard(board->statistic, board->start, board->count));
 }
 
 Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& request) {
@@ -158,7 +161,8 @@ Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& req
         entries.emplace();
         if (board->count > 0) {
             const auto player = context.store.LoadPlayer(target.playerId);
-            entries->push_back({target.playerId, target.playFabId, player ? player->displayName : std::nullopt, 0, 0});
+            entries->push_back(
+                {target.playerId, target.playFabId, player ? player->displayName : std::nullopt, 0, 0});
         }
     }
     return BoardJson(context, *board, *entries);

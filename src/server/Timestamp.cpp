@@ -19,9 +19,9 @@ std::string FormatTimestamp(int64_t unixMs) {
     const auto millis = clock.subseconds().count();
     char text[40];
     if (millis == 0) {
-        std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()), unsigned(date.month()),
-                      unsigned(date.day()), int(clock.hours().count()), int(clock.minutes().count()),
-                      int(clock.seconds().count()));
+        std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                      unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                      int(clock.minutes().count()), int(clock.seconds().count()));
     } else {
         std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
                       unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),

@@ -21,7 +21,8 @@ std::optional<TitleData> TitleData::Parse(std::string_view json, std::string& er
             return std::nullopt;
         }
         if (value.get_ref<const std::string&>().size() > kMaxValueBytes) {
-            error = "title data value of \"" + key + "\" is larger than " + std::to_string(kMaxValueBytes) + " bytes";
+            error = "title data value of \"" + key + "\" is larger than " + std::to_string(kMaxValueBytes) +
+                    " bytes";
             return std::nullopt;
         }
         data.values.emplace(key, value.get<std::string>());

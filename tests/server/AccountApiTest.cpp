@@ -1,8 +1,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/Database.h"
 #include "server/BackendFixture.h"
+#include "server/Database.h"
 
 namespace nuxa::server::testing {
 namespace {
@@ -17,7 +17,8 @@ std::string ReadFixture(const std::string& name) {
 class AccountApi : public BackendFixture {};
 
 TEST_F(AccountApi, LoginCreatesTheAccountThenFindsIt) {
-    json first = Call("LoginWithCustomID", json{{"TitleId", kTitle}, {"CustomId", "device-1"}, {"CreateAccount", true}});
+    json first = Call("LoginWithCustomID",
+                      json{{"TitleId", kTitle}, {"CustomId", "device-1"}, {"CreateAccount", true}});
     ASSERT_EQ(first["code"], 200) << first.dump();
     const json& created = first["data"];
     EXPECT_TRUE(created["NewlyCreated"].get<bool>());
@@ -27,7 +28,8 @@ TEST_F(AccountApi, LoginCreatesTheAccountThenFindsIt) {
     EXPECT_FALSE(created["EntityToken"]["EntityToken"].get<std::string>().empty());
 
     // CreateAccount left out (null) on a known id still signs in.
-    json again = Call("LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"device-1","CreateAccount":null,"Extra":1})");
+    json again = Call("LoginWithCustomID",
+                      R"({"TitleId":"NX7Q2","CustomId":"device-1","CreateAccount":null,"Extra":1})");
     ASSERT_EQ(again["code"], 200) << again.dump();
     EXPECT_FALSE(again["data"]["NewlyCreated"].get<bool>());
     EXPECT_EQ(again["data"]["PlayFabId"], created["PlayFabId"]);
@@ -69,9 +71,15 @@ TEST_F(AccountApi, EveryOperationButLoginNeedsALiveTicket) {
     options.ticketLifetime = std::chrono::milliseconds(0);
     Start();
     const Player expired = Login("device-2");
-    const char* operations[] = {"GetTime", "GetPlayerCombinedInfo", "UpdateUserData", "UpdateUserTitleDisplayName",
-                                "GetPlayerStatistics", "UpdatePlayerStatistics", "GetLeaderboard",
-                                "GetLeaderboardAroundPlayer", "GetFriendLeaderboard"};
+    const char* operations[] = {"GetTime",
+                                "GetPlayerCombinedInfo",
+                                "UpdateUserData",
+                                "UpdateUserTitleDisplayName",
+                                "GetPlayerStatistics",
+                                "UpdatePlayerStatistics",
+                                "GetLeaderboard",
+                                "GetLeaderboardAroundPlayer",
+                                "GetFriendLeaderboard"};
     const std::string tickets[] = {"", "garbage", player.ticket + "x", player.playFabId, expired.ticket};
     for (const char* operation : operations) {
         for (const auto& ticket : tickets) {
@@ -92,8 +100,10 @@ TEST_F(AccountApi, CombinedInfoCarriesTitleDataUserDataProfileAndStatistics) {
     Start();
     const Player player = Login("device-1");
     ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova"}}, player.ticket)["code"], 200);
-    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Missions", "S1_T+"}, {"Levels", "DDA"}}}, {"Permission", "Public"}},
-                   player.ticket)["code"], 200);
+    ASSERT_EQ(Call("UpdateUserData",
+                   json{{"Data", {{"Missions", "S1_T+"}, {"Levels", "DDA"}}}, {"Permission", "Public"}},
+                   player.ticket)["code"],
+              200);
     ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Secret", "s"}}}}, player.ticket)["code"], 200);
     PostStatistic(player, "League", 125);
 
@@ -117,7 +127,8 @@ TEST_F(AccountApi, CombinedInfoCarriesTitleDataUserDataProfileAndStatistics) {
     EXPECT_EQ(payload["PlayerProfile"]["PlayerId"], player.playFabId);
     EXPECT_EQ(payload["PlayerProfile"]["Locations"][0]["CountryCode"], "TR");
     EXPECT_EQ(payload["PlayerProfile"]["Locations"][0]["ContinentCode"], "AS");
-    EXPECT_EQ(payload["PlayerStatistics"], json::parse(R"([{"StatisticName":"League","Value":125,"Version":0}])"));
+    EXPECT_EQ(payload["PlayerStatistics"],
+              json::parse(R"([{"StatisticName":"League","Value":125,"Version":0}])"));
     EXPECT_EQ(payload["AccountInfo"]["PlayFabId"], player.playFabId);
     EXPECT_EQ(payload["AccountInfo"]["TitleInfo"]["DisplayName"], "Nova");
     EXPECT_EQ(payload["AccountInfo"]["CustomIdInfo"]["CustomId"], "device-1");
@@ -129,7 +140,9 @@ TEST_F(AccountApi, CombinedInfoCarriesTitleDataUserDataProfileAndStatistics) {
     json filtered = Call("GetPlayerCombinedInfo",
                          json{{"PlayFabId", player.playFabId},
                               {"InfoRequestParameters",
-                               {{"GetUserData", true}, {"GetUserAccountInfo", true}, {"GetTitleData", true},
+                               {{"GetUserData", true},
+                                {"GetUserAccountInfo", true},
+                                {"GetTitleData", true},
                                 {"TitleDataKeys", {"Version"}}}}},
                          other.ticket);
     ASSERT_EQ(filtered["code"], 200) << filtered.dump();
@@ -144,13 +157,19 @@ TEST_F(AccountApi, CombinedInfoCarriesTitleDataUserDataProfileAndStatistics) {
 TEST_F(AccountApi, CombinedInfoRefusals) {
     const Player player = Login("device-1");
     EXPECT_EQ(Call("GetPlayerCombinedInfo", "{}", player.ticket)["error"], "InvalidParams");
-    EXPECT_EQ(Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", "yes"}}}}, player.ticket)
-                  ["errorDetails"]["InfoRequestParameters.GetUserData"].size(), 1u);
+    EXPECT_EQ(Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", "yes"}}}},
+                   player.ticket)["errorDetails"]["InfoRequestParameters.GetUserData"]
+                  .size(),
+              1u);
     EXPECT_EQ(Call("GetPlayerCombinedInfo",
-                   json{{"InfoRequestParameters", {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowTags", true}}}}}},
-                   player.ticket)["errorCode"], 1303);
-    EXPECT_EQ(Call("GetPlayerCombinedInfo", json{{"PlayFabId", "0000000000000000"}, {"InfoRequestParameters", json::object()}},
-                   player.ticket)["error"], "AccountNotFound");
+                   json{{"InfoRequestParameters",
+                         {{"GetPlayerProfile", true}, {"ProfileConstraints", {{"ShowTags", true}}}}}},
+                   player.ticket)["errorCode"],
+              1303);
+    EXPECT_EQ(Call("GetPlayerCombinedInfo",
+                   json{{"PlayFabId", "0000000000000000"}, {"InfoRequestParameters", json::object()}},
+                   player.ticket)["error"],
+              "AccountNotFound");
 }
 
 TEST_F(AccountApi, DisplayNameRules) {
@@ -166,17 +185,18 @@ TEST_F(AccountApi, DisplayNameRules) {
         {"abc", nullptr},
         {std::string(25, 'n'), nullptr},
         {std::string(26, 'n'), "InvalidParams"},
-        {"\xC3\xA4\xC3\xB6", "InvalidParams"},      // two letters, four bytes
-        {"\xC3\xA4\xC3\xB6\xC3\xBC", nullptr},      // three letters
-        {"ab\xFF", "InvalidParams"},                // not UTF-8
+        {"\xC3\xA4\xC3\xB6", "InvalidParams"},  // two letters, four bytes
+        {"\xC3\xA4\xC3\xB6\xC3\xBC", nullptr},  // three letters
+        {"ab\xFF", "InvalidParams"},            // not UTF-8
         {"Taken", "NameNotAvailable"},
         {"Guest_1a2b3", nullptr},
-        {"Guest_1a2b3", nullptr},                   // renaming to one's own name
+        {"Guest_1a2b3", nullptr},  // renaming to one's own name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Written by hand: the JSON library would refuse to write the invalid UTF-8 case.
-        json answer = Call("UpdateUserTitleDisplayName", "{\"DisplayName\":\"" + c.name + "\"}", player.ticket);
+        json answer =
+            Call("UpdateUserTitleDisplayName", "{\"DisplayName\":\"" + c.name + "\"}", player.ticket);
         if (c.error) {
             EXPECT_EQ(answer["error"], c.error) << answer.dump();
         } else {
@@ -192,18 +212,26 @@ TEST_F(AccountApi, DisplayNameRules) {
 TEST_F(AccountApi, UserDataMergesDeletesAndKeepsEmptyValues) {
     const Player player = Login("device-1");
     auto data = [&] {
-        json answer = Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", true}}}}, player.ticket);
+        json answer = Call("GetPlayerCombinedInfo", json{{"InfoRequestParameters", {{"GetUserData", true}}}},
+                           player.ticket);
         json values = json::object();
-        for (auto& [key, record] : answer["data"]["InfoResultPayload"]["UserData"].items()) values[key] = record["Value"];
+        for (auto& [key, record] : answer["data"]["InfoResultPayload"]["UserData"].items())
+            values[key] = record["Value"];
         return values;
     };
-    EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}}, player.ticket)["data"]["DataVersion"], 1);
-    EXPECT_EQ(Call("UpdateUserData", R"({"Data":{" a ":"one","b":null},"KeysToRemove":["c"],"Permission":null})",
-                   player.ticket)["data"]["DataVersion"], 2);
+    EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}},
+                   player.ticket)["data"]["DataVersion"],
+              1);
+    EXPECT_EQ(
+        Call("UpdateUserData", R"({"Data":{" a ":"one","b":null},"KeysToRemove":["c"],"Permission":null})",
+             player.ticket)["data"]["DataVersion"],
+        2);
     EXPECT_EQ(data(), json({{"a", "one"}}));
     // A withdrawal blanks the progress with empty values; they are kept, not deleted.
-    ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"Missions", ""}, {"Levels", ""}}}, {"Permission", "Public"}},
-                   player.ticket)["code"], 200);
+    ASSERT_EQ(
+        Call("UpdateUserData", json{{"Data", {{"Missions", ""}, {"Levels", ""}}}, {"Permission", "Public"}},
+             player.ticket)["code"],
+        200);
     EXPECT_EQ(data(), json({{"a", "one"}, {"Missions", ""}, {"Levels", ""}}));
 }
 
@@ -249,7 +277,8 @@ TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {
     EXPECT_EQ(last.httpStatus, 404);
     json oversize = Call("UpdateUserData", std::string(ClientApi::kMaxBodyBytes + 1, ' '), player.ticket);
     EXPECT_EQ(oversize["code"], 413);
-    json malformed = Call("UpdateUserTitleDisplayName", std::string(R"({"DisplayName":"Nova")"), player.ticket);
+    json malformed =
+        Call("UpdateUserTitleDisplayName", std::string(R"({"DisplayName":"Nova")"), player.ticket);
     EXPECT_EQ(malformed["error"], "InvalidParams");
     json wrongType = Call("UpdateUserTitleDisplayName", json{{"DisplayName", 12345}}, player.ticket);
     EXPECT_EQ(wrongType["errorDetails"]["DisplayName"][0], "The DisplayName field must be a string.");
@@ -269,15 +298,19 @@ TEST_F(AccountApi, RestartKeepsEverything) {
     const Player again = Login("device-1");
     EXPECT_EQ(again.playFabId, player.playFabId);
     json info = Call("GetPlayerCombinedInfo",
-                     json{{"InfoRequestParameters", {{"GetUserData", true}, {"GetPlayerProfile", true}}}}, again.ticket);
+                     json{{"InfoRequestParameters", {{"GetUserData", true}, {"GetPlayerProfile", true}}}},
+                     again.ticket);
     EXPECT_EQ(info["data"]["InfoResultPayload"]["UserData"]["Missions"]["Value"], "S1_T+");
     EXPECT_EQ(info["data"]["InfoResultPayload"]["PlayerProfile"]["DisplayName"], "Nova");
-    json board = Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}}, again.ticket);
+    json board =
+        Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}}, again.ticket);
     ASSERT_EQ(board["data"]["Leaderboard"].size(), 2u);
-    EXPECT_EQ(board["data"]["Leaderboard"][0]["PlayFabId"], player.playFabId) << "the tie-break survives a restart";
+    EXPECT_EQ(board["data"]["Leaderboard"][0]["PlayFabId"], player.playFabId)
+        << "the tie-break survives a restart";
     PostStatistic(rival, "League", 43);
-    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}}, again.ticket)
-                  ["data"]["Leaderboard"][0]["PlayFabId"], rival.playFabId);
+    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}},
+                   again.ticket)["data"]["Leaderboard"][0]["PlayFabId"],
+              rival.playFabId);
 }
 
 TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
@@ -297,8 +330,10 @@ TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
 TEST_F(AccountApi, AcceptsEveryPublishedRequestExample) {
     options.titleId = "144";  // the title of the login example
     Start();
-    ASSERT_EQ(Call("LoginWithCustomID", json{{"TitleId", "144"}, {"CustomId", "67AB-5397-CC54-EA31"}, {"CreateAccount", true}})
-                  ["code"], 200);
+    ASSERT_EQ(
+        Call("LoginWithCustomID",
+             json{{"TitleId", "144"}, {"CustomId", "67AB-5397-CC54-EA31"}, {"CreateAccount", true}})["code"],
+        200);
     json login = Call("LoginWithCustomID", ReadFixture("LoginWithCustomID.request.json"));
     ASSERT_EQ(login["code"], 200) << login.dump();
     const std::string ticket = login["data"]["SessionTicket"];

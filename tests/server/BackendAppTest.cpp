@@ -1,12 +1,12 @@
 // nuxa-backend as a process: serves, and on SIGTERM stops with every answered write on disk.
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <csignal>
-#include <fstream>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 
 #include "server/BackendFixture.h"
 
@@ -27,8 +27,8 @@ TEST(BackendApp, ServesThenStopsCleanlyOnSigterm) {
     if (pid == 0) {
         dup2(out[1], STDERR_FILENO);
         close(out[0]);
-        execl(binary.c_str(), "nuxa-backend", "--db", db.c_str(), "--title-data", titleData.c_str(), "--title-id",
-              "NX7Q2", "--port", "0", static_cast<char*>(nullptr));
+        execl(binary.c_str(), "nuxa-backend", "--db", db.c_str(), "--title-data", titleData.c_str(),
+              "--title-id", "NX7Q2", "--port", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -46,7 +46,8 @@ TEST(BackendApp, ServesThenStopsCleanlyOnSigterm) {
     const std::string listening = "listening on http://127.0.0.1:";
     std::string output;
     char buffer[256];
-    while (output.find(listening) == std::string::npos || output.find('\n', output.find(listening)) == std::string::npos) {
+    while (output.find(listening) == std::string::npos ||
+           output.find('\n', output.find(listening)) == std::string::npos) {
         const ssize_t n = read(out[0], buffer, sizeof buffer);
         if (n <= 0) break;
         output.append(buffer, static_cast<size_t>(n));
@@ -57,12 +58,13 @@ TEST(BackendApp, ServesThenStopsCleanlyOnSigterm) {
     ASSERT_GT(port, 0) << output;
 
     httplib::Client client("127.0.0.1", port);
-    auto login = client.Post("/Client/LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"dev","CreateAccount":true})",
-                             "application/json");
+    auto login =
+        client.Post("/Client/LoginWithCustomID",
+                    R"({"TitleId":"NX7Q2","CustomId":"dev","CreateAccount":true})", "application/json");
     ASSERT_TRUE(login && login->status == 200);
     const std::string ticket = json::parse(login->body)["data"]["SessionTicket"];
-    auto write = client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}}, R"({"Data":{"Missions":"S1_T+"}})",
-                             "application/json");
+    auto write = client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}},
+                             R"({"Data":{"Missions":"S1_T+"}})", "application/json");
     ASSERT_TRUE(write && write->status == 200);
     client.stop();
 

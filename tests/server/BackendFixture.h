@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         dir = FreshDirectory("backend");
         options.titleId = kTitle;
-        options.titleData = {{"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
+        options.titleData = {
+            {"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
         Start();
     }
     void TearDown() override {
@@ -66,7 +67,8 @@ protected:
         std::string playFabId;
     };
     Player Login(const std::string& customId) {
-        json answer = Call("LoginWithCustomID", json{{"TitleId", kTitle}, {"CustomId", customId}, {"CreateAccount", true}});
+        json answer = Call("LoginWithCustomID",
+                           json{{"TitleId", kTitle}, {"CustomId", customId}, {"CreateAccount", true}});
         EXPECT_EQ(answer["code"], 200) << answer.dump();
         return {answer["data"].value("SessionTicket", ""), answer["data"].value("PlayFabId", "")};
     }

@@ -1,5 +1,4 @@
 #include <httplib.h>
-
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -38,14 +37,17 @@ protected:
     std::unique_ptr<BackendHttpServer> http;
 };
 
-json Body(const httplib::Result& result) { return json::parse(result->body); }
+json Body(const httplib::Result& result) {
+    return json::parse(result->body);
+}
 
 TEST_F(HttpServer, SpeaksTheServiceProtocolOnAKeptAliveConnection) {
     nuxa::LogCapture log;
     auto client = Client();
-    auto login = client.Post("/Client/LoginWithCustomID?sdk=XPlatCppSdk-3.0", {{"X-PlayFabSDK", "XPlatCppSdk-3.0"}},
-                             json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
-                             "application/json; charset=utf-8");
+    auto login =
+        client.Post("/Client/LoginWithCustomID?sdk=XPlatCppSdk-3.0", {{"X-PlayFabSDK", "XPlatCppSdk-3.0"}},
+                    json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
+                    "application/json; charset=utf-8");
     ASSERT_TRUE(login);
     ASSERT_EQ(login->status, 200);
     EXPECT_TRUE(login->has_header("X-RequestId"));
@@ -77,13 +79,14 @@ TEST_F(HttpServer, ErrorsComeAsEnvelopes) {
         {"POST", "/Client/NoSuchCall", "{}", "application/json", 404, "NotFound"},
         {"POST", "/Server/GetTime", "{}", "application/json", 404, "NotFound"},
         {"GET", "/Client/GetTime", "", "", 404, "NotFound"},
-        {"POST", "/Client/LoginWithCustomID", std::string(ClientApi::kMaxBodyBytes + 10, ' '), "application/json", 413,
-         "InvalidParams"},
+        {"POST", "/Client/LoginWithCustomID", std::string(ClientApi::kMaxBodyBytes + 10, ' '),
+         "application/json", 413, "InvalidParams"},
         {"POST", "/Client/LoginWithCustomID", "{\"TitleId\":", "application/json", 400, "InvalidParams"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
-        auto answer = std::string(c.method) == "GET" ? client.Get(c.path) : client.Post(c.path, c.body, c.contentType);
+        auto answer =
+            std::string(c.method) == "GET" ? client.Get(c.path) : client.Post(c.path, c.body, c.contentType);
         ASSERT_TRUE(answer) << httplib::to_string(answer.error());
         EXPECT_EQ(answer->status, c.status);
         json body = Body(answer);
@@ -91,9 +94,10 @@ TEST_F(HttpServer, ErrorsComeAsEnvelopes) {
         EXPECT_EQ(body["error"], c.error);
         EXPECT_TRUE(body.contains("errorCode"));
         // The SDKs' header turns every error into HTTP 200 with the real code in the body.
-        auto reported = std::string(c.method) == "GET"
-                            ? client.Get(c.path, {{"X-ReportErrorAsSuccess", "true"}})
-                            : client.Post(c.path, {{"X-ReportErrorAsSuccess", "true"}}, c.body, c.contentType);
+        auto reported =
+            std::string(c.method) == "GET"
+                ? client.Get(c.path, {{"X-ReportErrorAsSuccess", "true"}})
+                : client.Post(c.path, {{"X-ReportErrorAsSuccess", "true"}}, c.body, c.contentType);
         ASSERT_TRUE(reported);
         EXPECT_EQ(reported->status, 200);
         EXPECT_EQ(Body(reported)["code"], c.status);
@@ -109,7 +113,8 @@ void WriteCertificate(const std::filesystem::path& certFile, const std::filesyst
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
     X509_add_ext(cert, san, -1);
@@ -139,7 +144,8 @@ TEST_F(HttpServer, ServesHttpsWithACertificate) {
     EXPECT_EQ(Body(login)["data"]["NewlyCreated"], true);
 
     std::string error;
-    BackendHttpServer broken(api, {"127.0.0.1", 0, (dir / "missing.pem").string(), (dir / "key.pem").string()});
+    BackendHttpServer broken(api,
+                             {"127.0.0.1", 0, (dir / "missing.pem").string(), (dir / "key.pem").string()});
     EXPECT_FALSE(broken.Start(error));
 }
 

@@ -9,8 +9,9 @@ protected:
     std::vector<std::string> Rows(const json& answer) {
         std::vector<std::string> rows;
         for (const auto& e : answer["data"]["Leaderboard"]) {
-            rows.push_back(names[e["PlayFabId"].get<std::string>()] + ":" + std::to_string(e["StatValue"].get<int>()) +
-                           "@" + std::to_string(e["Position"].get<int>()));
+            rows.push_back(names[e["PlayFabId"].get<std::string>()] + ":" +
+                           std::to_string(e["StatValue"].get<int>()) + "@" +
+                           std::to_string(e["Position"].get<int>()));
         }
         return rows;
     }
@@ -31,12 +32,22 @@ TEST_F(LeaderboardApi, StatisticsKeepTheLastValueWritten) {
               json::parse(R"([{"StatisticName":"League","Value":80,"Version":0}])"));
     // A withdrawal posts 0 and the league must follow.
     PostStatistic(player, "League", 0);
-    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNames":["League"]})", player.ticket)["data"]["Statistics"][0]["Value"], 0);
-    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNames":["Other"]})", player.ticket)["data"]["Statistics"], json::array());
-    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNameVersions":[{"StatisticName":"League","Version":0}]})",
-                   player.ticket)["data"]["Statistics"].size(), 1u);
-    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNameVersions":[{"StatisticName":"League","Version":3}]})",
-                   player.ticket)["data"]["Statistics"].size(), 0u);
+    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNames":["League"]})",
+                   player.ticket)["data"]["Statistics"][0]["Value"],
+              0);
+    EXPECT_EQ(
+        Call("GetPlayerStatistics", R"({"StatisticNames":["Other"]})", player.ticket)["data"]["Statistics"],
+        json::array());
+    EXPECT_EQ(
+        Call("GetPlayerStatistics", R"({"StatisticNameVersions":[{"StatisticName":"League","Version":0}]})",
+             player.ticket)["data"]["Statistics"]
+            .size(),
+        1u);
+    EXPECT_EQ(
+        Call("GetPlayerStatistics", R"({"StatisticNameVersions":[{"StatisticName":"League","Version":3}]})",
+             player.ticket)["data"]["Statistics"]
+            .size(),
+        0u);
 }
 
 TEST_F(LeaderboardApi, BadStatisticWritesChangeNothing) {
@@ -67,11 +78,18 @@ TEST_F(LeaderboardApi, BadStatisticWritesChangeNothing) {
 TEST_F(LeaderboardApi, TitleStatisticLimit) {
     const Player player = Join("p");
     json many = json::array();
-    for (size_t i = 0; i < BackendStore::kMaxStatistics; ++i) many.push_back({{"StatisticName", "s" + std::to_string(i)}, {"Value", 1}});
+    for (size_t i = 0; i < BackendStore::kMaxStatistics; ++i)
+        many.push_back({{"StatisticName", "s" + std::to_string(i)}, {"Value", 1}});
     ASSERT_EQ(Call("UpdatePlayerStatistics", json{{"Statistics", many}}, player.ticket)["code"], 200);
-    json more = Call("UpdatePlayerStatistics", json{{"Statistics", {{{"StatisticName", "s0"}, {"Value", 2}}, {{"StatisticName", "new"}, {"Value", 1}}}}}, player.ticket);
+    json more =
+        Call("UpdatePlayerStatistics",
+             json{{"Statistics",
+                   {{{"StatisticName", "s0"}, {"Value", 2}}, {{"StatisticName", "new"}, {"Value", 1}}}}},
+             player.ticket);
     EXPECT_EQ(more["error"], "StatisticCountLimitExceeded");
-    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNames":["s0"]})", player.ticket)["data"]["Statistics"][0]["Value"], 1)
+    EXPECT_EQ(Call("GetPlayerStatistics", R"({"StatisticNames":["s0"]})",
+                   player.ticket)["data"]["Statistics"][0]["Value"],
+              1)
         << "a refused write changes none of its statistics";
 }
 
@@ -85,7 +103,9 @@ TEST_F(LeaderboardApi, PositionsAreOverallRanksWithEarlierWritesFirstOnTies) {
     PostStatistic(a, "League", 100);  // the same value again keeps a's place
     ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Alpha"}}, a.ticket)["code"], 200);
 
-    json top = Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0}, {"MaxResultsCount", 50}}, c.ticket);
+    json top =
+        Call("GetLeaderboard",
+             json{{"StatisticName", "League"}, {"StartPosition", 0}, {"MaxResultsCount", 50}}, c.ticket);
     EXPECT_EQ(Rows(top), (std::vector<std::string>{"d:200@0", "a:100@1", "b:100@2", "e:100@3", "c:50@4"}));
     EXPECT_EQ(top["data"]["Version"], 0);
     EXPECT_EQ(top["data"]["Leaderboard"][1]["DisplayName"], "Alpha");
@@ -93,10 +113,16 @@ TEST_F(LeaderboardApi, PositionsAreOverallRanksWithEarlierWritesFirstOnTies) {
 
     PostStatistic(b, "League", 99);
     PostStatistic(b, "League", 100);  // a new write of the value goes behind the others
-    EXPECT_EQ(Rows(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 2}, {"MaxResultsCount", 2}}, c.ticket)),
-              (std::vector<std::string>{"e:100@2", "b:100@3"}));
-    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 9}}, c.ticket)["data"]["Leaderboard"], json::array());
-    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "Nothing"}, {"StartPosition", 0}}, c.ticket)["data"]["Leaderboard"], json::array());
+    EXPECT_EQ(
+        Rows(Call("GetLeaderboard",
+                  json{{"StatisticName", "League"}, {"StartPosition", 2}, {"MaxResultsCount", 2}}, c.ticket)),
+        (std::vector<std::string>{"e:100@2", "b:100@3"}));
+    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 9}},
+                   c.ticket)["data"]["Leaderboard"],
+              json::array());
+    EXPECT_EQ(Call("GetLeaderboard", json{{"StatisticName", "Nothing"}, {"StartPosition", 0}},
+                   c.ticket)["data"]["Leaderboard"],
+              json::array());
 }
 
 TEST_F(LeaderboardApi, ResultCountDefaultsToTenAndIsCappedAtAHundred) {
@@ -106,13 +132,17 @@ TEST_F(LeaderboardApi, ResultCountDefaultsToTenAndIsCappedAtAHundred) {
         PostStatistic(players.back(), "League", i);
     }
     const auto& t = players[0].ticket;
-    auto count = [&](const json& body) { return Call("GetLeaderboard", body, t)["data"]["Leaderboard"].size(); };
+    auto count = [&](const json& body) {
+        return Call("GetLeaderboard", body, t)["data"]["Leaderboard"].size();
+    };
     EXPECT_EQ(count({{"StatisticName", "League"}, {"StartPosition", 0}}), 10u);
     EXPECT_EQ(count({{"StatisticName", "League"}, {"StartPosition", 0}, {"MaxResultsCount", nullptr}}), 10u);
     EXPECT_EQ(count({{"StatisticName", "League"}, {"StartPosition", 0}, {"MaxResultsCount", 500}}), 100u);
     EXPECT_EQ(count({{"StatisticName", "League"}, {"StartPosition", 0}, {"MaxResultsCount", 0}}), 0u);
-    EXPECT_EQ(Call("GetLeaderboardAroundPlayer", json{{"StatisticName", "League"}, {"MaxResultsCount", 1000}}, t)
-                  ["data"]["Leaderboard"].size(), 100u);
+    EXPECT_EQ(Call("GetLeaderboardAroundPlayer", json{{"StatisticName", "League"}, {"MaxResultsCount", 1000}},
+                   t)["data"]["Leaderboard"]
+                  .size(),
+              100u);
     const json refused[] = {
         {{"StatisticName", "League"}},
         {{"StartPosition", 0}},
@@ -143,21 +173,28 @@ TEST_F(LeaderboardApi, AroundPlayerCentresTheWindowAndShiftsItAtTheEnds) {
         {4, 4, {"p2:70@2", "p3:60@3", "p4:50@4", "p5:40@5"}},
         {0, 3, {"p0:90@0", "p1:80@1", "p2:70@2"}},
         {8, 3, {"p6:30@6", "p7:20@7", "p8:10@8"}},
-        {7, 20, {"p0:90@0", "p1:80@1", "p2:70@2", "p3:60@3", "p4:50@4", "p5:40@5", "p6:30@6", "p7:20@7", "p8:10@8"}},
+        {7,
+         20,
+         {"p0:90@0", "p1:80@1", "p2:70@2", "p3:60@3", "p4:50@4", "p5:40@5", "p6:30@6", "p7:20@7", "p8:10@8"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("p" + std::to_string(c.player) + " x" + std::to_string(c.count));
-        json answer = Call("GetLeaderboardAroundPlayer", json{{"StatisticName", "League"}, {"MaxResultsCount", c.count}},
-                           players[c.player].ticket);
+        json answer =
+            Call("GetLeaderboardAroundPlayer",
+                 json{{"StatisticName", "League"}, {"MaxResultsCount", c.count}}, players[c.player].ticket);
         EXPECT_EQ(Rows(answer), c.rows);
     }
     // Another player's window, by id.
-    EXPECT_EQ(Rows(Call("GetLeaderboardAroundPlayer", json{{"StatisticName", "League"}, {"MaxResultsCount", 1},
-                                                           {"PlayFabId", players[2].playFabId}}, players[8].ticket)),
-              (std::vector<std::string>{"p2:70@2"}));
+    EXPECT_EQ(
+        Rows(Call(
+            "GetLeaderboardAroundPlayer",
+            json{{"StatisticName", "League"}, {"MaxResultsCount", 1}, {"PlayFabId", players[2].playFabId}},
+            players[8].ticket)),
+        (std::vector<std::string>{"p2:70@2"}));
     // A player without a value is reported alone, at position 0 with 0.
     const Player fresh = Join("fresh");
-    EXPECT_EQ(Rows(Call("GetLeaderboardAroundPlayer", json{{"StatisticName", "League"}, {"MaxResultsCount", 1}}, fresh.ticket)),
+    EXPECT_EQ(Rows(Call("GetLeaderboardAroundPlayer",
+                        json{{"StatisticName", "League"}, {"MaxResultsCount", 1}}, fresh.ticket)),
               (std::vector<std::string>{"fresh:0@0"}));
 }
 
@@ -170,10 +207,13 @@ TEST_F(LeaderboardApi, FriendLeaderboardIsEmptyUntilThereAreFriends) {
         "IncludeFacebookFriends":true,"IncludeSteamFriends":true})");
     EXPECT_EQ(Call("GetFriendLeaderboard", request, a.ticket)["data"]["Leaderboard"], json::array());
     store->AddFriend(store->FindPlayer(a.playFabId)->id, store->FindPlayer(b.playFabId)->id);
-    EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, a.ticket)), (std::vector<std::string>{"b:30@0", "a:10@2"}));
+    EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, a.ticket)),
+              (std::vector<std::string>{"b:30@0", "a:10@2"}));
     EXPECT_EQ(Call("GetFriendLeaderboard", request, c.ticket)["data"]["Leaderboard"], json::array());
-    EXPECT_EQ(Call("GetFriendLeaderboard", json{{"StatisticName", "League"}, {"StartPosition", 0},
-                                               {"IncludeSteamFriends", "yes"}}, a.ticket)["code"], 400);
+    EXPECT_EQ(Call("GetFriendLeaderboard",
+                   json{{"StatisticName", "League"}, {"StartPosition", 0}, {"IncludeSteamFriends", "yes"}},
+                   a.ticket)["code"],
+              400);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 
 namespace nuxa::playfab {
 
-std::unique_ptr<BackendHost> BackendHost::StartEmbedded(const std::filesystem::path& dataDir, std::string titleId,
-                                                        std::string_view titleDataJson, std::string& error) {
+std::unique_ptr<BackendHost> BackendHost::StartEmbedded(const std::filesystem::path& dataDir,
+                                                        std::string titleId, std::string_view titleDataJson,
+                                                        std::string& error) {
     auto titleData = server::TitleData::Parse(titleDataJson, error);
     std::error_code io;
     if (titleData) std::filesystem::create_directories(dataDir, io);
@@ -34,8 +35,8 @@ std::unique_ptr<BackendHost> BackendHost::StartEmbedded(const std::filesystem::p
     return host;
 }
 
-std::unique_ptr<BackendHost> BackendHost::Connect(const std::string& url, std::string titleId, std::string& error,
-                                                  HttpTransportOptions options) {
+std::unique_ptr<BackendHost> BackendHost::Connect(const std::string& url, std::string titleId,
+                                                  std::string& error, HttpTransportOptions options) {
     std::shared_ptr<HttpTransport> transport = HttpTransport::Create(url, std::move(options), error);
     if (!transport) {
         Log::Error("BACKEND: " + error);
@@ -50,6 +51,8 @@ BackendHost::~BackendHost() {
     if (PlayFabClientAPI::Default() == client) PlayFabClientAPI::SetDefault(nullptr);
 }
 
-void BackendHost::MakeDefault() { PlayFabClientAPI::SetDefault(client); }
+void BackendHost::MakeDefault() {
+    PlayFabClientAPI::SetDefault(client);
+}
 
 }  // namespace nuxa::playfab

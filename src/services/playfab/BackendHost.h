@@ -26,11 +26,12 @@ public:
 
     // Opens <dataDir>/backend.sqlite (creating the folder and file). Null with `error` set (and
     // logged) when the title data is not valid or the database cannot be opened.
-    static std::unique_ptr<BackendHost> StartEmbedded(const std::filesystem::path& dataDir, std::string titleId,
-                                                      std::string_view titleDataJson, std::string& error);
+    static std::unique_ptr<BackendHost> StartEmbedded(const std::filesystem::path& dataDir,
+                                                      std::string titleId, std::string_view titleDataJson,
+                                                      std::string& error);
     // A client for a server at `url` ("http://127.0.0.1:8080", "https://host").
-    static std::unique_ptr<BackendHost> Connect(const std::string& url, std::string titleId, std::string& error,
-                                                HttpTransportOptions options = {});
+    static std::unique_ptr<BackendHost> Connect(const std::string& url, std::string titleId,
+                                                std::string& error, HttpTransportOptions options = {});
     ~BackendHost();
 
     std::shared_ptr<PlayFabClientInstanceAPI> Client() const { return client; }

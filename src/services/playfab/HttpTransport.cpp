@@ -2,8 +2,8 @@
 
 #include <httplib.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 
 #include "services/playfab/RequestQueue.h"
 
@@ -41,15 +41,17 @@ std::unique_ptr<HttpTransport> HttpTransport::Create(const std::string& baseUrl,
     } else {
         hostEnd = std::min(authority.find(':'), authority.size());
         const auto host = authority.substr(0, hostEnd);
-        if (host.empty() || host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") !=
-                                std::string_view::npos) {
+        if (host.empty() ||
+            host.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-") !=
+                std::string_view::npos) {
             return nullptr;
         }
     }
     if (hostEnd < authority.size()) {
         const auto port = authority.substr(hostEnd);
         if (port.size() < 2 || port.size() > 6 || port[0] != ':' ||
-            port.find_first_not_of("0123456789", 1) != std::string_view::npos || std::stoi(std::string(port.substr(1))) > 65535) {
+            port.find_first_not_of("0123456789", 1) != std::string_view::npos ||
+            std::stoi(std::string(port.substr(1))) > 65535) {
             return nullptr;
         }
     }

@@ -62,14 +62,14 @@ void PlayFabClientAPI::ForgetAllCredentials() {
     if (auto client = Default()) client->ForgetAllCredentials();
 }
 
-#define NUXA_FORWARD(Operation, Request, Result)                                                      \
-    void PlayFabClientAPI::Operation(const Request& request, ResultCallback<Result> onResult,          \
-                                     ErrorCallback onError) {                                         \
-        if (auto client = Default()) {                                                                \
-            client->Operation(request, std::move(onResult), std::move(onError));                      \
-        } else {                                                                                      \
-            NotConfigured(#Operation, std::move(onError));                                            \
-        }                                                                                             \
+#define NUXA_FORWARD(Operation, Request, Result)                                              \
+    void PlayFabClientAPI::Operation(const Request& request, ResultCallback<Result> onResult, \
+                                     ErrorCallback onError) {                                 \
+        if (auto client = Default()) {                                                        \
+            client->Operation(request, std::move(onResult), std::move(onError));              \
+        } else {                                                                              \
+            NotConfigured(#Operation, std::move(onError));                                    \
+        }                                                                                     \
     }
 NUXA_FORWARD(LoginWithCustomID, LoginWithCustomIDRequest, LoginResult)
 NUXA_FORWARD(GetTime, GetTimeRequest, GetTimeResult)

@@ -19,29 +19,32 @@ public:
     static bool IsClientLoggedIn();
     static void ForgetAllCredentials();
 
-    static void LoginWithCustomID(const LoginWithCustomIDRequest& request, ResultCallback<LoginResult> onResult,
-                                  ErrorCallback onError = {});
+    static void LoginWithCustomID(const LoginWithCustomIDRequest& request,
+                                  ResultCallback<LoginResult> onResult, ErrorCallback onError = {});
     static void GetTime(const GetTimeRequest& request, ResultCallback<GetTimeResult> onResult,
                         ErrorCallback onError = {});
     static void GetPlayerCombinedInfo(const GetPlayerCombinedInfoRequest& request,
-                                      ResultCallback<GetPlayerCombinedInfoResult> onResult, ErrorCallback onError = {});
-    static void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onResult,
-                               ErrorCallback onError = {});
+                                      ResultCallback<GetPlayerCombinedInfoResult> onResult,
+                                      ErrorCallback onError = {});
+    static void UpdateUserData(const UpdateUserDataRequest& request,
+                               ResultCallback<UpdateUserDataResult> onResult, ErrorCallback onError = {});
     static void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
                                            ResultCallback<UpdateUserTitleDisplayNameResult> onResult,
                                            ErrorCallback onError = {});
     static void GetPlayerStatistics(const GetPlayerStatisticsRequest& request,
-                                    ResultCallback<GetPlayerStatisticsResult> onResult, ErrorCallback onError = {});
+                                    ResultCallback<GetPlayerStatisticsResult> onResult,
+                                    ErrorCallback onError = {});
     static void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,
                                        ResultCallback<UpdatePlayerStatisticsResult> onResult,
                                        ErrorCallback onError = {});
-    static void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onResult,
-                               ErrorCallback onError = {});
+    static void GetLeaderboard(const GetLeaderboardRequest& request,
+                               ResultCallback<GetLeaderboardResult> onResult, ErrorCallback onError = {});
     static void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                            ResultCallback<GetLeaderboardAroundPlayerResult> onResult,
                                            ErrorCallback onError = {});
     static void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
-                                     ResultCallback<GetLeaderboardResult> onResult, ErrorCallback onError = {});
+                                     ResultCallback<GetLeaderboardResult> onResult,
+                                     ErrorCallback onError = {});
 };
 
 }  // namespace nuxa::playfab

@@ -50,10 +50,10 @@ void Deliver(const char* operation, const PlayFabError& error, const ErrorCallba
     });
 }
 
-
 }  // namespace
 
-PlayFabClientInstanceAPI::PlayFabClientInstanceAPI(std::shared_ptr<PlayFabTransport> transport, std::string titleId)
+PlayFabClientInstanceAPI::PlayFabClientInstanceAPI(std::shared_ptr<PlayFabTransport> transport,
+                                                   std::string titleId)
     : state(std::make_shared<State>()), transport(std::move(transport)) {
     state->titleId = std::move(titleId);
 }
@@ -79,8 +79,8 @@ void PlayFabClientInstanceAPI::ForgetAllCredentials() {
 }
 
 template <typename Result, typename Request>
-void PlayFabClientInstanceAPI::Call(const char* operation, const Request& request, ResultCallback<Result> onResult,
-                                    ErrorCallback onError, bool ordered) {
+void PlayFabClientInstanceAPI::Call(const char* operation, const Request& request,
+                                    ResultCallback<Result> onResult, ErrorCallback onError, bool ordered) {
     TransportRequest outgoing{operation, EncodeRequest(request), "", ordered};
     {
         std::lock_guard lock(state->mutex);
@@ -110,7 +110,8 @@ void PlayFabClientInstanceAPI::Call(const char* operation, const Request& reques
 }
 
 void PlayFabClientInstanceAPI::LoginWithCustomID(const LoginWithCustomIDRequest& request,
-                                                 ResultCallback<LoginResult> onResult, ErrorCallback onError) {
+                                                 ResultCallback<LoginResult> onResult,
+                                                 ErrorCallback onError) {
     LoginWithCustomIDRequest filled = request;
     if (filled.TitleId.empty()) filled.TitleId = TitleId();
     if (filled.TitleId.empty()) {
@@ -132,17 +133,19 @@ void PlayFabClientInstanceAPI::GetTime(const GetTimeRequest& request, ResultCall
 void PlayFabClientInstanceAPI::GetPlayerCombinedInfo(const GetPlayerCombinedInfoRequest& request,
                                                      ResultCallback<GetPlayerCombinedInfoResult> onResult,
                                                      ErrorCallback onError) {
-    Call<GetPlayerCombinedInfoResult>("GetPlayerCombinedInfo", request, std::move(onResult), std::move(onError), false);
+    Call<GetPlayerCombinedInfoResult>("GetPlayerCombinedInfo", request, std::move(onResult),
+                                      std::move(onError), false);
 }
 
 void PlayFabClientInstanceAPI::UpdateUserData(const UpdateUserDataRequest& request,
-                                              ResultCallback<UpdateUserDataResult> onResult, ErrorCallback onError) {
+                                              ResultCallback<UpdateUserDataResult> onResult,
+                                              ErrorCallback onError) {
     Call<UpdateUserDataResult>("UpdateUserData", request, std::move(onResult), std::move(onError), true);
 }
 
-void PlayFabClientInstanceAPI::UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
-                                                          ResultCallback<UpdateUserTitleDisplayNameResult> onResult,
-                                                          ErrorCallback onError) {
+void PlayFabClientInstanceAPI::UpdateUserTitleDisplayName(
+    const UpdateUserTitleDisplayNameRequest& request,
+    ResultCallback<UpdateUserTitleDisplayNameResult> onResult, ErrorCallback onError) {
     Call<UpdateUserTitleDisplayNameResult>("UpdateUserTitleDisplayName", request, std::move(onResult),
                                            std::move(onError), true);
 }
@@ -150,24 +153,26 @@ void PlayFabClientInstanceAPI::UpdateUserTitleDisplayName(const UpdateUserTitleD
 void PlayFabClientInstanceAPI::GetPlayerStatistics(const GetPlayerStatisticsRequest& request,
                                                    ResultCallback<GetPlayerStatisticsResult> onResult,
                                                    ErrorCallback onError) {
-    Call<GetPlayerStatisticsResult>("GetPlayerStatistics", request, std::move(onResult), std::move(onError), false);
+    Call<GetPlayerStatisticsResult>("GetPlayerStatistics", request, std::move(onResult), std::move(onError),
+                                    false);
 }
 
 void PlayFabClientInstanceAPI::UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,
                                                       ResultCallback<UpdatePlayerStatisticsResult> onResult,
                                                       ErrorCallback onError) {
-    Call<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", request, std::move(onResult), std::move(onError),
-                                       true);
+    Call<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", request, std::move(onResult),
+                                       std::move(onError), true);
 }
 
 void PlayFabClientInstanceAPI::GetLeaderboard(const GetLeaderboardRequest& request,
-                                              ResultCallback<GetLeaderboardResult> onResult, ErrorCallback onError) {
+                                              ResultCallback<GetLeaderboardResult> onResult,
+                                              ErrorCallback onError) {
     Call<GetLeaderboardResult>("GetLeaderboard", request, std::move(onResult), std::move(onError), false);
 }
 
-void PlayFabClientInstanceAPI::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
-                                                          ResultCallback<GetLeaderboardAroundPlayerResult> onResult,
-                                                          ErrorCallback onError) {
+void PlayFabClientInstanceAPI::GetLeaderboardAroundPlayer(
+    const GetLeaderboardAroundPlayerRequest& request,
+    ResultCallback<GetLeaderboardAroundPlayerResult> onResult, ErrorCallback onError) {
     Call<GetLeaderboardAroundPlayerResult>("GetLeaderboardAroundPlayer", request, std::move(onResult),
                                            std::move(onError), false);
 }
@@ -175,7 +180,8 @@ void PlayFabClientInstanceAPI::GetLeaderboardAroundPlayer(const GetLeaderboardAr
 void PlayFabClientInstanceAPI::GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
                                                     ResultCallback<GetLeaderboardResult> onResult,
                                                     ErrorCallback onError) {
-    Call<GetLeaderboardResult>("GetFriendLeaderboard", request, std::move(onResult), std::move(onError), false);
+    Call<GetLeaderboardResult>("GetFriendLeaderboard", request, std::move(onResult), std::move(onError),
+                               false);
 }
 
 }  // namespace nuxa::playfab

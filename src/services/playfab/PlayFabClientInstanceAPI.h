@@ -33,9 +33,11 @@ public:
 
     void LoginWithCustomID(const LoginWithCustomIDRequest& request, ResultCallback<LoginResult> onResult,
                            ErrorCallback onError = {});
-    void GetTime(const GetTimeRequest& request, ResultCallback<GetTimeResult> onResult, ErrorCallback onError = {});
+    void GetTime(const GetTimeRequest& request, ResultCallback<GetTimeResult> onResult,
+                 ErrorCallback onError = {});
     void GetPlayerCombinedInfo(const GetPlayerCombinedInfoRequest& request,
-                               ResultCallback<GetPlayerCombinedInfoResult> onResult, ErrorCallback onError = {});
+                               ResultCallback<GetPlayerCombinedInfoResult> onResult,
+                               ErrorCallback onError = {});
     void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onResult,
                         ErrorCallback onError = {});
     void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
@@ -44,21 +46,22 @@ public:
     void GetPlayerStatistics(const GetPlayerStatisticsRequest& request,
                              ResultCallback<GetPlayerStatisticsResult> onResult, ErrorCallback onError = {});
     void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,
-                                ResultCallback<UpdatePlayerStatisticsResult> onResult, ErrorCallback onError = {});
+                                ResultCallback<UpdatePlayerStatisticsResult> onResult,
+                                ErrorCallback onError = {});
     void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onResult,
                         ErrorCallback onError = {});
     void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                     ResultCallback<GetLeaderboardAroundPlayerResult> onResult,
                                     ErrorCallback onError = {});
-    void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onResult,
-                              ErrorCallback onError = {});
+    void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
+                              ResultCallback<GetLeaderboardResult> onResult, ErrorCallback onError = {});
 
     struct State;  // shared with requests in flight, which may outlive the client
 
 private:
     template <typename Result, typename Request>
-    void Call(const char* operation, const Request& request, ResultCallback<Result> onResult, ErrorCallback onError,
-              bool ordered);
+    void Call(const char* operation, const Request& request, ResultCallback<Result> onResult,
+              ErrorCallback onError, bool ordered);
 
     std::shared_ptr<State> state;
     std::shared_ptr<PlayFabTransport> transport;

@@ -1,9 +1,8 @@
 #include "services/playfab/PlayFabJson.h"
 
 #include <limits>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace nuxa::playfab {
 namespace {
@@ -104,7 +103,8 @@ void Read(const json& j, bool& out) {
 
 template <typename Int>
 Int ReadInteger(const json& j) {
-    if (!j.is_number_integer()) throw DecodeError(std::string("must be a whole number, but is ") + j.type_name());
+    if (!j.is_number_integer())
+        throw DecodeError(std::string("must be a whole number, but is ") + j.type_name());
     if (j.is_number_unsigned()) {
         const auto v = j.get<uint64_t>();
         if (v > static_cast<uint64_t>(std::numeric_limits<Int>::max())) throw DecodeError("is out of range");
@@ -118,8 +118,12 @@ Int ReadInteger(const json& j) {
     return static_cast<Int>(v);
 }
 
-void Read(const json& j, int32_t& out) { out = ReadInteger<int32_t>(j); }
-void Read(const json& j, uint32_t& out) { out = ReadInteger<uint32_t>(j); }
+void Read(const json& j, int32_t& out) {
+    out = ReadInteger<int32_t>(j);
+}
+void Read(const json& j, uint32_t& out) {
+    out = ReadInteger<uint32_t>(j);
+}
 
 void Read(const json& j, double& out) {
     if (!j.is_number()) throw DecodeError(std::string("must be a number, but is ") + j.type_name());
@@ -277,7 +281,9 @@ void Read(const json& j, GetPlayerStatisticsResult& out) {
     Field(j, "Statistics", out.Statistics);
 }
 
-void Read(const json& j, UpdatePlayerStatisticsResult&) { RequireObject(j); }
+void Read(const json& j, UpdatePlayerStatisticsResult&) {
+    RequireObject(j);
+}
 
 template <typename Board>
 void ReadBoard(const json& j, Board& out) {
@@ -287,8 +293,12 @@ void ReadBoard(const json& j, Board& out) {
     Field(j, "Version", out.Version);
 }
 
-void Read(const json& j, GetLeaderboardResult& out) { ReadBoard(j, out); }
-void Read(const json& j, GetLeaderboardAroundPlayerResult& out) { ReadBoard(j, out); }
+void Read(const json& j, GetLeaderboardResult& out) {
+    ReadBoard(j, out);
+}
+void Read(const json& j, GetLeaderboardAroundPlayerResult& out) {
+    ReadBoard(j, out);
+}
 
 PlayFabError LocalError(int httpStatus, std::string message) {
     PlayFabError error;
@@ -303,10 +313,13 @@ PlayFabError LocalError(int httpStatus, std::string message) {
 PlayFabError ReadErrorEnvelope(const json& j, int code) {
     PlayFabError error;
     error.HttpCode = code;
-    if (auto it = j.find("status"); it != j.end() && it->is_string()) error.HttpStatus = it->get<std::string>();
-    if (auto it = j.find("errorCode"); it != j.end() && it->is_number_integer()) error.ErrorCode = it->get<int>();
+    if (auto it = j.find("status"); it != j.end() && it->is_string())
+        error.HttpStatus = it->get<std::string>();
+    if (auto it = j.find("errorCode"); it != j.end() && it->is_number_integer())
+        error.ErrorCode = it->get<int>();
     if (auto it = j.find("error"); it != j.end() && it->is_string()) error.ErrorName = it->get<std::string>();
-    if (auto it = j.find("errorMessage"); it != j.end() && it->is_string()) error.ErrorMessage = it->get<std::string>();
+    if (auto it = j.find("errorMessage"); it != j.end() && it->is_string())
+        error.ErrorMessage = it->get<std::string>();
     if (auto it = j.find("errorDetails"); it != j.end() && it->is_object()) {
         for (const auto& [field, messages] : it->items()) {
             if (!messages.is_array()) continue;
@@ -323,7 +336,8 @@ template <typename T>
 bool Decode(std::string_view body, int httpStatus, T& result, PlayFabError& error) {
     const json j = json::parse(body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error = LocalError(httpStatus, "The server's answer is not a JSON object (HTTP " + std::to_string(httpStatus) + ")");
+        error = LocalError(
+            httpStatus, "The server's answer is not a JSON object (HTTP " + std::to_string(httpStatus) + ")");
         return false;
     }
     int code = httpStatus;
@@ -355,8 +369,9 @@ void PutText(json& j, const char* key, const std::string& value) {
 }
 
 json Write(const PlayerProfileViewConstraints& c) {
-    return {{"ShowAvatarUrl", c.ShowAvatarUrl}, {"ShowCreated", c.ShowCreated},   {"ShowDisplayName", c.ShowDisplayName},
-            {"ShowLastLogin", c.ShowLastLogin}, {"ShowLocations", c.ShowLocations}, {"ShowOrigination", c.ShowOrigination}};
+    return {{"ShowAvatarUrl", c.ShowAvatarUrl},     {"ShowCreated", c.ShowCreated},
+            {"ShowDisplayName", c.ShowDisplayName}, {"ShowLastLogin", c.ShowLastLogin},
+            {"ShowLocations", c.ShowLocations},     {"ShowOrigination", c.ShowOrigination}};
 }
 
 void PutConstraints(json& j, const std::optional<PlayerProfileViewConstraints>& c) {
@@ -382,8 +397,9 @@ json Write(const GetPlayerCombinedInfoRequestParams& p) {
     return j;
 }
 
-void PutBoard(json& j, const std::optional<int32_t>& max, const std::optional<PlayerProfileViewConstraints>& c,
-              const std::string& statistic, const std::optional<bool>& specific, const std::optional<int32_t>& version) {
+void PutBoard(json& j, const std::optional<int32_t>& max,
+              const std::optional<PlayerProfileViewConstraints>& c, const std::string& statistic,
+              const std::optional<bool>& specific, const std::optional<int32_t>& version) {
     Put(j, "MaxResultsCount", max);
     PutConstraints(j, c);
     j["StatisticName"] = statistic;
@@ -391,7 +407,9 @@ void PutBoard(json& j, const std::optional<int32_t>& max, const std::optional<Pl
     Put(j, "Version", version);
 }
 
-std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string Dump(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -402,7 +420,9 @@ std::string EncodeRequest(const LoginWithCustomIDRequest& r) {
     return Dump(j);
 }
 
-std::string EncodeRequest(const GetTimeRequest&) { return "{}"; }
+std::string EncodeRequest(const GetTimeRequest&) {
+    return "{}";
+}
 
 std::string EncodeRequest(const GetPlayerCombinedInfoRequest& r) {
     json j = {{"InfoRequestParameters", Write(r.InfoRequestParameters)}};
@@ -419,7 +439,9 @@ std::string EncodeRequest(const UpdateUserDataRequest& r) {
     return Dump(j);
 }
 
-std::string EncodeRequest(const UpdateUserTitleDisplayNameRequest& r) { return Dump({{"DisplayName", r.DisplayName}}); }
+std::string EncodeRequest(const UpdateUserTitleDisplayNameRequest& r) {
+    return Dump({{"DisplayName", r.DisplayName}});
+}
 
 std::string EncodeRequest(const GetPlayerStatisticsRequest& r) {
     json j = json::object();
@@ -469,7 +491,7 @@ std::string EncodeRequest(const GetFriendLeaderboardRequest& r) {
 
 #define NUXA_DECODE(Type)                                                                           \
     bool DecodeResponse(std::string_view body, int httpStatus, Type& result, PlayFabError& error) { \
-        return Decode(body, httpStatus, result, error);                                              \
+        return Decode(body, httpStatus, result, error);                                             \
     }
 NUXA_DECODE(LoginResult)
 NUXA_DECODE(GetTimeResult)

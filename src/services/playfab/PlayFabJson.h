@@ -25,12 +25,15 @@ std::string EncodeRequest(const GetFriendLeaderboardRequest& request);
 // `error` filled from the error envelope (or describing why the body could not be read).
 bool DecodeResponse(std::string_view body, int httpStatus, LoginResult& result, PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, GetTimeResult& result, PlayFabError& error);
-bool DecodeResponse(std::string_view body, int httpStatus, GetPlayerCombinedInfoResult& result, PlayFabError& error);
+bool DecodeResponse(std::string_view body, int httpStatus, GetPlayerCombinedInfoResult& result,
+                    PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, UpdateUserDataResult& result, PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, UpdateUserTitleDisplayNameResult& result,
                     PlayFabError& error);
-bool DecodeResponse(std::string_view body, int httpStatus, GetPlayerStatisticsResult& result, PlayFabError& error);
-bool DecodeResponse(std::string_view body, int httpStatus, UpdatePlayerStatisticsResult& result, PlayFabError& error);
+bool DecodeResponse(std::string_view body, int httpStatus, GetPlayerStatisticsResult& result,
+                    PlayFabError& error);
+bool DecodeResponse(std::string_view body, int httpStatus, UpdatePlayerStatisticsResult& result,
+                    PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, GetLeaderboardResult& result, PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, GetLeaderboardAroundPlayerResult& result,
                     PlayFabError& error);

@@ -21,7 +21,8 @@ namespace nuxa::playfab {
 namespace {
 
 constexpr const char* kTitle = "NX7Q2";
-constexpr const char* kTitleData = R"({"Version":"1.0_1.1","MaxCrashEndlessOpps":"3","VoteButton":"https://x.test"})";
+constexpr const char* kTitleData =
+    R"({"Version":"1.0_1.1","MaxCrashEndlessOpps":"3","VoteButton":"https://x.test"})";
 
 // Runs the main-thread queue until `done` holds (worker threads answer in their own time).
 template <typename Done>
@@ -42,10 +43,18 @@ struct Outcome {
     int calls = 0;
     std::thread::id thread;
     ResultCallback<Result> OnResult() {
-        return [this](const Result& r) { result = r; ++calls; thread = std::this_thread::get_id(); };
+        return [this](const Result& r) {
+            result = r;
+            ++calls;
+            thread = std::this_thread::get_id();
+        };
     }
     ErrorCallback OnError() {
-        return [this](const PlayFabError& e) { error = e; ++calls; thread = std::this_thread::get_id(); };
+        return [this](const PlayFabError& e) {
+            error = e;
+            ++calls;
+            thread = std::this_thread::get_id();
+        };
     }
     bool Done() const { return calls > 0; }
 };
@@ -117,12 +126,16 @@ TEST_F(PlayFabClient, SignInChainOfTheGameThroughTheEmbeddedServer) {
     PlayFabClientAPI::GetTime({}, time.OnResult(), time.OnError());
     Outcome<UpdateUserDataResult> device;
     UpdateUserDataRequest record;
-    record.Data = {{"DeviceLangauge", "English"}, {"DeviceName", "desk"}, {"DeviceModel", "pc"}, {"DeviceSystem", "Linux"}};
+    record.Data = {{"DeviceLangauge", "English"},
+                   {"DeviceName", "desk"},
+                   {"DeviceModel", "pc"},
+                   {"DeviceSystem", "Linux"}};
     record.Permission = UserDataPermission::Public;
     PlayFabClientAPI::UpdateUserData(record, device.OnResult(), device.OnError());
     ASSERT_TRUE(Pump([&] { return time.Done() && device.Done(); }));
     ASSERT_TRUE(time.result);
-    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - time.result->Time), std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - time.result->Time),
+              std::chrono::seconds(5));
     ASSERT_TRUE(device.result);
     EXPECT_EQ(device.result->DataVersion, 1u);
 
@@ -130,10 +143,12 @@ TEST_F(PlayFabClient, SignInChainOfTheGameThroughTheEmbeddedServer) {
     GetPlayerCombinedInfoRequest combined;
     combined.PlayFabId = login.result->PlayFabId;
     auto& p = combined.InfoRequestParameters;
-    p.GetUserAccountInfo = p.GetPlayerProfile = p.GetUserInventory = p.GetUserVirtualCurrency = p.GetUserData =
-        p.GetUserReadOnlyData = p.GetCharacterInventories = p.GetTitleData = p.GetPlayerStatistics = true;
+    p.GetUserAccountInfo = p.GetPlayerProfile = p.GetUserInventory = p.GetUserVirtualCurrency =
+        p.GetUserData = p.GetUserReadOnlyData = p.GetCharacterInventories = p.GetTitleData =
+            p.GetPlayerStatistics = true;
     p.ProfileConstraints = PlayerProfileViewConstraints{};
-    p.ProfileConstraints->ShowAvatarUrl = p.ProfileConstraints->ShowLocations = p.ProfileConstraints->ShowDisplayName = true;
+    p.ProfileConstraints->ShowAvatarUrl = p.ProfileConstraints->ShowLocations =
+        p.ProfileConstraints->ShowDisplayName = true;
     PlayFabClientAPI::GetPlayerCombinedInfo(combined, info.OnResult(), info.OnError());
     ASSERT_TRUE(Pump([&] { return info.Done(); }));
     ASSERT_TRUE(info.result) << info.error->GenerateErrorReport();
@@ -260,9 +275,15 @@ TEST_F(PlayFabClient, WorksOverHttpToTheStandAloneServer) {
 
 TEST(BackendHost, ConnectAcceptsOnlyHttpAddresses) {
     const std::pair<const char*, bool> cases[] = {
-        {"http://127.0.0.1:8080", true},  {"https://title.example.com", true}, {"http://[::1]:80/api/", true},
-        {"ftp://127.0.0.1", false},       {"http://", false},                  {"http://host:99999", false},
-        {"http://ho st", false},          {"http://host/path?x=1", false},      {"127.0.0.1:8080", false},
+        {"http://127.0.0.1:8080", true},
+        {"https://title.example.com", true},
+        {"http://[::1]:80/api/", true},
+        {"ftp://127.0.0.1", false},
+        {"http://", false},
+        {"http://host:99999", false},
+        {"http://ho st", false},
+        {"http://host/path?x=1", false},
+        {"127.0.0.1:8080", false},
     };
     for (const auto& [url, accepted] : cases) {
         SCOPED_TRACE(url);
@@ -292,7 +313,8 @@ TEST_F(PlayFabClient, TimeoutsRefusalsAndNonJsonAnswersArriveAsErrors) {
     quick.timeout = std::chrono::milliseconds(200);
     std::string error;
     auto slow = BackendHost::Connect("http://127.0.0.1:" + std::to_string(port), kTitle, error, quick);
-    auto refused = BackendHost::Connect("http://127.0.0.1:" + std::to_string(closedPort), kTitle, error, quick);
+    auto refused =
+        BackendHost::Connect("http://127.0.0.1:" + std::to_string(closedPort), kTitle, error, quick);
     ASSERT_TRUE(slow && refused);
 
     Outcome<GetTimeResult> late;
@@ -349,7 +371,8 @@ TEST_F(PlayFabClient, PackagedTitleDataListsThisVersion) {
     ASSERT_TRUE(Pump([&] { return info.Done(); }));
     ASSERT_TRUE(info.result);
     const auto& data = *info.result->InfoResultPayload->TitleData;
-    for (const char* key : {"VoteButton", "MaxCrashEndlessOpps", "Version", "MiniAnalytics", "IsTester", "FirstMissionByTutorial"}) {
+    for (const char* key : {"VoteButton", "MaxCrashEndlessOpps", "Version", "MiniAnalytics", "IsTester",
+                            "FirstMissionByTutorial"}) {
         EXPECT_TRUE(data.contains(key)) << key;
     }
     const std::string versions = "_" + data.at("Version") + "_";

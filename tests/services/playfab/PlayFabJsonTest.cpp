@@ -30,7 +30,8 @@ TEST(PlayFabJson, ParsesEveryPublishedResultExample) {
     EXPECT_FALSE(login.NewlyCreated);
     EXPECT_FALSE(login.EntityToken.has_value());
 
-    EXPECT_EQ(FormatDateTime(Decoded<GetTimeResult>(ReadFixture("GetTime.result.json")).Time), "2016-09-30T15:00:00.000Z");
+    EXPECT_EQ(FormatDateTime(Decoded<GetTimeResult>(ReadFixture("GetTime.result.json")).Time),
+              "2016-09-30T15:00:00.000Z");
 
     const auto info = Decoded<GetPlayerCombinedInfoResult>(ReadFixture("GetPlayerCombinedInfo.result.json"));
     ASSERT_TRUE(info.InfoResultPayload);
@@ -49,7 +50,8 @@ TEST(PlayFabJson, ParsesEveryPublishedResultExample) {
     EXPECT_FALSE(payload.PlayerProfile->Locations.has_value());
 
     EXPECT_EQ(Decoded<UpdateUserDataResult>(ReadFixture("UpdateUserData.result.json")).DataVersion, 3u);
-    EXPECT_EQ(Decoded<UpdateUserTitleDisplayNameResult>(ReadFixture("UpdateUserTitleDisplayName.result.json")).DisplayName,
+    EXPECT_EQ(Decoded<UpdateUserTitleDisplayNameResult>(ReadFixture("UpdateUserTitleDisplayName.result.json"))
+                  .DisplayName,
               "User Title Name");
     const auto stats = Decoded<GetPlayerStatisticsResult>(ReadFixture("GetPlayerStatistics.result.json"));
     ASSERT_EQ(stats.Statistics.size(), 2u);
@@ -66,7 +68,9 @@ TEST(PlayFabJson, ParsesEveryPublishedResultExample) {
         EXPECT_EQ(board.Leaderboard[0].Position, 0);
     }
     EXPECT_EQ(Decoded<GetLeaderboardAroundPlayerResult>(ReadFixture("GetLeaderboardAroundPlayer.result.json"))
-                  .Leaderboard[0].PlayFabId, "10931252888739651331");
+                  .Leaderboard[0]
+                  .PlayFabId,
+              "10931252888739651331");
 }
 
 TEST(PlayFabJson, NullsAreAbsentAndUnknownFieldsIgnored) {
@@ -94,12 +98,13 @@ TEST(PlayFabJson, BadAnswersBecomeErrors) {
     const Case cases[] = {
         {R"({"code":400,"status":"BadRequest","error":"NameNotAvailable","errorCode":1058,"errorMessage":"Name not available"})",
          200, 400, "NameNotAvailable", "Name not available"},
-        {R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,"errorMessage":"no"})", 401, 401,
-         "NotAuthenticated", "no"},
+        {R"({"code":401,"status":"Unauthorized","error":"NotAuthenticated","errorCode":1074,"errorMessage":"no"})",
+         401, 401, "NotAuthenticated", "no"},
         {"<html>502 Bad Gateway</html>", 502, 502, "UnknownError", "not a JSON object"},
         {"", 200, 200, "UnknownError", "not a JSON object"},
         {R"([1,2])", 200, 200, "UnknownError", "not a JSON object"},
-        {R"({"code":200,"data":{"DisplayName":5}})", 200, 200, "UnknownError", "data.DisplayName: must be a string"},
+        {R"({"code":200,"data":{"DisplayName":5}})", 200, 200, "UnknownError",
+         "data.DisplayName: must be a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -112,11 +117,14 @@ TEST(PlayFabJson, BadAnswersBecomeErrors) {
     }
     GetLeaderboardResult board;
     PlayFabError error;
-    EXPECT_FALSE(DecodeResponse(R"({"code":200,"data":{"Leaderboard":[{"Position":1},{"Position":"2"}]}})", 200, board, error));
-    EXPECT_NE(error.ErrorMessage.find("data.Leaderboard[1].Position"), std::string::npos) << error.ErrorMessage;
+    EXPECT_FALSE(DecodeResponse(R"({"code":200,"data":{"Leaderboard":[{"Position":1},{"Position":"2"}]}})",
+                                200, board, error));
+    EXPECT_NE(error.ErrorMessage.find("data.Leaderboard[1].Position"), std::string::npos)
+        << error.ErrorMessage;
     PlayFabError details;
-    DecodeResponse(R"({"code":400,"error":"InvalidParams","errorCode":1000,"errorDetails":{"DisplayName":["too short"]}})", 400,
-                   board, details);
+    DecodeResponse(
+        R"({"code":400,"error":"InvalidParams","errorCode":1000,"errorDetails":{"DisplayName":["too short"]}})",
+        400, board, details);
     EXPECT_EQ(details.ErrorDetails.at("DisplayName").at(0), "too short");
     EXPECT_TRUE(details.Is(PlayFabErrorCode::InvalidParams));
 }
