@@ -21,6 +21,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner = this;
     components.push_back(std::move(component));
+    lookups.clear();
     Engine::Current().Scenes().RegisterComponent(c);
     if (activeInHierarchy()) Activate(c);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,12 +49,26 @@ public:
         AttachComponent(std::move(component));
         return ref;
     }
+    // The first live component of type T (or derived from it). Answers are remembered per type
+    // until a component is added or the one found dies: the UI asks every element for several
+    // types every frame, and a dynamic_cast per component and question is what that costs.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const Lookup& l : lookups) {
+            if (l.key != key) continue;
+            if (!l.found) return nullptr;
+            if (l.life->alive) return static_cast<T*>(l.found);
+            break;
+        }
         for (const auto& c : components) {
             if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                Remember(key, t, c->Life());
+                return t;
+            }
         }
+        Remember(key, nullptr, nullptr);
         return nullptr;
     }
     template <typename T>
@@ -106,8 +121,25 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
 
+    struct Lookup {
+        const std::type_info* key;
+        void* found;                      // the component as a T*, or null: none
+        std::shared_ptr<Liveness> life;  // the found component's
+    };
+    void Remember(const std::type_info* key, void* found, std::shared_ptr<Liveness> life) const {
+        for (Lookup& l : lookups) {
+            if (l.key == key) {
+                l.found = found;
+                l.life = std::move(life);
+                return;
+            }
+        }
+        lookups.push_back({key, found, std::move(life)});
+    }
+
     Transform transformData{*this};
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<Lookup> lookups;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = true;
     bool persistent = false;

@@ -14,6 +14,7 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 #include "game/scenes/CrashMenuTitle.h"
+#include "game/scenes/StaticMarkers.h"
 
 namespace nuxa {
 namespace {
@@ -185,15 +186,17 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     menu->SetActive(false);
 }
 
-void BuildPlayField(IngameManagers& round, GenerateTrap& spawner, GameObject* hud) {
-    round.PosLeftWall = &Marker("PosLeftWall", hud, 0, 60);
-    round.PosRightWall = &Marker("PosRightWall", hud, 1, -60);
-    RectTransform& columns = UiFactory::Element("SpawnColumns", hud);
-    columns.Stretch();
+void BuildPlayField(IngameManagers& round, GenerateTrap& spawner, GameObject* root) {
+    RectTransform& markers = UiFactory::Element("Markers", root);
+    markers.Stretch();
+    GameObject* m = &markers.gameObject();
+    round.PosLeftWall = &Marker("PosLeftWall", m, 0, 60);
+    round.PosRightWall = &Marker("PosRightWall", m, 1, -60);
     const float first[] = {0.14f, 0.28f, 0.42f, 0.58f, 0.72f, 0.86f};
     const float second[] = {0.10f, 0.23f, 0.365f, 0.5f, 0.635f, 0.77f, 0.90f};
-    for (float x : first) spawner.iniPosition1.emplace_back(Marker("iniPosition1", &columns.gameObject(), x, 0));
-    for (float x : second) spawner.iniPosition2.emplace_back(Marker("iniPosition2", &columns.gameObject(), x, 0));
+    for (float x : first) spawner.iniPosition1.emplace_back(Marker("iniPosition1", m, x, 0));
+    for (float x : second) spawner.iniPosition2.emplace_back(Marker("iniPosition2", m, x, 0));
+    root->AddComponent<StaticMarkers>().group = m;
 }
 
 void BuildTutorialSeats(IngameManagers& round, GameObject* hud) {
@@ -219,7 +222,8 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     main.Stretch();
     round.MainUI = &main.gameObject();
     GameObject* hud = &main.gameObject();
-    BuildPlayField(round, spawner, hud);
+    // On the canvas itself: the walls measure the markers even while the HUD is hidden.
+    BuildPlayField(round, spawner, &root);
     BuildTopBar(round, hud);
     BuildMissionPanel(round, hud);
     BuildHealth(round, hud);

@@ -94,7 +94,9 @@ TEST_F(SpawnTest, FriendlyStarsSpreadOverTheFirstThirdOfTheWay) {
         level->SpeedDrop = 100;  // no traps in the way
         StartMission("Planet_2_Level_3");
         Star().EffectCollistion = false;
-        if (c.friends > 0) EXPECT_NEAR(Spawner().timeIniStar, c.interval, 1e-4f);
+        if (c.friends > 0) {
+            EXPECT_NEAR(Spawner().timeIniStar, c.interval, 1e-4f);
+        }
         Tap();
         harness.Step();
         // The schedule started with the round's Start: the first star is due at once but waits

@@ -1,0 +1,98 @@
+// A headless Endless round of the real "InGame" scene simulated for 10 minutes of game time at
+// dt 1/60 (36,000 frames), as `nuxa-star --headless` runs it: the standard systems, the UI's
+// event system, the render system over the null renderer. The star is made invulnerable so the
+// round lasts the whole 10 minutes with traps spawning, falling and being removed all along;
+// one variant zig-zags with a tap every 0.7 s, the other lets the autoplay bot play (it looks
+// ahead every frame). Reported: the speed-up over real time and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "engine/app/Engine.h"
+#include "engine/app/StandardSystems.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputInjector.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprites.h"
+#include "engine/time/Time.h"
+#include "game/app/AutoPlayer.h"
+#include "game/app/DirectStart.h"
+#include "game/core/GameManager.h"
+#include "game/play/DrowLine.h"
+#include "game/play/GenerateTrap.h"
+#include "game/play/IngameManagers.h"
+#include "game/scenes/GameScenes.h"
+#include "game/storage/MinePlayer.h"
+
+namespace {
+
+using namespace nuxa;
+
+constexpr double kDt = 1.0 / 60;
+constexpr int kFrames = 10 * 60 * 60;
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+void EndlessRound(benchmark::State& state, bool bot) {
+    Log::SetEcho(false);
+    Application::SetScreenSize(540, 960);
+    PlayerPrefs::Close();
+    int64_t traps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>(1);
+        Sprites::Preload();
+        AddStandardSystems(*engine);
+        NullRenderer null(540, 960);
+        engine->AddSystem<RenderSystem>(null, &null);
+        auto& taps = engine->AddSystem<InputInjector>();
+        if (bot) engine->AddSystem<AutoPlayer>();
+        RegisterGameScenes(engine->Scenes());
+        GameManager& manager = DirectStart::CreateGameManager();
+        DirectStart::LoadWorldAndPlayer();
+        std::string error;
+        DirectStart::PickRound(manager, false, {}, error);
+        DirectStart::CountAsTutorialDone(manager);
+        engine->Scenes().LoadSceneImmediately("InGame");
+        engine->Step(kDt);
+        DrowLine::Instance->EffectCollistion = false;
+        if (!bot) taps.Tap({270, 300});
+        state.ResumeTiming();
+
+        for (int frame = 1; frame < kFrames; ++frame) {
+            if (!bot && frame % 42 == 0) taps.Tap({270, 300});
+            engine->Step(kDt);
+        }
+
+        state.PauseTiming();
+        traps += IngameManagers::Instance->score;
+        if (IngameManagers::Instance->score < 600) state.SkipWithError("the round did not play for 10 minutes");
+        engine.reset();
+        GameManager::Player.reset();
+        PlayerPrefs::Close();
+        state.ResumeTiming();
+    }
+    state.counters["spawn_ticks"] = benchmark::Counter(static_cast<double>(traps), benchmark::Counter::kAvgIterations);
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["x_realtime"] =
+        benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_EndlessRoundTenMinutes(benchmark::State& state) { EndlessRound(state, false); }
+void BM_EndlessRoundTenMinutesWithBot(benchmark::State& state) { EndlessRound(state, true); }
+
+BENCHMARK(BM_EndlessRoundTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EndlessRoundTenMinutesWithBot)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
