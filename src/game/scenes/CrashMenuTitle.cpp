@@ -9,6 +9,7 @@ void CrashMenuTitle::OnEnable() {
     if (!title || !IngameManagers::Instance) return;
     const std::string& result = IngameManagers::Instance->RoundResult;
     title->text = result == "win" ? "LEVEL COMPLETE" : result == "lose" ? "NO STARS CAUGHT" : "CRASHED!";
+    if (continueButton) continueButton->SetActive(result != "win" && result != "lose");
 }
 
 }  // namespace nuxa

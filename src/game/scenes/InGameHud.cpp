@@ -179,7 +179,9 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
         PlaceTopLeft(Rt(b), 130, y, 600, 150);
         return b;
     };
-    round.btnContenue = &button("btnContenue", "CONTINUE", "ButtonGreen", 500);
+    Button& proceed = button("btnContenue", "CONTINUE", "ButtonGreen", 500);
+    round.btnContenue = &proceed;
+    menu->GetComponent<CrashMenuTitle>()->continueButton = &proceed.gameObject();
     round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 680);
     round.btnBack = &button("btnBack", "MENU", "ButtonRed", 860);
     round.CrashMenu = menu;

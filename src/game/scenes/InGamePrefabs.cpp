@@ -87,7 +87,7 @@ void BuildPlayerStar(GameObject& object, int world) {
     // snaps the picture round.
     auto& movement = object.AddComponent<DrowLine>();
     movement.playertype = PlayerType::airline;
-    movement.StartPostion = {0, -2.2f};
+    movement.StartPostion = {0, -3.0f};
     object.SetActive(true);
 }
 
@@ -178,6 +178,15 @@ Prefab InGamePrefabs::FirstLevelLayout() {
                     // Passable until the layout decides otherwise (the first-play tutorial).
                     body.GetComponent<CircleCollider2D>()->SetEnabled(false);
                     script.Planet.emplace_back(body);
+                }
+                // Its own friendly stars: the spawner drops none on this level.
+                const Vec2 stars[] = {{0.9f, 6.5f}, {-1.0f, 15.0f}, {1.0f, 26.0f}};
+                const Prefab friendly = FriendlyStar();
+                for (Vec2 at : stars) {
+                    GameObject& star = Instantiate(friendly, {}, {}, &object);
+                    star.transform().localPosition = {at.x, at.y, 0};
+                    star.transform().localScale = {0.5f, 0.5f, 0};
+                    star.GetComponent<StarInGame>()->Speed = 0;
                 }
                 const float stops[] = {3.0f, 10.5f, 18.5f};
                 index = 0;

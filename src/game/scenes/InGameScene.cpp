@@ -33,6 +33,7 @@ constexpr float kArtWidth = 540.0f / 96;
 constexpr float kWallDepth = 1.0f;     // how far a wall's trigger reaches outwards
 constexpr float kWallInset = 0.25f;    // its inner edge lies this far outside the marker
 constexpr float kRemoverDrop = 8;      // below the view origin: under the bottom edge
+constexpr float kFloorLift = 0.95f;    // world units
 
 float ViewHalfWidth() {
     const float w = static_cast<float>(std::max(1, Application::ScreenWidth()));
@@ -132,7 +133,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     ground.sortingOrder = -90;
     ground.sprite = round.BG_Floor_Sprite.empty() ? nullptr : round.BG_Floor_Sprite[1];
     if (ground.sprite) {
-        floor.transform().localPosition = {0, -kViewHalfHeight + ground.sprite->WorldSize().y * floorScale / 2, 0};
+        // Raised so that the launch pad drawn near the floor's bottom sits under the star.
+        floor.transform().localPosition = {0, -kViewHalfHeight + kFloorLift + ground.sprite->WorldSize().y * floorScale / 2, 0};
     }
     round.BG_Floor = &ground;
 

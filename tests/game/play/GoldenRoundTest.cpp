@@ -83,12 +83,12 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 2401, 50, 0, 0, 58, "running", 0xb2382f90210985faull);
+    Expect(s, 2401, 50, 0, 0, 60, "running", 0x0d5628ddec851338ull);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 1826, 20, 3, 0, 34, "win", 0xab9a8cddfb7e3048ull);
+    Expect(s, 1840, 20, 3, 0, 36, "win", 0x24b1cd8866579742ull);
 }
 
 }  // namespace
