@@ -75,20 +75,26 @@ void EndlessRound(benchmark::State& state, bool bot) {
 
         state.PauseTiming();
         traps += IngameManagers::Instance->score;
-        if (IngameManagers::Instance->score < 600) state.SkipWithError("the round did not play for 10 minutes");
+        if (IngameManagers::Instance->score < 600)
+            state.SkipWithError("the round did not play for 10 minutes");
         engine.reset();
         GameManager::Player.reset();
         PlayerPrefs::Close();
         state.ResumeTiming();
     }
-    state.counters["spawn_ticks"] = benchmark::Counter(static_cast<double>(traps), benchmark::Counter::kAvgIterations);
+    state.counters["spawn_ticks"] =
+        benchmark::Counter(static_cast<double>(traps), benchmark::Counter::kAvgIterations);
     state.counters["peak_MB"] = PeakMegabytes();
     state.counters["x_realtime"] =
         benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_EndlessRoundTenMinutes(benchmark::State& state) { EndlessRound(state, false); }
-void BM_EndlessRoundTenMinutesWithBot(benchmark::State& state) { EndlessRound(state, true); }
+void BM_EndlessRoundTenMinutes(benchmark::State& state) {
+    EndlessRound(state, false);
+}
+void BM_EndlessRoundTenMinutesWithBot(benchmark::State& state) {
+    EndlessRound(state, true);
+}
 
 BENCHMARK(BM_EndlessRoundTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EndlessRoundTenMinutesWithBot)->Unit(benchmark::kMillisecond)->Iterations(2);

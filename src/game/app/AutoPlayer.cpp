@@ -23,11 +23,11 @@ namespace nuxa {
 namespace {
 
 constexpr float kStep = 1.0f / 30;
-constexpr int kHorizonSteps = 48;           // 1.6 s ahead
-constexpr float kFlipGrid = 0.1f;           // flip times the plans try, seconds apart
-constexpr int kFlipChoices = 11;            // 0 .. 1.0 s, then "never"
-constexpr float kMargin = 0.14f;            // clearance the bot wants from a body's edge
-constexpr float kReach = 14;                // bodies further than this are ignored
+constexpr int kHorizonSteps = 48;  // 1.6 s ahead
+constexpr float kFlipGrid = 0.1f;  // flip times the plans try, seconds apart
+constexpr int kFlipChoices = 11;   // 0 .. 1.0 s, then "never"
+constexpr float kMargin = 0.14f;   // clearance the bot wants from a body's edge
+constexpr float kReach = 14;       // bodies further than this are ignored
 
 float WorldRadius(const CircleCollider2D& c) {
     const Vec3 s = c.transform().lossyScale();
@@ -95,7 +95,8 @@ bool AutoPlayer::ShouldFlip(const Field& field) {
     for (int a = 0; a <= kFlipChoices; ++a) {
         const int t1 = a == kFlipChoices ? -1 : static_cast<int>(std::lround(a * kFlipGrid / kStep));
         for (int b = a + 1; b <= kFlipChoices + 1; ++b) {
-            const int t2 = (b >= kFlipChoices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
+            const int t2 =
+                (b >= kFlipChoices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
             const float value = Score(field, t1, t2);
             if (t1 == 0) {
                 bestNow = std::max(bestNow, value);

@@ -34,8 +34,8 @@ public:
     struct Field {
         Vec2 star;
         float starRadius = 0;
-        float heading = 1;   // +1 right, -1 left
-        float climb = 0;     // units per second on each axis
+        float heading = 1;  // +1 right, -1 left
+        float climb = 0;    // units per second on each axis
         float viewX = 0;
         float leftInner = 0, rightInner = 0;  // walls' inner edges, relative to the view
         float leftJump = 0, rightJump = 0;    // how the view moves at each wall

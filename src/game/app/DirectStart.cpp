@@ -57,7 +57,8 @@ AudioSource& Source(GameObject& object, const std::shared_ptr<AudioClip>& clip, 
 GameObject& LoadingPanel() {
     Canvas& canvas = UiFactory::CreateCanvas("LoadingCanvas", 50);
     DontDestroyOnLoad(canvas.gameObject());
-    Image& panel = UiFactory::CreateImage("Loading_Panel", &canvas.gameObject(), "", Color::Hex(0x0B0E24, 0.92f));
+    Image& panel =
+        UiFactory::CreateImage("Loading_Panel", &canvas.gameObject(), "", Color::Hex(0x0B0E24, 0.92f));
     panel.GetComponent<RectTransform>()->Stretch();
     Text& label = UiFactory::CreateText("LoadingText", &panel.gameObject(), "LOADING...", 64);
     label.GetComponent<RectTransform>()->Stretch();
@@ -87,7 +88,8 @@ std::optional<std::string> DirectStart::Check(const AppOptions& options) {
     } catch (const WorldError& error) {
         return std::string("cannot read the packaged world: ") + error.what();
     }
-    if (options.level.empty()) return "--mode mission needs --level; the levels are " + LevelRange(world.SolarSystem);
+    if (options.level.empty())
+        return "--mode mission needs --level; the levels are " + LevelRange(world.SolarSystem);
     if (!FindIn(world.SolarSystem, options.level)) {
         return "unknown level \"" + options.level + "\"; the levels are " + LevelRange(world.SolarSystem);
     }
@@ -145,7 +147,8 @@ void DirectStart::LoadWorldAndPlayer() {
         Log::Error(std::string("GAME: cannot read the packaged world: ") + error.what());
     }
     try {
-        setting.MaxCrashEndlessOpps = ParseRecord<RoundTitleData>(Resources::LoadText("TitleData")).MaxCrashEndlessOpps;
+        setting.MaxCrashEndlessOpps =
+            ParseRecord<RoundTitleData>(Resources::LoadText("TitleData")).MaxCrashEndlessOpps;
     } catch (const JsonError& error) {
         Log::Warning(std::string("GAME: the packaged title data is not readable: ") + error.what());
     }
@@ -158,7 +161,8 @@ void DirectStart::LoadWorldAndPlayer() {
     }
 }
 
-bool DirectStart::PickRound(GameManager& manager, bool mission, const std::string& levelId, std::string& error) {
+bool DirectStart::PickRound(GameManager& manager, bool mission, const std::string& levelId,
+                            std::string& error) {
     if (!mission) {
         manager.GameMode = MetaData::GameMode::Endless;
         manager.Level = ZelmoraCore::Level{};
@@ -166,7 +170,8 @@ bool DirectStart::PickRound(GameManager& manager, bool mission, const std::strin
     }
     const ZelmoraCore::Level* level = ZelmoraCore::FindLevel(levelId);
     if (!level) {
-        error = "unknown level \"" + levelId + "\"; the levels are " + LevelRange(ZelmoraCore::CurrentSetting().SolarSystem);
+        error = "unknown level \"" + levelId + "\"; the levels are " +
+                LevelRange(ZelmoraCore::CurrentSetting().SolarSystem);
         return false;
     }
     manager.GameMode = MetaData::GameMode::Mission;

@@ -4,7 +4,9 @@
 
 namespace nuxa {
 
-void CameraController::Start() { player = SceneSearch::FindWithTag("Player"); }
+void CameraController::Start() {
+    player = SceneSearch::FindWithTag("Player");
+}
 
 void CameraController::LateUpdate() {
     if (!player) return;

@@ -10,7 +10,9 @@ namespace nuxa {
 ScurityCore GameManager::Scurity;
 std::unique_ptr<MinePlayer> GameManager::Player;
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+    instance = this;
+}
 
 void GameManager::Start() {
     Ref<GameManager> self = this;
@@ -25,7 +27,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnSceneLoaded(Scene& scene) {
-    if (scene.name == MetaData::ConstVariable::Scenes::GameSceane && Loading_Panel) Loading_Panel->SetActive(false);
+    if (scene.name == MetaData::ConstVariable::Scenes::GameSceane && Loading_Panel)
+        Loading_Panel->SetActive(false);
 }
 
 void GameManager::IncreaseContinue() {

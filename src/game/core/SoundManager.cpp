@@ -21,14 +21,18 @@ void PlaySource(Ref<AudioSource> SoundManager::*source) {
 
 }  // namespace
 
-AudioMixer& SoundManager::Mixer() { return audioMixer ? *audioMixer : AudioMixer::Main(); }
+AudioMixer& SoundManager::Mixer() {
+    return audioMixer ? *audioMixer : AudioMixer::Main();
+}
 
 void SoundManager::Start() {
     AllSound.push_back(MainSound);
     AllSound.push_back(ButtonSound);
     AllSound.push_back(CollisionSound);
-    const bool on = GameManager::Scurity.ChickingWithTrueValue(MetaData::ConstVariable::FilesSetting::SoundFile);
-    if (GameManager::instance) GameManager::instance->SoundGame = on ? MetaData::Sound::Enable : MetaData::Sound::Disable;
+    const bool on =
+        GameManager::Scurity.ChickingWithTrueValue(MetaData::ConstVariable::FilesSetting::SoundFile);
+    if (GameManager::instance)
+        GameManager::instance->SoundGame = on ? MetaData::Sound::Enable : MetaData::Sound::Disable;
     Mute(!on);
     const char* volumeKey = MetaData::ConstVariable::FilesSetting::VolumeSound;
     if (PlayerPrefs::HasKey(volumeKey)) {
@@ -39,7 +43,9 @@ void SoundManager::Start() {
     }
 }
 
-void SoundManager::Volume(float value) { Mixer().SetFloat("Master", value); }
+void SoundManager::Volume(float value) {
+    Mixer().SetFloat("Master", value);
+}
 
 void SoundManager::Mute(bool isMute) {
     for (const Ref<AudioSource>& source : AllSound) {
@@ -51,7 +57,8 @@ void SoundManager::Mute(bool isMute) {
     } else {
         GameManager::Scurity.EnableChicking(key);
     }
-    if (GameManager::instance) GameManager::instance->SoundGame = isMute ? MetaData::Sound::Disable : MetaData::Sound::Enable;
+    if (GameManager::instance)
+        GameManager::instance->SoundGame = isMute ? MetaData::Sound::Disable : MetaData::Sound::Enable;
 }
 
 void SoundManager::StopSound() {
@@ -60,15 +67,21 @@ void SoundManager::StopSound() {
     }
 }
 
-void SoundManager::PlayClick() { PlaySource(&SoundManager::ButtonSound); }
+void SoundManager::PlayClick() {
+    PlaySource(&SoundManager::ButtonSound);
+}
 
-void SoundManager::PlayCrash() { PlaySource(&SoundManager::CollisionSound); }
+void SoundManager::PlayCrash() {
+    PlaySource(&SoundManager::CollisionSound);
+}
 
 const SoundManager::Clips& SoundManager::SynthesizedClips() {
     static const Clips clips = [] {
         SoundBank bank = SoundSynth::SynthesizeAll();
-        return Clips{AudioClip::FromWav("Music", std::move(bank.music)), AudioClip::FromWav("Click", std::move(bank.click)),
-                     AudioClip::FromWav("Crash", std::move(bank.crash)), AudioClip::FromWav("Chime", std::move(bank.chime))};
+        return Clips{AudioClip::FromWav("Music", std::move(bank.music)),
+                     AudioClip::FromWav("Click", std::move(bank.click)),
+                     AudioClip::FromWav("Crash", std::move(bank.crash)),
+                     AudioClip::FromWav("Chime", std::move(bank.chime))};
     }();
     return clips;
 }

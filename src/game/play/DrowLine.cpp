@@ -17,9 +17,15 @@ namespace {
 using Tutorial = MetaData::Tutorial;
 constexpr float kStep = 0.06f;  // with a heading of 45 this is 2.7 units per second per axis
 
-bool CreateAccount() { return GameManager::instance && GameManager::instance->CreateAccount; }
-bool FirstControl() { return GameManager::instance && GameManager::instance->FirstControl; }
-bool MiniAnalytics() { return ZelmoraCore::CurrentSetting().MiniAnalytics; }
+bool CreateAccount() {
+    return GameManager::instance && GameManager::instance->CreateAccount;
+}
+bool FirstControl() {
+    return GameManager::instance && GameManager::instance->FirstControl;
+}
+bool MiniAnalytics() {
+    return ZelmoraCore::CurrentSetting().MiniAnalytics;
+}
 
 void ReportControl(const char* control) {
     PlayServices::ReportControl("Control", control);
@@ -59,7 +65,8 @@ void DrowLine::LateUpdate() {
         }
     }
     if (playertype == PlayerType::planet) {
-        transform().Rotate({0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
+        transform().Rotate(
+            {0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
     if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame) || round->IsStopMove) return;
     Position += Direction * (kStep * round->Speed * Time::deltaTime);
@@ -97,7 +104,9 @@ void DrowLine::RemoveFromTutorialSystem() {
     GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
 }
 
-void DrowLine::ShowWallTutorial() { StartCoroutine(WallTutorial()); }
+void DrowLine::ShowWallTutorial() {
+    StartCoroutine(WallTutorial());
+}
 
 Routine DrowLine::WallTutorial() {
     if (!TutorialWallHint) co_return;
@@ -115,7 +124,8 @@ void DrowLine::SetFirstControl() {
     Log::Info("Days : " + std::to_string(days));
     const std::string level = manager->Level.LevelId;
     const bool endless = manager->GameMode == MetaData::GameMode::Endless;
-    const bool early = endless ? manager->CountEndless < 3 : (level == "Planet_1_Level_1" || level == "Planet_1_Level_2");
+    const bool early =
+        endless ? manager->CountEndless < 3 : (level == "Planet_1_Level_1" || level == "Planet_1_Level_2");
     manager->FirstControl = !(days < 2.0 && early);
 }
 

@@ -63,7 +63,8 @@ void FinishLine::showFinishUI() {
         round->RoundResult = "lose";
         if (result) {
             SetShown(result->LoseGameObject, true);
-            if (result->HelpContinueByAdsButton) result->HelpContinueByAdsButton->gameObject().SetActive(false);
+            if (result->HelpContinueByAdsButton)
+                result->HelpContinueByAdsButton->gameObject().SetActive(false);
         }
     } else {
         round->RoundResult = "win";

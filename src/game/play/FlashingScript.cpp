@@ -12,7 +12,8 @@ void FlashingScript::OnEnable() {
     if (!LensTransform) return;
     IngameManagers* round = IngameManagers::Instance;
     Camera* camera = Camera::main();
-    const Vec3 star = round && round->NuxaBall ? round->NuxaBall->transform().position() : transform().position();
+    const Vec3 star =
+        round && round->NuxaBall ? round->NuxaBall->transform().position() : transform().position();
     if (camera) PosPall = camera->WorldToScreenPoint(star);
     Transform& lens = LensTransform->transform();
     lens.SetPosition({PosPall.x, PosPall.y, 0});

@@ -25,7 +25,9 @@ constexpr float kShortestInterval = 0.05f;
 // A schedule whose period cannot be worked out (no friendly stars) fires once, at the start.
 constexpr float kNever = 1e9f;
 
-bool OnFirstLevel() { return IngameManagers::IsMission() && IngameManagers::LevelId() == kFirstLevel; }
+bool OnFirstLevel() {
+    return IngameManagers::IsMission() && IngameManagers::LevelId() == kFirstLevel;
+}
 
 }  // namespace
 
@@ -36,13 +38,15 @@ void GenerateTrap::Start() {
         const ZelmoraCore::Level& level = GameManager::instance->Level;
         const auto friends = static_cast<float>(level.FriendlyPlanets.size());
         const float speed = IngameManagers::Instance ? IngameManagers::Instance->Speed : 1;
-        const float mission = IngameManagers::Instance ? IngameManagers::Instance->MissionLenght : level.PlayDistance();
+        const float mission =
+            IngameManagers::Instance ? IngameManagers::Instance->MissionLenght : level.PlayDistance();
         timeIniStar = mission / 3 / friends / (speed * 2.7f);
         StartLevelCount = static_cast<int32_t>(level.FriendlyPlanets.size());
         GeneratFriendlyStars();
         if (level.LevelId == kFirstLevel && FirstLevel) {
             GameObject* parent = ParentObject.Get();
-            GameObject& layout = Instantiate(FirstLevel, parent ? parent->transform().position() : Vec3{}, {}, parent);
+            GameObject& layout =
+                Instantiate(FirstLevel, parent ? parent->transform().position() : Vec3{}, {}, parent);
             layout.transform().localScale = {1, 1, 1};
             layout.SetActive(true);
         }
@@ -68,10 +72,13 @@ void GenerateTrap::StartTrapAgain() {
     }
 }
 
-void GenerateTrap::StopGeneratorTrap() { CancelInvoke(kInitTrap); }
+void GenerateTrap::StopGeneratorTrap() {
+    CancelInvoke(kInitTrap);
+}
 
 void GenerateTrap::GeneratFriendlyStars() {
-    const float period = std::isfinite(timeIniStar) && timeIniStar > 0 ? std::max(timeIniStar, kShortestInterval) : kNever;
+    const float period =
+        std::isfinite(timeIniStar) && timeIniStar > 0 ? std::max(timeIniStar, kShortestInterval) : kNever;
     InvokeRepeating([this] { IniFriendStar(); }, 0, period, kFriendStar);
 }
 
@@ -83,7 +90,8 @@ void GenerateTrap::InitTrap() {
     round->score += 1;
     const std::string score = std::to_string(round->score);
     if (round->ScoreText) round->ScoreText->text = score;
-    if (round->ResultMission && round->ResultMission->ScoreText) round->ResultMission->ScoreText->text = "SCORE " + score;
+    if (round->ResultMission && round->ResultMission->ScoreText)
+        round->ResultMission->ScoreText->text = "SCORE " + score;
     if (round->ScoreValueAfterCrash) round->ScoreValueAfterCrash->text = score;
 }
 
@@ -92,9 +100,12 @@ void GenerateTrap::GeneraterTrap() {
     const Vec3 at = SpawnPoint(Selector ? iniPosition1 : iniPosition2);
     const Prefab* chosen = nullptr;
     if (!IngameManagers::IsMission()) {
-        if (!ArryTraps.empty()) chosen = &ArryTraps[static_cast<size_t>(Random::Range(0, static_cast<int>(ArryTraps.size())))];
-    } else if (IngameManagers::Instance && !IngameManagers::Instance->IsMissionWillFinish && !currntLevelTrap.empty()) {
-        chosen = &currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
+        if (!ArryTraps.empty())
+            chosen = &ArryTraps[static_cast<size_t>(Random::Range(0, static_cast<int>(ArryTraps.size())))];
+    } else if (IngameManagers::Instance && !IngameManagers::Instance->IsMissionWillFinish &&
+               !currntLevelTrap.empty()) {
+        chosen =
+            &currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     }
     if (chosen) {
         GameObject& trap = Spawn(*chosen, at);
@@ -105,9 +116,12 @@ void GenerateTrap::GeneraterTrap() {
 }
 
 void GenerateTrap::GenerateTrapFirstLevel() {
-    if (!IngameManagers::IsMission() || !IngameManagers::Instance || IngameManagers::Instance->IsMissionWillFinish) return;
+    if (!IngameManagers::IsMission() || !IngameManagers::Instance ||
+        IngameManagers::Instance->IsMissionWillFinish)
+        return;
     if (currntLevelTrap.empty()) return;
-    const Prefab& chosen = currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
+    const Prefab& chosen =
+        currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     GameObject& trap = Spawn(chosen, SpawnPoint(iniPosition2, 6));
     if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
     L_activeTraps.emplace_back(trap);
@@ -115,7 +129,8 @@ void GenerateTrap::GenerateTrapFirstLevel() {
 }
 
 void GenerateTrap::IniFriendStar() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame || Time::timeScale != 1.0f || StartLevelCount < 1) return;
+    if (OnFirstLevel() || !IngameManagers::IsStartGame || Time::timeScale != 1.0f || StartLevelCount < 1)
+        return;
     if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
     if (!FrindStar) return;
     GameObject& star = Spawn(FrindStar, SpawnPoint(Selector ? iniPosition1 : iniPosition2));

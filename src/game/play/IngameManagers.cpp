@@ -34,10 +34,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-bool IsShown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+bool IsShown(const Ref<GameObject>& object) {
+    return object && object->activeSelf();
+}
 
 std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
@@ -47,7 +50,9 @@ MetaData::GameMode IngameManagers::Mode() {
     return GameManager::instance ? GameManager::instance->GameMode : MetaData::GameMode::Endless;
 }
 
-std::string IngameManagers::LevelId() { return GameManager::instance ? GameManager::instance->Level.LevelId : std::string(); }
+std::string IngameManagers::LevelId() {
+    return GameManager::instance ? GameManager::instance->Level.LevelId : std::string();
+}
 
 void IngameManagers::Awake() {
     IsStartGame = false;
@@ -108,10 +113,12 @@ void IngameManagers::Start() {
         if (level.MaximumVelocity > 0) {
             Speed = level.MaximumVelocity;
         } else {
-            Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " + std::to_string(Speed));
+            Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
+                         std::to_string(Speed));
         }
         if (WorldText) WorldText->text = Upper(level.DisplayNameWorld()) + ":";
-        if (LevelText) LevelText->text = std::to_string(level.Id) + "/" + std::to_string(level.CountLevelWorld());
+        if (LevelText)
+            LevelText->text = std::to_string(level.Id) + "/" + std::to_string(level.CountLevelWorld());
     } else {
         StartCoroutine(SpeedSchedule());
     }
@@ -126,7 +133,8 @@ void IngameManagers::Start() {
         };
     }
 
-    if (BestScoreText) BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
+    if (BestScoreText)
+        BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
     if (btnContenue) btnContenue->interactable = PlayServices::RewardedAdLoaded();
 
     TouchSlide(Control);
@@ -172,7 +180,8 @@ void IngameManagers::AddWallEffect(size_t index) {
     GameObject* parent = RefranceParticalWalls && RefranceParticalWalls->transform().parent()
                              ? &RefranceParticalWalls->transform().parent()->gameObject()
                              : nullptr;
-    GameObject& effect = Instantiate(ParticlWalls[index], parent ? parent->transform().position() : Vec3{}, {}, parent);
+    GameObject& effect =
+        Instantiate(ParticlWalls[index], parent ? parent->transform().position() : Vec3{}, {}, parent);
     effect.transform().localScale = {1, 1, 1};
 }
 
@@ -285,7 +294,8 @@ void IngameManagers::CalclateDistanceWithSlider() {
 }
 
 void IngameManagers::CheckGameDistance() {
-    if (NuxaBall && MissionLenght < NuxaBall->transform().position().y + kFinishWarning) IsMissionWillFinish = true;
+    if (NuxaBall && MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
+        IsMissionWillFinish = true;
 }
 
 }  // namespace nuxa

@@ -58,7 +58,8 @@ void IngameManagers::Crash() {
     menuWait = StartCoroutine(DurationToshowMenu());
     if (!IsMission()) {
         if (btnContenue) btnContenue->interactable = PlayServices::RewardedAdLoaded();
-        if (BestScoreText) BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
+        if (BestScoreText)
+            BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
         return;
     }
     if (!ResultMission) return;
@@ -92,7 +93,9 @@ Routine IngameManagers::DurationToshowMenu() {
     menuWait = 0;
 }
 
-void IngameManagers::DurationThenSetScore() { menuWait = StartCoroutine(DurationToshowMenu()); }
+void IngameManagers::DurationThenSetScore() {
+    menuWait = StartCoroutine(DurationToshowMenu());
+}
 
 void IngameManagers::CollectStar() {
     ++LogicStarCount;
@@ -262,7 +265,9 @@ void IngameManagers::CalclateHealthPlayer() {
     }
 }
 
-void IngameManagers::ShowStar(bool show) { SetShown(NuxaBall, show); }
+void IngameManagers::ShowStar(bool show) {
+    SetShown(NuxaBall, show);
+}
 
 void IngameManagers::HideFlashes() {
     SetShown(Flash, false);

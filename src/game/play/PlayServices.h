@@ -14,7 +14,8 @@ public:
     // alone when closed early).
     static inline std::function<void()> LoadRewardedAd;
     static inline std::function<bool()> IsRewardedAdLoaded;
-    static inline std::function<void(std::function<void()> onReward, std::function<void()> onClosed)> ShowRewardedAd;
+    static inline std::function<void(std::function<void()> onReward, std::function<void()> onClosed)>
+        ShowRewardedAd;
 
     // Analytics: one-argument and two-argument SendHeatMap, and SendHeatMapControl.
     static inline std::function<void(const std::string& name)> SendHeatMap;

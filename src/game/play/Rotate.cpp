@@ -4,7 +4,9 @@
 
 namespace nuxa {
 
-void Rotate::Start() { angles = transform().localEulerAngles; }
+void Rotate::Start() {
+    angles = transform().localEulerAngles;
+}
 
 void Rotate::Update() {
     angles.y += 100 * Time::deltaTime;

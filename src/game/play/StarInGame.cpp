@@ -7,7 +7,9 @@
 
 namespace nuxa {
 
-void StarInGame::LateUpdate() { transform().Translate({0, -Speed * Time::deltaTime, 0}); }
+void StarInGame::LateUpdate() {
+    transform().Translate({0, -Speed * Time::deltaTime, 0});
+}
 
 void StarInGame::OnTriggerEnter2D(Collider2D& other) {
     if (!other.CompareTag("Player")) return;

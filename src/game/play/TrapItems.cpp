@@ -14,7 +14,9 @@ constexpr float kSwallowSeconds = 0.5f;
 
 }  // namespace
 
-void TrapItems::Awake() { body = GetComponent<Collider2D>(); }
+void TrapItems::Awake() {
+    body = GetComponent<Collider2D>();
+}
 
 void TrapItems::Update() {
     if (StopMoveAtFinishLine) return;

@@ -21,7 +21,8 @@ void WallScript::Start() {
     if (cam) {
         distanceZ = std::fabs(cam->transform().position().z + ManagerPosition.z);
         leftConstraint = cam->ScreenToWorldPoint({0, 0, distanceZ}).x;
-        RightConstraint = cam->ScreenToWorldPoint({static_cast<float>(Application::ScreenWidth()), 0, distanceZ}).x;
+        RightConstraint =
+            cam->ScreenToWorldPoint({static_cast<float>(Application::ScreenWidth()), 0, distanceZ}).x;
     }
     if (IngameManagers::Instance) IngameManagers::Instance->SetWallInScreenSizePhone();
 }

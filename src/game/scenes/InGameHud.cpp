@@ -22,7 +22,9 @@ namespace {
 constexpr Color kGold = Color::Hex(0xFFD45C);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 
-RectTransform& Rt(Component& c) { return *c.GetComponent<RectTransform>(); }
+RectTransform& Rt(Component& c) {
+    return *c.GetComponent<RectTransform>();
+}
 
 // Places an element by its top-left corner, measured from the parent's top-left (canvas units).
 void PlaceTopLeft(RectTransform& rt, float x, float y, float w, float h) {
@@ -86,10 +88,12 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
     pause.interactable = false;
     round.PuaseButton = &pause;
 
-    Button& control = UiFactory::CreateIconButton("TouchSlideButton", hud, "Icon/Touch", "ButtonRound", {120, 120});
+    Button& control =
+        UiFactory::CreateIconButton("TouchSlideButton", hud, "Icon/Touch", "ButtonRound", {120, 120});
     PlaceTopRight(Rt(control), 46, 206, 120, 120);
     round.TouchSlideButton = &control;
-    if (Transform* icon = control.transform().Find("Icon")) round.IconTouch = icon->gameObject().GetComponent<Image>();
+    if (Transform* icon = control.transform().Find("Icon"))
+        round.IconTouch = icon->gameObject().GetComponent<Image>();
     round.TouchSprite = Sprites::Get("Icon/Touch");
     round.SlideSprite = Sprites::Get("Icon/Slide");
     round.ContinueWithoutAds = Sprites::Get("Icon/Play");
@@ -146,7 +150,8 @@ void BuildHealth(IngameManagers& round, GameObject* hud) {
     RectTransform& container = UiFactory::Element("ContainerHealth", hud);
     PlaceTopLeft(container, 40, 330, 330, 100);
     for (int i = 0; i < 3; ++i) {
-        Image& heart = UiFactory::CreateImage("Health" + std::to_string(i + 1), &container.gameObject(), "Icon/Heart");
+        Image& heart =
+            UiFactory::CreateImage("Health" + std::to_string(i + 1), &container.gameObject(), "Icon/Heart");
         heart.raycastTarget = false;
         PlaceTopLeft(Rt(heart), i * 105.0f, 0, 96, 96);
         round.ListHealth.emplace_back(heart.gameObject());

@@ -94,12 +94,13 @@ void BuildPlayerStar(GameObject& object, int world) {
 }  // namespace
 
 float InGamePrefabs::TrapRadius(int world, int planet) {
-    static const std::array<float, kWorlds * kPlanets> radii = [] {
+    static const std::array<float, kWorlds* kPlanets> radii = [] {
         std::array<float, kWorlds * kPlanets> out{};
         for (int w = 1; w <= kWorlds; ++w) {
             for (int p = 1; p <= kPlanets; ++p) {
                 const ArtImage image = art::Draw("Trap/" + std::to_string(w) + "/" + std::to_string(p));
-                out[static_cast<size_t>((w - 1) * kPlanets + (p - 1))] = image.bodyRadius / Sprites::kPixelsPerUnit;
+                out[static_cast<size_t>((w - 1) * kPlanets + (p - 1))] =
+                    image.bodyRadius / Sprites::kPixelsPerUnit;
             }
         }
         return out;
@@ -112,7 +113,8 @@ std::vector<Prefab> InGamePrefabs::Traps() {
     std::vector<Prefab> traps;
     for (int w = 1; w <= kWorlds; ++w) {
         for (int p = 1; p <= kPlanets; ++p) {
-            traps.push_back({MetaData::Name(MetaData::PlanetOf(w, p)), [w, p](GameObject& o) { BuildTrap(o, w, p); }});
+            traps.push_back(
+                {MetaData::Name(MetaData::PlanetOf(w, p)), [w, p](GameObject& o) { BuildTrap(o, w, p); }});
         }
     }
     return traps;
@@ -165,9 +167,9 @@ Prefab InGamePrefabs::FirstLevelLayout() {
                     float x, y;
                     int planet;
                 };
-                const Body bodies[] = {{-1.4f, 4.5f, 1}, {1.7f, 8.5f, 2}, {-0.4f, 12.5f, 1}, {1.9f, 16.5f, 2},
-                                       {-1.9f, 20.0f, 1}, {0.6f, 24.0f, 2}, {-1.2f, 28.0f, 1}, {1.5f, 32.0f, 2},
-                                       {-0.2f, 36.0f, 1}};
+                const Body bodies[] = {{-1.4f, 4.5f, 1},  {1.7f, 8.5f, 2},   {-0.4f, 12.5f, 1},
+                                       {1.9f, 16.5f, 2},  {-1.9f, 20.0f, 1}, {0.6f, 24.0f, 2},
+                                       {-1.2f, 28.0f, 1}, {1.5f, 32.0f, 2},  {-0.2f, 36.0f, 1}};
                 int index = 0;
                 for (const Body& b : bodies) {
                     GameObject& body = GameObject::Create("Planet" + std::to_string(++index), &object);

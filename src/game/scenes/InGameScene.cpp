@@ -30,10 +30,10 @@ namespace {
 constexpr float kViewHalfHeight = 5;
 // The art kit draws the play field's pictures for a 540-pixel-wide view at 96 pixels a unit.
 constexpr float kArtWidth = 540.0f / 96;
-constexpr float kWallDepth = 1.0f;     // how far a wall's trigger reaches outwards
-constexpr float kWallInset = 0.25f;    // its inner edge lies this far outside the marker
-constexpr float kRemoverDrop = 8;      // below the view origin: under the bottom edge
-constexpr float kFloorLift = 0.95f;    // world units
+constexpr float kWallDepth = 1.0f;   // how far a wall's trigger reaches outwards
+constexpr float kWallInset = 0.25f;  // its inner edge lies this far outside the marker
+constexpr float kRemoverDrop = 8;    // below the view origin: under the bottom edge
+constexpr float kFloorLift = 0.95f;  // world units
 
 float ViewHalfWidth() {
     const float w = static_cast<float>(std::max(1, Application::ScreenWidth()));
@@ -47,7 +47,8 @@ GameObject& Asleep(const std::string& name, GameObject* parent = nullptr) {
     return object;
 }
 
-ParticleSystem& Burst(GameObject& object, const char* sprite, Color color, int count, float speed, float life) {
+ParticleSystem& Burst(GameObject& object, const char* sprite, Color color, int count, float speed,
+                      float life) {
     auto& particles = object.AddComponent<ParticleSystem>();
     particles.spriteName = sprite;
     particles.startColor = color;
@@ -90,7 +91,8 @@ void WireView(IngameManagers& round, GameObject& view) {
     BuildWall(view, "Left", -1);
     BuildWall(view, "Right", 1);
     round.LeftWall = view.transform().Find("Left") ? &view.transform().Find("Left")->gameObject() : nullptr;
-    round.RightWall = view.transform().Find("Right") ? &view.transform().Find("Right")->gameObject() : nullptr;
+    round.RightWall =
+        view.transform().Find("Right") ? &view.transform().Find("Right")->gameObject() : nullptr;
 
     GameObject& remover = GameObject::Create("DeleteTrap", &view);
     remover.transform().localPosition = {0, -kRemoverDrop, 0};
@@ -114,7 +116,9 @@ void InGameScene::Register(SceneManager& scenes) {
     scenes.Register(MetaData::ConstVariable::Scenes::GameSceane, &InGameScene::Build);
 }
 
-void InGameScene::EnsureSystems(Engine& engine) { AddStandardSystems(engine); }
+void InGameScene::EnsureSystems(Engine& engine) {
+    AddStandardSystems(engine);
+}
 
 void InGameScene::Build(Scene& /*scene*/) {
     EnsureSystems(Engine::Current());
@@ -134,7 +138,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     ground.sprite = round.BG_Floor_Sprite.empty() ? nullptr : round.BG_Floor_Sprite[1];
     if (ground.sprite) {
         // Raised so that the launch pad drawn near the floor's bottom sits under the star.
-        floor.transform().localPosition = {0, -kViewHalfHeight + kFloorLift + ground.sprite->WorldSize().y * floorScale / 2, 0};
+        floor.transform().localPosition = {
+            0, -kViewHalfHeight + kFloorLift + ground.sprite->WorldSize().y * floorScale / 2, 0};
     }
     round.BG_Floor = &ground;
 

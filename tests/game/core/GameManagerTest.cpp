@@ -97,7 +97,8 @@ TEST_F(GameManagerTest, FirstStartPlaysAtMinusTwentyAndMutingIsRememberedThrough
         ASSERT_EQ(manager.SoundManager->AllSound.size(), 3u);
         manager.SoundManager->Mute(true);
         EXPECT_EQ(GameManager::Scurity.Reading(Keys::SoundFile), "0");
-        EXPECT_NE(PlayerPrefs::GetString(Keys::SoundFile), "0") << "the switch goes through the protected store";
+        EXPECT_NE(PlayerPrefs::GetString(Keys::SoundFile), "0")
+            << "the switch goes through the protected store";
         EXPECT_EQ(manager.SoundGame, MetaData::Sound::Disable);
         Destroy(&manager.gameObject());
         harness.Step();

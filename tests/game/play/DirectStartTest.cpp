@@ -24,8 +24,10 @@ TEST(DirectStart, ChecksTheModeAndLevelAgainstThePackagedWorld) {
         {"InGame", "mission", "Planet_3_Level_4", ""},
         {"InGame", "", "Planet_10_Level_15", ""},
         {"", "", "", ""},
-        {"InGame", "mission", "", "--mode mission needs --level; the levels are Planet_1_Level_1 to Planet_10_Level_15"},
-        {"InGame", "mission", "Planet_3_Level_16", "unknown level \"Planet_3_Level_16\"; the levels are Planet_1_Level_1"},
+        {"InGame", "mission", "",
+         "--mode mission needs --level; the levels are Planet_1_Level_1 to Planet_10_Level_15"},
+        {"InGame", "mission", "Planet_3_Level_16",
+         "unknown level \"Planet_3_Level_16\"; the levels are Planet_1_Level_1"},
         {"InGame", "mission", "planet_3_level_4", "unknown level"},
         {"InGame", "arcade", "", "unknown mode \"arcade\"; the modes are endless and mission"},
         {"InGame", "endless", "Planet_1_Level_1", "an endless round has no level"},
@@ -87,7 +89,8 @@ Outcome Fly(AutoPlayer::Field f) {
             ++out.flips;
         }
         f.star = f.star + Vec2{f.heading * f.climb * dt, f.climb * dt};
-        if (f.star.x - f.starRadius <= f.leftInner || f.star.x + f.starRadius >= f.rightInner) out.crossed = true;
+        if (f.star.x - f.starRadius <= f.leftInner || f.star.x + f.starRadius >= f.rightInner)
+            out.crossed = true;
         for (auto& b : f.bodies) {
             b.position.y -= b.fallSpeed * dt;
             const bool touching = Vec2::Distance(b.position, f.star) < b.radius + f.starRadius;

@@ -42,7 +42,9 @@ protected:
         const int64_t limit = std::llround(seconds * 60);
         for (int64_t f = 0; f < limit; ++f) {
             const std::string& result = Round().RoundResult;
-            if (result == "win" || result == "lose" || (result == "crashed" && Round().CrashMenu->activeSelf())) break;
+            if (result == "win" || result == "lose" ||
+                (result == "crashed" && Round().CrashMenu->activeSelf()))
+                break;
             harness.Step();
         }
         EndState s;
@@ -54,14 +56,16 @@ protected:
         s.result = Round().RoundResult;
         std::ostringstream detail;
         detail << "view " << Milli(Round().transform().position()) << "\n";
-        detail << "star " << Milli(StarAt()) << " heading " << (Star().Direction.x > 0 ? "right" : "left") << "\n";
-        detail << "speed " << std::lround(Round().Speed * 1000) << " plant " << std::lround(Spawner().PlantSpeed * 1000)
+        detail << "star " << Milli(StarAt()) << " heading " << (Star().Direction.x > 0 ? "right" : "left")
                << "\n";
+        detail << "speed " << std::lround(Round().Speed * 1000) << " plant "
+               << std::lround(Spawner().PlantSpeed * 1000) << "\n";
         for (Transform* child : Spawner().transform().Children()) {
             detail << child->gameObject().name << " " << Milli(child->position()) << "\n";
         }
         s.detail = detail.str();
-        s.hash = Fnv1a(std::to_string(s.frames) + "|" + std::to_string(s.score) + "|" + s.result + "|" + s.detail);
+        s.hash =
+            Fnv1a(std::to_string(s.frames) + "|" + std::to_string(s.score) + "|" + s.result + "|" + s.detail);
         return s;
     }
 
@@ -75,8 +79,8 @@ protected:
         EXPECT_EQ(s.result, result);
         EXPECT_EQ(s.hash, hash) << "end state:\n" << s.detail;
         if (::testing::Test::HasFailure()) {
-            std::printf("actual: Expect(s, %" PRId64 ", %d, %d, %d, %d, \"%s\", 0x%016" PRIx64 "ull);\n", s.frames,
-                        s.score, s.stars, s.crashes, s.flips, s.result.c_str(), s.hash);
+            std::printf("actual: Expect(s, %" PRId64 ", %d, %d, %d, %d, \"%s\", 0x%016" PRIx64 "ull);\n",
+                        s.frames, s.score, s.stars, s.crashes, s.flips, s.result.c_str(), s.hash);
         }
     }
 };

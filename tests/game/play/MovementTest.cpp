@@ -17,9 +17,7 @@ protected:
         ASSERT_TRUE(IngameManagers::IsStartGame);
     }
     float Heading() { return Star().Direction.x; }
-    void UseSlide() {
-        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::Control, "1");
-    }
+    void UseSlide() { GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::Control, "1"); }
     void Swipe(Vec2 from, Vec2 to) {
         input->Swipe(from, to);
         Settle();

@@ -73,7 +73,9 @@ protected:
         input->Tap(at);
         Settle();
     }
-    void Settle() { harness.StepUntil([&] { return input->Idle(); }, 600); }
+    void Settle() {
+        harness.StepUntil([&] { return input->Idle(); }, 600);
+    }
     void StepSeconds(double seconds) { harness.StepSeconds(seconds); }
 
     // Removes what the spawner made so far and stops it, for tests that place things by hand.

@@ -20,7 +20,8 @@ protected:
         auto matches = [&](const std::vector<Ref<RectTransform>>& points) {
             for (const auto& p : points) {
                 const Vec2 screen = p->ScreenRect().center();
-                if (std::fabs(Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0}).x - worldX) < 1e-4f) return true;
+                if (std::fabs(Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0}).x - worldX) < 1e-4f)
+                    return true;
             }
             return false;
         };
@@ -122,7 +123,8 @@ TEST_F(SpawnTest, TheFirstLevelUsesItsHandMadeLayoutInsteadOfSpawns) {
     ASSERT_TRUE(FirstMissionScript::instance);
     for (const auto& body : FirstMissionScript::instance->Planet) {
         ASSERT_TRUE(body);
-        EXPECT_TRUE(body->GetComponent<CircleCollider2D>()->enabled()) << "outside the tutorial the bodies are solid";
+        EXPECT_TRUE(body->GetComponent<CircleCollider2D>()->enabled())
+            << "outside the tutorial the bodies are solid";
     }
     for (const auto& stop : FirstMissionScript::instance->Triggered) EXPECT_FALSE(stop->activeSelf());
     Star().EffectCollistion = false;
