@@ -1,7 +1,7 @@
-// One rendered frame of a busy world at 540 x 960 with SDL's software renderer (the headless
-// screenshot path): a scrolling tiled background, the floor, seventy rotated trap bodies, twenty
-// friendly stars, the player's star with its sparks, and a screen of nine-sliced panels and
-// text lines on top.
+// One rendered frame at 540 x 960 with SDL's software renderer (the headless screenshot path):
+// the Gallery scene as the game shows it, and a busy world: a scrolling tiled background, the
+// floor, seventy rotated trap bodies, twenty friendly stars, the player's star with its sparks,
+// and a screen of nine-sliced panels and text lines on top.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 
@@ -108,7 +109,32 @@ void BusyFrame(benchmark::State& state) {
     Sprites::Clear();
 }
 
+void GalleryFrame(benchmark::State& state) {
+    Application::SetScreenSize(540, 960);
+    auto renderer = SdlRenderer::Offscreen(540, 960);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Harness harness;
+    harness.WithStandardSystems();
+    Sprites::SetRenderer(renderer.get());
+    Sprites::Preload();
+    RegisterGameScenes(harness.Scenes());
+    harness.Scenes().LoadSceneImmediately("Gallery");
+    harness.StepFrames(3);  // lay out and draw every picture once before timing
+    for (auto _ : state) {
+        RenderSystem::DrawFrame(*renderer);
+        renderer->Present();
+    }
+    if (const char* png = std::getenv("NUXA_BENCH_GALLERY_PNG")) renderer->SaveScreenshot(png);
+    RenderLayers::Clear();
+    Sprites::SetRenderer(nullptr);
+    Sprites::Clear();
+}
+
 }  // namespace
 
+BENCHMARK(GalleryFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_MAIN();
