@@ -98,14 +98,14 @@ TEST(SoundSynth, ClipsAreValidWavFilesOfTheExpectedShape) {
         }
 
         // SDL (what the mixer uses underneath) reads it with the same format.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec loaded;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
-        ASSERT_NE(SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, 44100);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, c.channels);
+        ASSERT_NE(SDL_LoadWAV_RW(rw, 1, &loaded, &buffer, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(loaded.freq, 44100);
+        EXPECT_EQ(loaded.format, AUDIO_S16LSB);
+        EXPECT_EQ(loaded.channels, c.channels);
         EXPECT_EQ(length, c.bytes.size() - 44);
         SDL_FreeWAV(buffer);
     }

@@ -131,14 +131,14 @@ void LitSphere(const PixelView& target, const PixelView& surface, double cx, dou
             const float shade = ambient + (1 - ambient) * (0.35f * wrap + 0.65f * std::max(0.0f, nl)) * 1.15f;
             const float h1 = std::max(0.0f, nx * hx + ny * hy + nz * hz), h2 = h1 * h1, h4 = h2 * h2,
                         h8 = h4 * h4;
-            const float spec = specular * h8 * h8 * h8;
+            const float shine = specular * h8 * h8 * h8;
             const float e = 1 - nz, edge = e * e * std::sqrt(e);
             const float rim =
                 rimStrength * edge * std::clamp(0.25f + (nx * -lx + ny * -ly) * 0.9f, 0.0f, 1.0f);
             const float haze = atmoAlpha * edge * 0.8f;
-            const float cr = std::min(1.0f, br * shade + rimR * rim + atmoR * haze + spec);
-            const float cg = std::min(1.0f, bg * shade + rimG * rim + atmoG * haze + spec);
-            const float cb = std::min(1.0f, bb * shade + rimB * rim + atmoB * haze + spec);
+            const float cr = std::min(1.0f, br * shade + rimR * rim + atmoR * haze + shine);
+            const float cg = std::min(1.0f, bg * shade + rimG * rim + atmoG * haze + shine);
+            const float cb = std::min(1.0f, bb * shade + rimB * rim + atmoB * haze + shine);
             if (coverage >= 1.0f) {
                 out = 0xff000000u | static_cast<uint32_t>(cr * 255.0f + 0.5f) << 16 |
                       static_cast<uint32_t>(cg * 255.0f + 0.5f) << 8 |
