@@ -67,7 +67,8 @@ std::string ResolveScene(const SceneManager& scenes, const std::string& asked, s
         error = "unknown scene \"" + asked + "\"; the scenes are: " + Join(scenes.RegisteredNames());
         return {};
     }
-    for (const char* fallback : {"Entry", "Gallery"}) {
+    // Until the start-up scene exists, a plain start plays a round.
+    for (const char* fallback : {"Entry", "InGame", "Gallery"}) {
         if (scenes.IsRegistered(fallback)) return fallback;
     }
     error = "there is no scene to start; the scenes are: " + Join(scenes.RegisteredNames());
