@@ -13,6 +13,8 @@
 #include "engine/ui/UiFactory.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/RoundSummary.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/SecondAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
@@ -102,6 +104,7 @@ void DirectStart::EnsureGameManager() {
 
 void DirectStart::Prepare(const AppOptions& options) {
     GameManager& manager = CreateGameManager();
+    CreateAdComponents();
     LoadWorldAndPlayer();
     const bool mission = options.mode == "mission" || (options.mode.empty() && !options.level.empty());
     std::string error;
@@ -136,6 +139,11 @@ GameManager& DirectStart::CreateGameManager() {
     manager.Loading_Panel = &LoadingPanel();
     object.AddComponent<RoundSummary>();
     return manager;
+}
+
+void DirectStart::CreateAdComponents() {
+    if (!AdsManager::instance) GameObject::Create("AdsManager").AddComponent<AdsManager>();
+    if (!SecondAdsManager::instance) GameObject::Create("SecondAdsManager").AddComponent<SecondAdsManager>();
 }
 
 void DirectStart::LoadWorldAndPlayer() {

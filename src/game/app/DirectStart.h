@@ -1,7 +1,8 @@
 #pragma once
 // Starting a round straight from the command line (--scene InGame --mode ... --level ...), for
 // development and tests: what the start-up and the mission map would have set up is made here.
-// The long-lived game-manager object (sound, run summary) is created and kept across loads, the
+// The long-lived game-manager object (sound, run summary) and the two ad components (each on
+// an object of its own, kept across loads by the component) are created, the
 // player record and the world model are read from the device and the packaged world (no
 // backend), and the game manager gets the mode and level the way the mission map sets them.
 // A direct start counts as a player who has done the control tutorial and is not a new account
@@ -26,6 +27,9 @@ public:
 
     // The pieces of Prepare, for tests.
     static GameManager& CreateGameManager();
+    // AdsManager and SecondAdsManager, as the start-up scene holds them; a second call adds
+    // nothing (the components keep their first instance).
+    static void CreateAdComponents();
     static void LoadWorldAndPlayer();
     // Sets the mode and level the way the main menu and the mission map do; false (with a
     // message) when the level id is not in the loaded world.

@@ -19,6 +19,8 @@ void RoundSummary::LateUpdate() {
     lastResult = now->RoundResult;
 
     RunSummary& summary = App::Summary();
+    // The next-level button changes the level between rounds.
+    if (GameManager::instance && IngameManagers::IsMission()) summary.level = GameManager::instance->Level.LevelId;
     summary.score = now->score;
     summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->Bestscore;
     summary.stars = now->LogicStarCount;

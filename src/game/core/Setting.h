@@ -2,7 +2,7 @@
 // The game-wide settings record: filled from the backend's title data at each start, plus the
 // loaded world map and planet catalogue. Plain data; the start-up object owns the one the game
 // reads (InitializeDataScript's SettingGame). Until data arrives every field keeps its value from
-// creation: texts empty, flags false, time zero.
+// creation: texts empty (but the Endless crash limit, "3"), flags false, time zero.
 #include <chrono>
 #include <string>
 
@@ -14,7 +14,7 @@ struct Setting {
     std::string VoteButton;           // store-page address (rating button, update prompt)
     std::string VoteButtonIOS;        // the other platform's store page; nothing opens it
     std::string CurrentLevel;         // unused
-    std::string MaxCrashEndlessOpps;  // decimal: crashes after which Endless offers no continue
+    std::string MaxCrashEndlessOpps = "3";  // decimal: crashes after which Endless offers no continue
     bool IsTester = false;
     bool MiniAnalytics = false;  // the game's own usage counters are counted and sent
     ZelmoraCore::Planet Planets;

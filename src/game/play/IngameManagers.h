@@ -141,6 +141,9 @@ public:
     static MetaData::GameMode Mode();
     static bool IsMission() { return Mode() == MetaData::GameMode::Mission; }
     static std::string LevelId();
+    // Loads a scene at the end of the frame; leaving for one this build lacks ("Main" until the
+    // menus exist) ends the run where it stands, so the run summary reports the round.
+    static void LoadScene(const char* name);
 
 private:
     Routine SpeedSchedule();
@@ -153,10 +156,10 @@ private:
     void ShowStar(bool show);
     void HideFlashes();
     void DestroyListedTraps();
-    void LoadScene(const char* name);
 
     std::shared_ptr<Sequence> Seq;
     RoutineId menuWait = 0;
+    bool crashLimitTold = false;  // a crash limit that is not a number was logged this round
 };
 
 }  // namespace nuxa

@@ -34,13 +34,18 @@ void SetShown(const Ref<T>& component, bool shown) {
 }
 
 // The crash count at which Endless offers no more continues; a missing or non-numeric setting
-// never matches, so every crash opens the crash menu.
-int MaxCrashEndless() {
+// never matches (0), so every crash opens the crash menu. Said once a round (`told`).
+int MaxCrashEndless(bool& told) {
     const std::string& text = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return 0;
-    return value;
+    if (error == std::errc() && end == text.data() + text.size() && value > 0) return value;
+    if (!told) {
+        told = true;
+        Log::Warning("PLAY: MaxCrashEndlessOpps is \"" + text +
+                     "\", not a crash count; Endless rounds have no crash limit");
+    }
+    return 0;
 }
 
 }  // namespace
@@ -63,7 +68,6 @@ void IngameManagers::Crash() {
         return;
     }
     if (!ResultMission) return;
-    SetShown(ResultMission, true);
     MissionResultView& result = *ResultMission;
     if (result.HelpCounterOnLost == 0) {
         SetShown(result.HelpContinueByAdsButton, true);
@@ -72,6 +76,8 @@ void IngameManagers::Crash() {
         SetShown(result.HelpContinueByAdsButton, false);
     }
     SetShown(result.LoseGameObject, true);
+    // Shown last: showing the screen checks the continue button against the loaded video.
+    SetShown(ResultMission, true);
 }
 
 Routine IngameManagers::DurationToshowMenu() {
@@ -79,11 +85,11 @@ Routine IngameManagers::DurationToshowMenu() {
     CalclateScoreAndBestScore();
     ++CountCrash;
     if (!IsMission()) {
-        if (OppsUI && CountCrash == MaxCrashEndless()) {
+        if (OppsUI && CountCrash == MaxCrashEndless(crashLimitTold)) {
             SetShown(OppsUI, true);
         } else {
             // Without the game-over panel the crash menu stands in for it, with no continue.
-            if (!OppsUI && CountCrash == MaxCrashEndless() && btnContenue) btnContenue->interactable = false;
+            if (!OppsUI && CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue) btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
     } else if (!ResultMission && RoundResult == "crashed") {
@@ -94,6 +100,9 @@ Routine IngameManagers::DurationToshowMenu() {
 }
 
 void IngameManagers::DurationThenSetScore() {
+    // After a crash the result screen asks again for the wait the crash began: one is enough,
+    // or the crash would count twice.
+    if (menuWait) StopCoroutine(menuWait);
     menuWait = StartCoroutine(DurationToshowMenu());
 }
 
@@ -242,6 +251,9 @@ void IngameManagers::BtnBack_Clicked() {
 
 void IngameManagers::PuaseUIShow() {
     SoundManager::PlayClick();
+    // Only running play pauses: the pause screen's hide sets the time scale to 1, which would
+    // run the round on under a crash or result screen.
+    if (RoundResult != "running" || !OnFinishLineTriger || Time::timeScale == 0) return;
     const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
     if (panel) {
         panel->gameObject().SetActive(true);

@@ -22,6 +22,7 @@
 #include "game/play/WallScript.h"
 #include "game/scenes/InGameHud.h"
 #include "game/scenes/InGamePrefabs.h"
+#include "game/scenes/InGameScreens.h"
 #include "game/scenes/ScrollingBackdrop.h"
 
 namespace nuxa {
@@ -184,11 +185,13 @@ void InGameScene::Build(Scene& /*scene*/) {
     round.FlashStars = &collect;
 
     GameObject& hud = InGameHud::Build(round, spawner, flashing);
+    GameObject& screens = InGameScreens::Build(round);
 
     // Wake everything: the round controller first (it sets the round's statics), then its
     // interface, then the rest. Flash, collect effect and, in Endless, the finish line stay hidden.
     view.SetActive(true);
     hud.SetActive(true);
+    screens.SetActive(true);
     floor.SetActive(true);
     layoutParent.SetActive(true);
     spawnerObject.SetActive(true);

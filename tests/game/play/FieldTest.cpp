@@ -2,6 +2,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "game/play/FinishLine.h"
+#include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
 #include "game/play/TrapItems.h"
 #include "game/play/WallScript.h"
@@ -116,7 +117,10 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         EXPECT_EQ(Round().RoundResult, c.result);
         EXPECT_EQ(Time::timeScale, 0);
         EXPECT_FALSE(Round().FinishLine->activeSelf());
-        EXPECT_TRUE(Round().CrashMenu->activeSelf()) << "the crash menu stands in for the result screen";
+        EXPECT_FALSE(Round().CrashMenu->activeSelf());
+        ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
+        EXPECT_EQ(Round().ResultMission->CongratesObject->activeSelf(), c.stars > 0);
+        EXPECT_EQ(Round().ResultMission->LoseGameObject->activeSelf(), c.stars == 0);
         EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->GetPointByMaximum(), c.stored);
         EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->Chicking(), c.stars > 0);
     }

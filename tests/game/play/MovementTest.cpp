@@ -1,6 +1,7 @@
 // The star's movement and its two control schemes, through the real scene and input path.
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GenericUIScript.h"
 #include "game/play/RoundFixture.h"
 #include "game/storage/ScurityCore.h"
 
@@ -78,6 +79,10 @@ TEST_F(MovementTest, TouchFlipsOnEveryPressButNotOverButtonsOrPanels) {
     Round().UIEnabled = false;
     Tap(pause);
     EXPECT_GT(Heading(), 0);
+    // The press opened the pause screen; back in play, a press steers again.
+    ASSERT_TRUE(Round().PauseUI->gameObject().activeSelf());
+    ASSERT_TRUE(input->Click("PauseUI/ContinueButton"));
+    Settle();
     Tap();
     EXPECT_LT(Heading(), 0);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// A plain Endless overlay: it only tells the round that a panel is up while it is shown.
+#include "game/core/GenericUIScript.h"
+
+namespace nuxa {
+
+class ResultEndless : public GenericUIScript {
+public:
+    void OnEnable() override { Show(); }
+    void OnDisable() override { Hide(); }
+};
+
+}  // namespace nuxa

@@ -1,0 +1,215 @@
+#include "game/scenes/InGameScreens.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/screens/OppsUIScript.h"
+#include "game/play/screens/PauseUIMissionScript.h"
+#include "game/play/screens/PauseUIScript.h"
+#include "game/play/screens/ResultEndless.h"
+#include "game/play/screens/ResultMissionUIScript.h"
+
+namespace nuxa {
+namespace {
+
+constexpr int kScreensOrder = 10;  // above the HUD, below the loading panel and the ad video
+constexpr Color kGold = Color::Hex(0xFFD45C);
+constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
+constexpr Color kDim = Color::Hex(0x05061A, 0.72f);
+
+RectTransform& Rt(Component& c) {
+    return *c.GetComponent<RectTransform>();
+}
+
+// Places an element by its top centre, measured down from the parent's top edge (canvas units).
+void PlaceTop(RectTransform& rt, float x, float y, float w, float h) {
+    rt.anchorMin = rt.anchorMax = {0.5f, 1};
+    rt.pivot = {0.5f, 1};
+    rt.sizeDelta = {w, h};
+    rt.anchoredPosition = {x, -y};
+}
+
+Text& Label(const std::string& name, GameObject* parent, const std::string& text, float size, Color color) {
+    Text& label = UiFactory::CreateText(name, parent, text, size);
+    label.color = color;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.shadow = true;
+    label.wrap = false;
+    label.bestFit = true;
+    label.maxSize = size;
+    label.minSize = size * 0.5f;
+    return label;
+}
+
+// A full-screen dim backdrop that takes every press, named after the screen's field.
+GameObject& Screen(const std::string& name, GameObject* parent) {
+    Image& dim = UiFactory::CreateImage(name, parent, "", kDim);
+    Rt(dim).Stretch();
+    return dim.gameObject();
+}
+
+GameObject& Panel(GameObject* screen, const char* sprite, float w, float h, float lift = 40) {
+    Image& panel = UiFactory::CreateImage("Panel", screen, sprite);
+    Rt(panel).sizeDelta = {w, h};
+    Rt(panel).anchoredPosition = {0, lift};
+    return panel.gameObject();
+}
+
+// A wide button with an icon at its left and the label beside it.
+Button& WideButton(const std::string& name, GameObject* parent, const std::string& label, const char* face,
+                   const char* icon, float y, float w = 640, float h = 150) {
+    Button& button = UiFactory::CreateButton(name, parent, label, face, {w, h});
+    PlaceTop(Rt(button), 0, y, w, h);
+    Image& glyph = UiFactory::CreateImage("Icon", &button.gameObject(), icon);
+    glyph.raycastTarget = false;
+    glyph.preserveAspect = true;
+    RectTransform& g = Rt(glyph);
+    g.anchorMin = g.anchorMax = {0, 0.5f};
+    g.pivot = {0, 0.5f};
+    g.sizeDelta = {h * 0.5f, h * 0.5f};
+    g.anchoredPosition = {h * 0.36f, h * 0.05f};
+    if (Transform* text = button.transform().Find("Text"))
+        text->gameObject().GetComponent<RectTransform>()->StretchWithMargins(h * 0.95f, h * 0.16f, 24, 6);
+    return button;
+}
+
+// A round icon button with a small caption under it.
+Button& RoundButton(const std::string& name, GameObject* parent, const char* icon, const char* face,
+                    const std::string& caption, float x, float y, float size) {
+    Button& button = UiFactory::CreateIconButton(name, parent, icon, face, {size, size});
+    PlaceTop(Rt(button), x, y, size, size);
+    Text& under = Label("Caption", &button.gameObject(), caption, 34, kSoftInk);
+    RectTransform& c = Rt(under);
+    c.anchorMin = c.anchorMax = {0.5f, 0};
+    c.pivot = {0.5f, 1};
+    c.sizeDelta = {size + 80, 50};
+    c.anchoredPosition = {0, -6};
+    return button;
+}
+
+void BuildPause(IngameManagers& round, GameObject* canvas) {
+    GameObject& screen = Screen("PauseUI", canvas);
+    auto& pause = screen.AddComponent<PauseUIScript>();
+    GameObject* box = &Panel(&screen, "PanelDark", 820, 860);
+    PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
+    PlaceTop(Rt(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700, 60);
+    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
+    pause.BackMenuButton = &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
+    round.PauseUI = &pause;
+    screen.SetActive(false);
+}
+
+void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
+    GameObject& screen = Screen("PauseMissionUI", canvas);
+    auto& pause = screen.AddComponent<PauseUIMissionScript>();
+    GameObject* box = &Panel(&screen, "PanelDark", 820, 900);
+    PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
+    PlaceTop(Rt(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700, 60);
+    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
+    pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "ButtonRound", "MAP", -150, 650, 170);
+    pause.RepateButton = &RoundButton("RepateButton", box, "Icon/Retry", "ButtonRound", "RESTART", 150, 650, 170);
+    round.PauseMissionUI = &pause;
+    screen.SetActive(false);
+}
+
+void BuildResultMission(IngameManagers& round, GameObject* canvas) {
+    GameObject& screen = Screen("ResultMission", canvas);
+    auto& result = screen.AddComponent<ResultMissionUIScript>();
+    GameObject* box = &Panel(&screen, "Panel", 900, 1240, 20);
+
+    // Three star seats, the middle one larger and raised; the filled star pops in over the seat.
+    RectTransform& row = UiFactory::Element("Stars", box);
+    PlaceTop(row, 0, 170, 820, 300);
+    const float xs[] = {-250, 0, 250}, sizes[] = {210, 270, 210}, drops[] = {60, 0, 60};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        Image& seat = UiFactory::CreateImage("StarSeat" + n, &row.gameObject(), "Icon/StarEmpty");
+        seat.raycastTarget = false;
+        seat.preserveAspect = true;
+        PlaceTop(Rt(seat), xs[i], drops[i], sizes[i], sizes[i]);
+        Image& star = UiFactory::CreateImage("Star" + n, &seat.gameObject(), "Icon/StarFilled");
+        star.raycastTarget = false;
+        star.preserveAspect = true;
+        Rt(star).Stretch();
+        star.gameObject().SetActive(false);
+        result.Stars.emplace_back(star);
+    }
+    result.StarsText = &Label("StarsText", box, "", 36, kSoftInk);
+    PlaceTop(Rt(*result.StarsText), 0, 480, 700, 50);
+    result.ScoreText = &Label("ScoreText", box, "SCORE 0", 84, kGold);
+    PlaceTop(Rt(*result.ScoreText), 0, 520, 760, 110);
+
+    auto panel = [box](const char* name) -> GameObject& {
+        RectTransform& part = UiFactory::Element(name, box);
+        part.Stretch();
+        part.gameObject().SetActive(false);
+        return part.gameObject();
+    };
+    GameObject& win = panel("CongratesObject");
+    PlaceTop(Rt(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
+    result.GetMoreStarsButton = &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
+    result.HomeButtonWin = &RoundButton("HomeButtonWin", &win, "Icon/Home", "ButtonRound", "MAP", -250, 890, 170);
+    result.RetunButtonWin = &RoundButton("RetunButtonWin", &win, "Icon/Retry", "ButtonRound", "REPLAY", 0, 890, 170);
+    result.ContinueButtonWin =
+        &RoundButton("ContinueButtonWin", &win, "Icon/Next", "ButtonRound", "NEXT", 250, 890, 170);
+
+    GameObject& lose = panel("LoseGameObject");
+    PlaceTop(Rt(Label("Title", &lose, "MISSION FAILED", 80, Color::Hex(0xFF8A8A))), 0, 50, 820, 110);
+    result.HelpContinueByAdsButton =
+        &WideButton("HelpContinueByAdsButton", &lose, "CONTINUE", "ButtonGreen", "Icon/Video", 680);
+    result.HomeButtonLose = &RoundButton("HomeButtonLose", &lose, "Icon/Home", "ButtonRound", "MAP", -140, 890, 170);
+    result.RetunButtonLose =
+        &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "ButtonRound", "RETRY", 140, 890, 170);
+
+    result.CongratesObject = &win;
+    result.LoseGameObject = &lose;
+    round.ResultMission = &result;
+    screen.SetActive(false);
+}
+
+void BuildGameOver(IngameManagers& round, GameObject* canvas) {
+    GameObject& screen = Screen("OppsUI", canvas);
+    auto& opps = screen.AddComponent<OppsUIScript>();
+    GameObject* box = &Panel(&screen, "PanelDark", 860, 1080);
+    PlaceTop(Rt(Label("Title", box, "GAME OVER", 100, Color::Hex(0xFF8A8A))), 0, 60, 780, 130);
+    Image& trophy = UiFactory::CreateImage("Trophy", box, "Icon/Trophy");
+    trophy.raycastTarget = false;
+    trophy.preserveAspect = true;
+    PlaceTop(Rt(trophy), 0, 210, 200, 200);
+    opps.OppsScoreText = &Label("OppsScoreText", box, "Score :0", 80, kGold);
+    PlaceTop(Rt(*opps.OppsScoreText), 0, 440, 780, 110);
+    opps.OppsBestText = &Label("OppsBestText", box, "Best Score :0", 50, kSoftInk);
+    PlaceTop(Rt(*opps.OppsBestText), 0, 560, 780, 70);
+    opps.ReturnButton = &WideButton("ReturnButton", box, "PLAY AGAIN", "ButtonGreen", "Icon/Retry", 690, 620);
+    opps.HomeButton = &WideButton("HomeButton", box, "MENU", "ButtonRed", "Icon/Home", 870, 620);
+    round.OppsUI = &opps;
+    screen.SetActive(false);
+}
+
+void BuildResultEndless(GameObject* canvas) {
+    GameObject& screen = Screen("ResultEndless", canvas);
+    screen.AddComponent<ResultEndless>();
+    screen.SetActive(false);
+}
+
+}  // namespace
+
+GameObject& InGameScreens::Build(IngameManagers& round) {
+    Canvas& canvas = UiFactory::CreateCanvas("ScreensCanvas", kScreensOrder);
+    GameObject& root = canvas.gameObject();
+    root.SetActive(false);
+    BuildPause(round, &root);
+    BuildPauseMission(round, &root);
+    BuildResultMission(round, &root);
+    BuildGameOver(round, &root);
+    BuildResultEndless(&root);
+    return root;
+}
+
+}  // namespace nuxa
