@@ -193,6 +193,8 @@ void AutoPlayer::Decide() {
 void AutoPlayer::EndWhenOver() {
     IngameManagers* round = IngameManagers::Instance;
     if (!round) return;
+    // With an input script the script drives the screens after the round (continue, next level).
+    if (!App::Options().inputScript.empty()) return;
     const std::string& result = round->RoundResult;
     if (result == "win" || result == "lose") {
         ending = true;

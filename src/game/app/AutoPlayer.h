@@ -5,7 +5,7 @@
 // with up to two flips, against the falling traps (and the view's jumps at the walls), and
 // takes the plan that stays clear of traps longest and catches the most friendly stars. When
 // the round is over (decided at the finish, or a crash with no continue on offer) it ends the
-// run.
+// run, unless an input script runs too: then the script works the screens and ends the run.
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
