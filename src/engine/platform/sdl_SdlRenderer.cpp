@@ -8,10 +8,26 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/render/BlendRows.h"
 #include "engine/render/ImageLevels.h"
 #include "engine/render/art/ArtImage.h"
 
 namespace nuxa {
+
+// A picture prepared as it is drawn: an SDL texture, and offscreen its pixels premultiplied with
+// the runs of each row that are not fully transparent (the rest is not blended at all).
+struct SdlPreparedCopy {
+    std::shared_ptr<SDL_Texture> texture;
+    int width = 0, height = 0;
+    bool opaque = false;
+    std::vector<uint32_t> premultiplied;
+    struct Run {
+        int x0, x1;
+    };
+    std::vector<Run> runs;
+    std::vector<int> rowRuns;  // row y has runs [rowRuns[y], rowRuns[y + 1])
+};
+
 namespace {
 
 // A texture with, on the software renderer, its halvings: a small sprite is sampled from the
@@ -26,21 +42,95 @@ public:
     }
     std::vector<SDL_Texture*> levels;
     bool opaque;
+    // Names the texture in the keys of prepared copies; never reused, unlike its address.
+    const uint64_t id = ++lastId;
 
 private:
+    static inline uint64_t lastId = 0;
     std::shared_ptr<bool> rendererAlive;
 };
+
+// Kinds of prepared copies, the first word of their keys.
+enum : int32_t { kScaledCopy = 1, kNineSliceCopy = 2 };
+
+// Smaller draws gain too little from a copy to be worth keeping one.
+constexpr int kSmallestCopyArea = 1024;
+constexpr int kLargestCopySide = 4096;
+// A transparent gap in a row shorter than this is blended through rather than split around.
+constexpr int kShortestSkip = 16;
+
+void FindRuns(SdlPreparedCopy& copy) {
+    copy.opaque = true;
+    copy.rowRuns.assign(1, 0);
+    for (int y = 0; y < copy.height; ++y) {
+        const uint32_t* row = copy.premultiplied.data() + static_cast<size_t>(y) * copy.width;
+        int x = 0;
+        while (x < copy.width) {
+            while (x < copy.width && (row[x] >> 24) == 0) ++x;
+            if (x == copy.width) break;
+            const int start = x;
+            int end = x;  // one past the last visible pixel so far
+            while (x < copy.width) {
+                if (row[x] >> 24) {
+                    end = ++x;
+                } else {
+                    int gap = x;
+                    while (gap < copy.width && (row[gap] >> 24) == 0) ++gap;
+                    if (gap == copy.width || gap - x >= kShortestSkip) break;
+                    x = gap;
+                }
+            }
+            copy.runs.push_back({start, end});
+            x = end;
+        }
+        copy.rowRuns.push_back(static_cast<int>(copy.runs.size()));
+        for (int i = 0; i < copy.width && copy.opaque; ++i) copy.opaque = (row[i] >> 24) == 0xFF;
+    }
+}
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+uint32_t TintBytes(Color tint) {
+    return (uint32_t{ToByte(tint.r)} << 24) | (uint32_t{ToByte(tint.g)} << 16) |
+           (uint32_t{ToByte(tint.b)} << 8) | ToByte(tint.a);
+}
+
+// Tint and blending for a draw of `texture` (the picture or a prepared copy of it).
+void SetLook(SDL_Texture* texture, const DrawSpriteParams& params, bool opaque) {
+    SDL_SetTextureColorMod(texture, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(params.tint.a));
+    SDL_BlendMode blend = params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (blend == SDL_BLENDMODE_BLEND && opaque && params.tint.a >= 1) blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(texture, blend);
+}
+
+// The look of a prepared copy: only blending when the tint is in its pixels.
+void SetCopyLook(const SdlPreparedCopy& copy, bool tintInside, const DrawSpriteParams& params, bool opaque,
+                 int scaleMode) {
+    if (tintInside) {
+        DrawSpriteParams untinted = params;
+        untinted.tint = Color{1, 1, 1, 1};
+        SetLook(copy.texture.get(), untinted, opaque && params.tint.a >= 1);
+    } else {
+        SetLook(copy.texture.get(), params, opaque);
+    }
+    SDL_SetTextureScaleMode(copy.texture.get(), static_cast<SDL_ScaleMode>(scaleMode));
+}
+
+struct Prepared {
+    SDL_Texture* texture = nullptr;  // the level chosen
+    const SdlTexture* owner = nullptr;
+    size_t level = 0;
+};
+
 // Picks the texture level for drawing `source` (level-0 pixels) at the destination size, scales
 // `source` to it, and sets tint, blending and filtering for the draw.
-SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW,
-                     float destH) {
+Prepared Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW,
+                 float destH) {
     auto* texture = dynamic_cast<SdlTexture*>(sprite.texture.get());
-    if (!texture) return nullptr;
+    if (!texture) return {};
     size_t level = 0;
     while (destW > 0 && destH > 0 && level + 1 < texture->levels.size() &&
            (source.w >> (level + 1)) >= destW && (source.h >> (level + 1)) >= destH)
@@ -49,18 +139,14 @@ SDL_Texture* Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_R
     if (level > 0)
         source = {source.x >> level, source.y >> level, std::max(1, source.w >> level),
                   std::max(1, source.h >> level)};
-    SDL_SetTextureColorMod(chosen, ToByte(params.tint.r), ToByte(params.tint.g), ToByte(params.tint.b));
-    SDL_SetTextureAlphaMod(chosen, ToByte(params.tint.a));
-    SDL_BlendMode blend = params.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (blend == SDL_BLENDMODE_BLEND && texture->opaque && params.tint.a >= 1) blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(chosen, blend);
+    SetLook(chosen, params, texture->opaque);
     // With levels (software), shrinking and turning sample the nearest pixel of a level at most
     // twice the size; growing stays smooth. Smooth turning costs the software renderer about
     // five times as much, more than a frame of a busy scene can spend.
     const bool grows = destW > source.w + 0.5f || destH > source.h + 0.5f;
     const bool nearest = texture->levels.size() > 1 && !grows;
     SDL_SetTextureScaleMode(chosen, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return chosen;
+    return {chosen, texture, level};
 }
 
 SDL_RendererFlip Flip(const DrawSpriteParams& params) {
@@ -89,6 +175,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 SdlRenderer::~SdlRenderer() {
     *alive = false;
+    copies.Clear();
     SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
 }
@@ -188,13 +275,9 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const DrawSpriteParams& param
         DrawNineSlice(sprite, params);
         return;
     }
-    SDL_Rect source{static_cast<int>(sprite.region.x), static_cast<int>(sprite.region.y),
-                    static_cast<int>(sprite.region.width), static_cast<int>(sprite.region.height)};
-    const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
-                         params.destination.height};
-    SDL_Texture* texture = Prepare(sprite, params, source, dest.w, dest.h);
-    if (!texture) return;
-    Copy(renderer, texture, source, dest, params);
+    const SDL_Rect source{static_cast<int>(sprite.region.x), static_cast<int>(sprite.region.y),
+                          static_cast<int>(sprite.region.width), static_cast<int>(sprite.region.height)};
+    DrawRegion(sprite, source, params);
 }
 
 void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float u1, float v1,
@@ -207,19 +290,146 @@ void SdlRenderer::DrawSpritePart(const Sprite& sprite, float u0, float v0, float
               x1 = static_cast<int>(std::lround(r.x + u1 * r.width));
     const int y0 = static_cast<int>(std::lround(r.y + (1 - v1) * r.height));
     const int y1 = static_cast<int>(std::lround(r.y + (1 - v0) * r.height));
-    SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+    DrawRegion(sprite, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, params);
+}
+
+void SdlRenderer::DrawRegion(const Sprite& sprite, SDL_Rect source, const DrawSpriteParams& params) {
     const SDL_FRect dest{params.destination.x, params.destination.y, params.destination.width,
                          params.destination.height};
-    SDL_Texture* texture = Prepare(sprite, params, source, dest.w, dest.h);
-    if (!texture) return;
-    Copy(renderer, texture, source, dest, params);
+    const Prepared chosen = Prepare(sprite, params, source, dest.w, dest.h);
+    if (!chosen.texture) return;
+    // The software renderer draws whole pixels: it truncates the destination.
+    const int destW = static_cast<int>(dest.w), destH = static_cast<int>(dest.h);
+    const bool scaled = destW != source.w || destH != source.h;
+    if (software && source.w > 0 && source.h > 0 &&
+        (scaled || TintBytes(params.tint) != 0xFFFFFFFFu || BlendsItself(params))) {
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(chosen.texture, &scaleMode);
+        PreparedKey key;
+        key.v = {kScaledCopy,
+                 static_cast<int32_t>(chosen.owner->id),
+                 static_cast<int32_t>(chosen.owner->id >> 32),
+                 static_cast<int32_t>(chosen.level),
+                 static_cast<int32_t>(scaleMode),
+                 source.x,
+                 source.y,
+                 source.w,
+                 source.h,
+                 destW,
+                 destH};
+        if (DrawPrepared(key, destW, destH, scaled, chosen.texture, chosen.owner->opaque, scaleMode, params,
+                         [&] { SDL_RenderCopy(renderer, chosen.texture, &source, nullptr); }))
+            return;
+    }
+    Copy(renderer, chosen.texture, source, dest, params);
+}
+
+bool SdlRenderer::BlendsItself(const DrawSpriteParams& params) const {
+    return surface && params.angleDegrees == 0 && !params.flipX && !params.flipY;
+}
+
+template <class Draw>
+bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scaled, SDL_Texture* source,
+                               bool opaque, int scaleMode, const DrawSpriteParams& params, Draw&& draw) {
+    if (width <= 0 || height <= 0 || width > kLargestCopySide || height > kLargestCopySide ||
+        width * height < kSmallestCopyArea)
+        return false;
+    const size_t pixels = static_cast<size_t>(width) * height;
+    auto make = [&](uint32_t tint) {
+        SDL_SetTextureColorMod(source, tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF);
+        SDL_SetTextureAlphaMod(source, tint & 0xFF);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        auto copy = MakeCopy(width, height, draw);
+        SetLook(source, params, opaque);
+        return copy ? std::optional(copy) : std::nullopt;
+    };
+    const uint32_t tint = TintBytes(params.tint);
+    key.v.back() = static_cast<int32_t>(tint);
+    auto* copy = copies.Get(key, pixels, [&] { return make(tint); });
+    if (!copy && scaled && tint != 0xFFFFFFFFu) {
+        key.v.back() = static_cast<int32_t>(0xFFFFFFFFu);
+        copy = copies.Get(key, pixels, [&] { return make(0xFFFFFFFFu); });
+    }
+    if (!copy) return false;
+    const bool tintInside = key.v.back() == static_cast<int32_t>(tint);
+    const SdlPreparedCopy& prepared = **copy;
+    const SDL_FRect dest{params.destination.x, params.destination.y, static_cast<float>(width),
+                         static_cast<float>(height)};
+    if (tintInside && BlendsItself(params) && !prepared.premultiplied.empty()) {
+        BlendCopy(prepared, static_cast<int>(dest.x), static_cast<int>(dest.y), params.blend);
+        return true;
+    }
+    SetCopyLook(prepared, tintInside, params, opaque, scaleMode);
+    const SDL_Rect whole{0, 0, width, height};
+    Copy(renderer, prepared.texture.get(), whole, dest, params);
+    return true;
+}
+
+template <class Draw>
+std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Draw&& draw) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    auto copy = std::make_shared<SdlPreparedCopy>();
+    copy->texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
+    copy->width = width;
+    copy->height = height;
+    if (SDL_SetRenderTarget(renderer, texture) != 0) return nullptr;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    draw();
+    if (surface) {
+        copy->premultiplied.resize(static_cast<size_t>(width) * height);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->premultiplied.data(),
+                                 width * 4) == 0) {
+            BlendRows::PremultiplyRow(copy->premultiplied.data(), width * height);
+            FindRuns(*copy);
+        } else {
+            copy->premultiplied.clear();
+        }
+    }
+    // Back to the frame; SDL brings back its clip rectangle.
+    SDL_SetRenderTarget(renderer, nullptr);
+    return copy;
+}
+
+void SdlRenderer::BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend) {
+    // What SDL has queued lands first.
+    SDL_RenderFlush(renderer);
+    int cx0 = 0, cy0 = 0, cx1 = surface->w, cy1 = surface->h;
+    if (clip) {
+        cx0 = std::max(cx0, static_cast<int>(std::floor(clip->x)));
+        cy0 = std::max(cy0, static_cast<int>(std::floor(clip->y)));
+        cx1 = std::min(cx1, static_cast<int>(std::floor(clip->x)) + static_cast<int>(std::ceil(clip->width)));
+        cy1 =
+            std::min(cy1, static_cast<int>(std::floor(clip->y)) + static_cast<int>(std::ceil(clip->height)));
+    }
+    const int y0 = std::max(y, cy0), y1 = std::min(y + copy.height, cy1);
+    const bool copies = copy.opaque && blend == BlendMode::Alpha;
+    for (int row = y0; row < y1; ++row) {
+        const int sy = row - y;
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                static_cast<size_t>(row) * surface->pitch);
+        const uint32_t* src = copy.premultiplied.data() + static_cast<size_t>(sy) * copy.width;
+        for (int r = copy.rowRuns[sy]; r < copy.rowRuns[sy + 1]; ++r) {
+            const int x0 = std::max(x + copy.runs[r].x0, cx0), x1 = std::min(x + copy.runs[r].x1, cx1);
+            if (x0 >= x1) continue;
+            if (copies)
+                std::copy(src + (x0 - x), src + (x1 - x), dst + x0);
+            else if (blend == BlendMode::Additive)
+                BlendRows::Add(dst + x0, src + (x0 - x), x1 - x0);
+            else
+                BlendRows::Over(dst + x0, src + (x0 - x), x1 - x0);
+        }
+    }
 }
 
 void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& params) {
     // The slices come from the full-size level: borders are drawn near their own size.
     SDL_Rect whole{0, 0, 0, 0};
-    SDL_Texture* texture = Prepare(sprite, params, whole, 0, 0);
-    if (!texture) return;
+    const Prepared chosen = Prepare(sprite, params, whole, 0, 0);
+    if (!chosen.texture) return;
+    SDL_Texture* texture = chosen.texture;
     // Edges and middle stretch along flat colour, where the nearest pixel is as good as a blend.
     if (software) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     const Rect& r = sprite.region;
@@ -242,14 +452,47 @@ void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& pa
                    d.y + d.height};
     for (float& v : dx) v = std::round(v);
     for (float& v : dy) v = std::round(v);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            const SDL_FRect dest{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (source.w > 0 && source.h > 0 && dest.w > 0 && dest.h > 0)
-                SDL_RenderCopyF(renderer, texture, &source, &dest);
+    auto drawPieces = [&](float x0, float y0) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const SDL_Rect source{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                const SDL_FRect dest{dx[col] - x0, dy[row] - y0, dx[col + 1] - dx[col],
+                                     dy[row + 1] - dy[row]};
+                if (source.w > 0 && source.h > 0 && dest.w > 0 && dest.h > 0)
+                    SDL_RenderCopyF(renderer, texture, &source, &dest);
+            }
         }
+    };
+    const int width = static_cast<int>(dx[3] - dx[0]), height = static_cast<int>(dy[3] - dy[0]);
+    if (software) {
+        // The pieces do not overlap, so blending them once put together is blending each.
+        PreparedKey key;
+        key.v = {kNineSliceCopy,
+                 static_cast<int32_t>(chosen.owner->id),
+                 static_cast<int32_t>(chosen.owner->id >> 32),
+                 sx[0],
+                 sx[1],
+                 sx[2],
+                 sx[3],
+                 sy[0],
+                 sy[1],
+                 sy[2],
+                 sy[3],
+                 static_cast<int32_t>(dx[1] - dx[0]),
+                 static_cast<int32_t>(dx[2] - dx[0]),
+                 width,
+                 static_cast<int32_t>(dy[1] - dy[0]),
+                 static_cast<int32_t>(dy[2] - dy[0]),
+                 height};
+        DrawSpriteParams whole = params;
+        whole.destination = {dx[0], dy[0], static_cast<float>(width), static_cast<float>(height)};
+        whole.angleDegrees = 0;
+        whole.flipX = whole.flipY = false;
+        if (DrawPrepared(key, width, height, true, texture, chosen.owner->opaque, SDL_ScaleModeNearest, whole,
+                         [&] { drawPieces(dx[0], dy[0]); }))
+            return;
     }
+    drawPieces(0, 0);
 }
 
 void SdlRenderer::FillRect(Rect destination, Color color) {
@@ -259,6 +502,7 @@ void SdlRenderer::FillRect(Rect destination, Color color) {
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    this->clip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -300,6 +544,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
 
 void SdlRenderer::Present() {
     SDL_RenderPresent(renderer);
+    copies.EndFrame();
 }
 
 }  // namespace nuxa

@@ -1,18 +1,27 @@
 #pragma once
 // The Renderer over SDL_Renderer: a window's renderer, or SDL's software renderer drawing into
 // an offscreen surface (headless screenshots, benchmarks). Textures are ARGB with straight alpha,
-// scaled linearly. Main thread only.
+// scaled linearly. On the software renderer, what is drawn scaled, tinted or nine-sliced the
+// same way frame after frame is drawn from a copy made that way once (PreparedCopies), since
+// SDL's software scaling and tinting cost several times a plain copy; offscreen, those copies
+// are kept premultiplied and blended into the frame by BlendRows, again several times faster
+// than SDL's blending. Main thread only.
 #include <memory>
 #include <string>
 
+#include "engine/render/PreparedCopies.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/art/ArtImage.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace nuxa {
+
+struct SdlPreparedCopy;
 
 class SdlRenderer : public Renderer {
 public:
@@ -49,12 +58,27 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& params);
+    void DrawRegion(const Sprite& sprite, SDL_Rect source, const DrawSpriteParams& params);
+    // Draws the copy prepared for `key` (its last word left for the tint) in place of a draw of
+    // `source` by params; false when there is none yet (draw directly). draw() draws `source` into
+    // a fresh copy, which it sees as the whole frame. `scaled`: a copy without the tint is worth
+    // having too, for a tint that changes every frame.
+    template <class Draw>
+    bool DrawPrepared(PreparedKey key, int width, int height, bool scaled, SDL_Texture* source, bool opaque,
+                      int scaleMode, const DrawSpriteParams& params, Draw&& draw);
+    template <class Draw>
+    std::shared_ptr<SdlPreparedCopy> MakeCopy(int width, int height, Draw&& draw);
+    // Whether a draw by params can be blended by BlendRows straight into the offscreen frame.
+    bool BlendsItself(const DrawSpriteParams& params) const;
+    void BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend);
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;  // the offscreen target, or null in a window
     bool software;         // textures get smaller levels for cheap smooth shrinking
     // Textures outlive nothing: once the renderer is gone, they must not free themselves.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    PreparedCopies<std::shared_ptr<SdlPreparedCopy>> copies;
+    std::optional<Rect> clip;  // as last set, in pixels
 };
 
 }  // namespace nuxa
