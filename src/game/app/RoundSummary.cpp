@@ -20,7 +20,8 @@ void RoundSummary::LateUpdate() {
 
     RunSummary& summary = App::Summary();
     // The next-level button changes the level between rounds.
-    if (GameManager::instance && IngameManagers::IsMission()) summary.level = GameManager::instance->Level.LevelId;
+    if (GameManager::instance && IngameManagers::IsMission())
+        summary.level = GameManager::instance->Level.LevelId;
     summary.score = now->score;
     summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->Bestscore;
     summary.stars = now->LogicStarCount;

@@ -89,7 +89,8 @@ Routine IngameManagers::DurationToshowMenu() {
             SetShown(OppsUI, true);
         } else {
             // Without the game-over panel the crash menu stands in for it, with no continue.
-            if (!OppsUI && CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue) btnContenue->interactable = false;
+            if (!OppsUI && CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
+                btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
     } else if (!ResultMission && RoundResult == "crashed") {

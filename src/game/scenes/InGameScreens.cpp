@@ -99,8 +99,10 @@ void BuildPause(IngameManagers& round, GameObject* canvas) {
     GameObject* box = &Panel(&screen, "PanelDark", 820, 860);
     PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
     PlaceTop(Rt(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700, 60);
-    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
-    pause.BackMenuButton = &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
+    pause.ContinueButton =
+        &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
+    pause.BackMenuButton =
+        &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
     round.PauseUI = &pause;
     screen.SetActive(false);
 }
@@ -111,9 +113,11 @@ void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
     GameObject* box = &Panel(&screen, "PanelDark", 820, 900);
     PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
     PlaceTop(Rt(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700, 60);
-    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
+    pause.ContinueButton =
+        &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
     pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "ButtonRound", "MAP", -150, 650, 170);
-    pause.RepateButton = &RoundButton("RepateButton", box, "Icon/Retry", "ButtonRound", "RESTART", 150, 650, 170);
+    pause.RepateButton =
+        &RoundButton("RepateButton", box, "Icon/Retry", "ButtonRound", "RESTART", 150, 650, 170);
     round.PauseMissionUI = &pause;
     screen.SetActive(false);
 }
@@ -153,9 +157,12 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     };
     GameObject& win = panel("CongratesObject");
     PlaceTop(Rt(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
-    result.GetMoreStarsButton = &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
-    result.HomeButtonWin = &RoundButton("HomeButtonWin", &win, "Icon/Home", "ButtonRound", "MAP", -250, 890, 170);
-    result.RetunButtonWin = &RoundButton("RetunButtonWin", &win, "Icon/Retry", "ButtonRound", "REPLAY", 0, 890, 170);
+    result.GetMoreStarsButton =
+        &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
+    result.HomeButtonWin =
+        &RoundButton("HomeButtonWin", &win, "Icon/Home", "ButtonRound", "MAP", -250, 890, 170);
+    result.RetunButtonWin =
+        &RoundButton("RetunButtonWin", &win, "Icon/Retry", "ButtonRound", "REPLAY", 0, 890, 170);
     result.ContinueButtonWin =
         &RoundButton("ContinueButtonWin", &win, "Icon/Next", "ButtonRound", "NEXT", 250, 890, 170);
 
@@ -163,7 +170,8 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     PlaceTop(Rt(Label("Title", &lose, "MISSION FAILED", 80, Color::Hex(0xFF8A8A))), 0, 50, 820, 110);
     result.HelpContinueByAdsButton =
         &WideButton("HelpContinueByAdsButton", &lose, "CONTINUE", "ButtonGreen", "Icon/Video", 680);
-    result.HomeButtonLose = &RoundButton("HomeButtonLose", &lose, "Icon/Home", "ButtonRound", "MAP", -140, 890, 170);
+    result.HomeButtonLose =
+        &RoundButton("HomeButtonLose", &lose, "Icon/Home", "ButtonRound", "MAP", -140, 890, 170);
     result.RetunButtonLose =
         &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "ButtonRound", "RETRY", 140, 890, 170);
 

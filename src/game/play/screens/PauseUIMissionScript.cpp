@@ -38,7 +38,8 @@ void PauseUIMissionScript::SetUp() {
         Time::timeScale = 1;
         IngameManagers::LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
     });
-    if (IngameManagers::Instance) ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
+    if (IngameManagers::Instance)
+        ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
     if (ContinueButton) ContinueButton->gameObject().SetActive(true);
 }
 

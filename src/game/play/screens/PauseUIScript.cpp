@@ -12,7 +12,8 @@ namespace nuxa {
 void PauseUIScript::OnEnable() {
     Show();
     Time::timeScale = 0;
-    if (IngameManagers::Instance) ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
+    if (IngameManagers::Instance)
+        ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
     if (!isSetUp) SetUp();
 }
 

@@ -47,7 +47,8 @@ int ResultMissionUIScript::RunStars() const {
 }
 
 void ResultMissionUIScript::OnEnable() {
-    if (IsShown(HelpContinueByAdsButton) && !PlayServices::RewardedAdLoaded()) SetShown(HelpContinueByAdsButton, false);
+    if (IsShown(HelpContinueByAdsButton) && !PlayServices::RewardedAdLoaded())
+        SetShown(HelpContinueByAdsButton, false);
     Show();
     CalclateStars();
     if (IsShown(GetMoreStarsButton) && !PlayServices::RewardedAdLoaded()) SetShown(GetMoreStarsButton, false);

@@ -34,8 +34,9 @@ protected:
         DirectStart::CreateAdComponents();
     }
     ~ScreensTest() override {
-        for (auto* object : {AdsManager::instance ? &AdsManager::instance->gameObject() : nullptr,
-                             SecondAdsManager::instance ? &SecondAdsManager::instance->gameObject() : nullptr}) {
+        for (auto* object :
+             {AdsManager::instance ? &AdsManager::instance->gameObject() : nullptr,
+              SecondAdsManager::instance ? &SecondAdsManager::instance->gameObject() : nullptr}) {
             if (object) Destroy(object);
         }
         harness.Step();
@@ -79,7 +80,9 @@ protected:
         harness.Step();
         harness.Step();
     }
-    static bool Shown(const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); }
+    static bool Shown(const Ref<Button>& button) {
+        return button && button->gameObject().activeInHierarchy();
+    }
     static bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
     ResultMissionUIScript& Result() { return static_cast<ResultMissionUIScript&>(*Round().ResultMission); }
     bool MenuUp() { return Round().CrashMenu->activeSelf(); }
@@ -220,7 +223,7 @@ TEST_F(ResultTest, StarsAndTheExtraStarButtonFollowTheRun) {
     };
     // First the case without a video: once loaded, the video stays across the rounds.
     const Case cases[] = {
-        {1, false, true, false}, {3, true, true, false}, {5, true, true, false},
+        {1, false, true, false}, {3, true, true, false},  {5, true, true, false},
         {2, true, true, true},   {0, true, false, false},
     };
     for (const Case& c : cases) {
