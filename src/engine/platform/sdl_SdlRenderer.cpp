@@ -266,8 +266,28 @@ std::shared_ptr<Texture> SdlRenderer::CreateTextureWithLevels(const ArtImage& im
 }
 
 void SdlRenderer::Clear(Color color) {
+    // Held back: a first draw that covers the frame with opaque pixels makes it unneeded.
+    pendingClear = color;
+}
+
+void SdlRenderer::ClearNow() {
+    if (!pendingClear) return;
+    const Color color = *pendingClear;
+    pendingClear.reset();
     SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_RenderClear(renderer);
+}
+
+SdlRenderer::PixelBox SdlRenderer::FrameClip() const {
+    PixelBox box{0, 0, surface ? surface->w : Width(), surface ? surface->h : Height()};
+    if (clip) {
+        const int x = static_cast<int>(std::floor(clip->x)), y = static_cast<int>(std::floor(clip->y));
+        box.x0 = std::max(box.x0, x);
+        box.y0 = std::max(box.y0, y);
+        box.x1 = std::min(box.x1, x + static_cast<int>(std::ceil(clip->width)));
+        box.y1 = std::min(box.y1, y + static_cast<int>(std::ceil(clip->height)));
+    }
+    return box;
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const DrawSpriteParams& params) {
@@ -321,6 +341,7 @@ void SdlRenderer::DrawRegion(const Sprite& sprite, SDL_Rect source, const DrawSp
                          [&] { SDL_RenderCopy(renderer, chosen.texture, &source, nullptr); }))
             return;
     }
+    ClearNow();
     Copy(renderer, chosen.texture, source, dest, params);
 }
 
@@ -361,6 +382,7 @@ bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scal
     }
     SetCopyLook(prepared, tintInside, params, opaque, scaleMode);
     const SDL_Rect whole{0, 0, width, height};
+    ClearNow();
     Copy(renderer, prepared.texture.get(), whole, dest, params);
     return true;
 }
@@ -370,6 +392,7 @@ std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Dr
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
+    ClearNow();  // the clear is for the frame, not for the copy
     auto copy = std::make_shared<SdlPreparedCopy>();
     copy->texture = std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture);
     copy->width = width;
@@ -393,26 +416,28 @@ std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Dr
     return copy;
 }
 
+uint32_t* SdlRenderer::FrameRow(int y) const {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                       static_cast<size_t>(y) * surface->pitch);
+}
+
 void SdlRenderer::BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend) {
+    const PixelBox box = FrameClip();
+    const bool copies = copy.opaque && blend == BlendMode::Alpha;
+    if (pendingClear && copies && x <= 0 && y <= 0 && x + copy.width >= surface->w &&
+        y + copy.height >= surface->h && box.x0 == 0 && box.y0 == 0 && box.x1 == surface->w &&
+        box.y1 == surface->h)
+        pendingClear.reset();
+    ClearNow();
     // What SDL has queued lands first.
     SDL_RenderFlush(renderer);
-    int cx0 = 0, cy0 = 0, cx1 = surface->w, cy1 = surface->h;
-    if (clip) {
-        cx0 = std::max(cx0, static_cast<int>(std::floor(clip->x)));
-        cy0 = std::max(cy0, static_cast<int>(std::floor(clip->y)));
-        cx1 = std::min(cx1, static_cast<int>(std::floor(clip->x)) + static_cast<int>(std::ceil(clip->width)));
-        cy1 =
-            std::min(cy1, static_cast<int>(std::floor(clip->y)) + static_cast<int>(std::ceil(clip->height)));
-    }
-    const int y0 = std::max(y, cy0), y1 = std::min(y + copy.height, cy1);
-    const bool copies = copy.opaque && blend == BlendMode::Alpha;
+    const int y0 = std::max(y, box.y0), y1 = std::min(y + copy.height, box.y1);
     for (int row = y0; row < y1; ++row) {
         const int sy = row - y;
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<size_t>(row) * surface->pitch);
+        uint32_t* dst = FrameRow(row);
         const uint32_t* src = copy.premultiplied.data() + static_cast<size_t>(sy) * copy.width;
         for (int r = copy.rowRuns[sy]; r < copy.rowRuns[sy + 1]; ++r) {
-            const int x0 = std::max(x + copy.runs[r].x0, cx0), x1 = std::min(x + copy.runs[r].x1, cx1);
+            const int x0 = std::max(x + copy.runs[r].x0, box.x0), x1 = std::min(x + copy.runs[r].x1, box.x1);
             if (x0 >= x1) continue;
             if (copies)
                 std::copy(src + (x0 - x), src + (x1 - x), dst + x0);
@@ -492,10 +517,29 @@ void SdlRenderer::DrawNineSlice(const Sprite& sprite, const DrawSpriteParams& pa
                          [&] { drawPieces(dx[0], dy[0]); }))
             return;
     }
+    ClearNow();
     drawPieces(0, 0);
 }
 
 void SdlRenderer::FillRect(Rect destination, Color color) {
+    const Uint8 alpha = ToByte(color.a);
+    const int w = static_cast<int>(destination.width), h = static_cast<int>(destination.height);
+    if (surface && alpha < 255 && w > 0 && h > 0) {
+        if (alpha == 0) return;
+        ClearNow();
+        SDL_RenderFlush(renderer);
+        const uint32_t premultiplied =
+            BlendRows::Premultiply((uint32_t{alpha} << 24) | (uint32_t{ToByte(color.r)} << 16) |
+                                   (uint32_t{ToByte(color.g)} << 8) | ToByte(color.b));
+        const PixelBox box = FrameClip();
+        // Whole pixels, as SDL draws them: the rectangle is truncated.
+        const int x = static_cast<int>(destination.x), y = static_cast<int>(destination.y);
+        const int x0 = std::max(x, box.x0), x1 = std::min(x + w, box.x1);
+        for (int row = std::max(y, box.y0); row < std::min(y + h, box.y1) && x0 < x1; ++row)
+            BlendRows::FillOver(FrameRow(row) + x0, premultiplied, x1 - x0);
+        return;
+    }
+    ClearNow();
     SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     const SDL_FRect rect{destination.x, destination.y, destination.width, destination.height};
     SDL_RenderFillRectF(renderer, &rect);
@@ -513,6 +557,7 @@ void SdlRenderer::SetClip(std::optional<Rect> clip) {
 }
 
 ArtImage SdlRenderer::ReadFrame() {
+    ClearNow();
     ArtImage frame;
     frame.width = Width();
     frame.height = Height();
@@ -543,6 +588,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
 }
 
 void SdlRenderer::Present() {
+    ClearNow();
     SDL_RenderPresent(renderer);
     copies.EndFrame();
 }

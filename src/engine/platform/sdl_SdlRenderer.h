@@ -71,6 +71,13 @@ private:
     // Whether a draw by params can be blended by BlendRows straight into the offscreen frame.
     bool BlendsItself(const DrawSpriteParams& params) const;
     void BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend);
+    void ClearNow();
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    // The frame's pixels that draws may change (the clip within the frame).
+    PixelBox FrameClip() const;
+    uint32_t* FrameRow(int y) const;  // offscreen only
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;  // the offscreen target, or null in a window
@@ -79,6 +86,7 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     PreparedCopies<std::shared_ptr<SdlPreparedCopy>> copies;
     std::optional<Rect> clip;  // as last set, in pixels
+    std::optional<Color> pendingClear;
 };
 
 }  // namespace nuxa
