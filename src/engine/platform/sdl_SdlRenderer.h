@@ -54,6 +54,8 @@ public:
     ArtImage ReadFrame();
     // The name of the SDL render driver in use ("software", "opengl", ...).
     std::string DriverName() const;
+    // How many prepared copies are kept (tests).
+    size_t PreparedCopiesKept() const { return copies.CopiesKept(); }
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
