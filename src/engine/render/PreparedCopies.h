@@ -29,7 +29,7 @@ struct PreparedKeyHash {
 template <class Copy>
 class PreparedCopies {
 public:
-    explicit PreparedCopies(size_t pixelBudget = size_t{6} << 20, uint64_t framesKept = 60)
+    explicit PreparedCopies(size_t pixelBudget = size_t{4} << 20, uint64_t framesKept = 60)
         : pixelBudget(pixelBudget), framesKept(framesKept) {}
 
     // The copy for `key`, or null when it is to be drawn directly this time. A key asked for on
