@@ -22,6 +22,15 @@ public:
     Vec2 sizeDelta{100, 100};
     Vec2 anchoredPosition{};
 
+    // Places the element by its top-left corner, measured from the parent's top-left in canvas
+    // units, with the given size (how the screens are laid out).
+    void PlaceTopLeft(float x, float y, float width, float height) {
+        anchorMin = anchorMax = {0, 1};
+        pivot = {0, 1};
+        sizeDelta = {width, height};
+        anchoredPosition = {x, -y};
+    }
+
     // Drawing-only feedback set by widgets (a pressed button shrinks and darkens); these pass on
     // to the children and never change hit testing or layout.
     float visualScale = 1;

@@ -28,13 +28,6 @@ RectTransform& Rt(Component& c) {
     return *c.GetComponent<RectTransform>();
 }
 
-// Places an element by its top-left corner, measured from the parent's top-left (canvas units).
-void PlaceTopLeft(RectTransform& rt, float x, float y, float w, float h) {
-    rt.anchorMin = rt.anchorMax = {0, 1};
-    rt.pivot = {0, 1};
-    rt.sizeDelta = {w, h};
-    rt.anchoredPosition = {x, -y};
-}
 
 Text& Label(const std::string& name, GameObject* parent, const std::string& text, float size, Color color,
             TextAnchor alignment = TextAnchor::MiddleLeft) {
@@ -65,11 +58,11 @@ void BuildHeader(Gallery& gallery, GameObject* root) {
 
     Text& title =
         Label("Title", &header.gameObject(), "Art Gallery", 80, Color::white(), TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(title), 200, 36, 680, 100);
+    Rt(title).PlaceTopLeft(200, 36, 680, 100);
     title.shadow = true;
     title.shadowOffset = {0, -5};
     Text& page = Label("GalleryPage", &header.gameObject(), "", 34, kGold, TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(page), 200, 136, 680, 56);
+    Rt(page).PlaceTopLeft(200, 136, 680, 56);
     page.shadow = true;
     gallery.pageLabel = &page;
 }
@@ -122,13 +115,13 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
 
     Text& heading = Label("WidgetsTitle", p, "Widgets", 40, kGold);
     heading.shadow = true;
-    PlaceTopLeft(Rt(heading), 48, 26, 400, 56);
+    Rt(heading).PlaceTopLeft(48, 26, 400, 56);
 
     // Buttons: one that answers, icon buttons, and a disabled one.
     Button& button = UiFactory::CreateButton("GalleryButton", p, "Click me", "Button", {360, 140});
-    PlaceTopLeft(Rt(button), 44, 92, 360, 140);
+    Rt(button).PlaceTopLeft(44, 92, 360, 140);
     Text& clicked = Label("GalleryLabel", p, "Clicked 0", 44, kInk);
-    PlaceTopLeft(Rt(clicked), 430, 100, 300, 110);
+    Rt(clicked).PlaceTopLeft(430, 100, 300, 110);
     gallery.clickLabel = &clicked;
     Ref<Gallery> self = &gallery;
     button.onClick += [self] {
@@ -137,7 +130,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
         if (self->clickLabel) self->clickLabel->text = "Clicked " + std::to_string(self->clicks);
     };
     Button& off = UiFactory::CreateButton("DisabledButton", p, "Disabled", "ButtonRed", {250, 120});
-    PlaceTopLeft(Rt(off), 740, 102, 250, 120);
+    Rt(off).PlaceTopLeft(740, 102, 250, 120);
     off.interactable = false;
 
     const char* icons[] = {"Pause", "Play", "Home", "Retry", "Settings", "Trophy", "Video"};
@@ -146,30 +139,30 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     for (int i = 0; i < 7; ++i) {
         Button& b = UiFactory::CreateIconButton(std::string("Icon") + icons[i] + "Button", p,
                                                 std::string("Icon/") + icons[i], faces[i], {118, 118});
-        PlaceTopLeft(Rt(b), 44 + i * 138.0f, 254, 118, 118);
+        Rt(b).PlaceTopLeft(44 + i * 138.0f, 254, 118, 118);
     }
 
     // Slider driving a bar and a ring.
     Text& volume = Label("VolumeLabel", p, "Volume", 36, kSoftInk);
-    PlaceTopLeft(Rt(volume), 48, 400, 170, 70);
+    Rt(volume).PlaceTopLeft(48, 400, 170, 70);
     Slider& slider = UiFactory::CreateSlider("GallerySlider", p, {560, 64});
-    PlaceTopLeft(Rt(slider), 220, 403, 560, 64);
+    Rt(slider).PlaceTopLeft(220, 403, 560, 64);
     slider.maxValue = 100;
     slider.wholeNumbers = true;
     Text& value = Label("GallerySliderValue", p, "", 36, kInk, TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(value), 790, 400, 90, 70);
+    Rt(value).PlaceTopLeft(790, 400, 90, 70);
 
     Image& track = UiFactory::CreateImage("FillTrack", p, "SliderTrack");
-    PlaceTopLeft(Rt(track), 220, 492, 560, 44);
+    Rt(track).PlaceTopLeft(220, 492, 560, 44);
     Image& bar = UiFactory::CreateImage("GalleryFill", &track.gameObject(), "SliderFill");
     Rt(bar).StretchWithMargins(8, 8, 8, 8);
     bar.fillMethod = Image::FillMethod::Horizontal;
     Text& fillName = Label("FillLabel", p, "Fill", 36, kSoftInk);
-    PlaceTopLeft(Rt(fillName), 48, 480, 170, 70);
+    Rt(fillName).PlaceTopLeft(48, 480, 170, 70);
     Image& ringBack =
         UiFactory::CreateImage("RadialBack", p, "Icon/StarEmpty", Color::white().WithAlpha(0.5f));
     ringBack.preserveAspect = true;
-    PlaceTopLeft(Rt(ringBack), 866, 398, 136, 136);
+    Rt(ringBack).PlaceTopLeft(866, 398, 136, 136);
     Image& ring = UiFactory::CreateImage("GalleryRadial", &ringBack.gameObject(), "Icon/StarFilled");
     ring.preserveAspect = true;
     ring.fillMethod = Image::FillMethod::Radial360;
@@ -185,11 +178,11 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
 
     // Toggle with a live icon, and the name field.
     Toggle& toggle = UiFactory::CreateToggle("GalleryToggle", p, "", {150, 84});
-    PlaceTopLeft(Rt(toggle), 48, 586, 150, 84);
+    Rt(toggle).PlaceTopLeft(48, 586, 150, 84);
     Image& sound = UiFactory::CreateImage("SoundIcon", p, "Icon/Sound", kInk);
     sound.preserveAspect = true;
     sound.raycastTarget = false;
-    PlaceTopLeft(Rt(sound), 212, 592, 72, 72);
+    Rt(sound).PlaceTopLeft(212, 592, 72, 72);
     Ref<Image> soundRef = &sound;
     toggle.onValueChanged += [soundRef](bool on) {
         if (soundRef) soundRef->SetSprite(on ? "Icon/Sound" : "Icon/SoundOff");
@@ -197,7 +190,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     toggle.SetIsOn(true);
 
     InputField& field = UiFactory::CreateInputField("GalleryInput", p, "Your name", {600, 110});
-    PlaceTopLeft(Rt(field), 320, 572, 600, 110);
+    Rt(field).PlaceTopLeft(320, 572, 600, 110);
     field.characterLimit = 14;
 
     Text& block =
@@ -205,7 +198,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
               "Every picture here is drawn by code at start-up. Drag the grid to scroll, use the arrows to "
               "turn the page, and type a name, then press Return.",
               28, kSoftInk, TextAnchor::UpperLeft);
-    PlaceTopLeft(Rt(block), 48, 708, 944, 110);
+    Rt(block).PlaceTopLeft(48, 708, 944, 110);
     Ref<Text> blockRef = &block;
     field.onEndEdit += [blockRef](const std::string& name) {
         if (blockRef && !name.empty())

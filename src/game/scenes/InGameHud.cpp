@@ -26,13 +26,6 @@ RectTransform& Rt(Component& c) {
     return *c.GetComponent<RectTransform>();
 }
 
-// Places an element by its top-left corner, measured from the parent's top-left (canvas units).
-void PlaceTopLeft(RectTransform& rt, float x, float y, float w, float h) {
-    rt.anchorMin = rt.anchorMax = {0, 1};
-    rt.pivot = {0, 1};
-    rt.sizeDelta = {w, h};
-    rt.anchoredPosition = {x, -y};
-}
 
 // The same from the parent's top-right corner.
 void PlaceTopRight(RectTransform& rt, float x, float y, float w, float h) {
@@ -72,14 +65,14 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
 
     // Endless: the best score at the top left.
     RectTransform& best = UiFactory::Element("BestScoreGameObject", hud);
-    PlaceTopLeft(best, 36, 58, 360, 120);
+    best.PlaceTopLeft(36, 58, 360, 120);
     Image& trophy = UiFactory::CreateImage("Trophy", &best.gameObject(), "Icon/Trophy");
     trophy.raycastTarget = false;
-    PlaceTopLeft(Rt(trophy), 0, 8, 100, 100);
+    Rt(trophy).PlaceTopLeft(0, 8, 100, 100);
     Text& bestLabel = Label("BestLabel", &best.gameObject(), "BEST", 30, kSoftInk, TextAnchor::MiddleLeft);
-    PlaceTopLeft(Rt(bestLabel), 110, 6, 240, 44);
+    Rt(bestLabel).PlaceTopLeft(110, 6, 240, 44);
     Text& bestValue = Label("BestScoreText", &best.gameObject(), "0", 54, kGold, TextAnchor::MiddleLeft);
-    PlaceTopLeft(Rt(bestValue), 110, 46, 240, 66);
+    Rt(bestValue).PlaceTopLeft(110, 46, 240, 66);
     round.BestScoreGameObject = &best.gameObject();
     round.BestScoreText = &bestValue;
 
@@ -105,12 +98,12 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     GameObject* g = &group.gameObject();
 
     Text& world = Label("WorldText", g, "", 40, kGold, TextAnchor::MiddleLeft);
-    PlaceTopLeft(Rt(world), 40, 56, 330, 60);
+    Rt(world).PlaceTopLeft(40, 56, 330, 60);
     world.bestFit = true;
     world.maxSize = 40;
     world.minSize = 22;
     Text& level = Label("LevelText", g, "", 56, Color::white(), TextAnchor::MiddleLeft);
-    PlaceTopLeft(Rt(level), 40, 112, 330, 76);
+    Rt(level).PlaceTopLeft(40, 112, 330, 76);
     round.WorldText = &world;
     round.LevelText = &level;
 
@@ -139,21 +132,21 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     stars.anchoredPosition = {0, -308};
     Image& icon = UiFactory::CreateImage("StarIcon", &stars.gameObject(), "Icon/StarFilled");
     icon.raycastTarget = false;
-    PlaceTopLeft(Rt(icon), 30, 0, 90, 90);
+    Rt(icon).PlaceTopLeft(30, 0, 90, 90);
     Text& count = Label("StarValue", &stars.gameObject(), "0", 64, kGold, TextAnchor::MiddleLeft);
-    PlaceTopLeft(Rt(count), 130, 0, 110, 90);
+    Rt(count).PlaceTopLeft(130, 0, 110, 90);
     round.StarValue = &count;
     round.StartCountContener = g;
 }
 
 void BuildHealth(IngameManagers& round, GameObject* hud) {
     RectTransform& container = UiFactory::Element("ContainerHealth", hud);
-    PlaceTopLeft(container, 40, 330, 330, 100);
+    container.PlaceTopLeft(40, 330, 330, 100);
     for (int i = 0; i < 3; ++i) {
         Image& heart =
             UiFactory::CreateImage("Health" + std::to_string(i + 1), &container.gameObject(), "Icon/Heart");
         heart.raycastTarget = false;
-        PlaceTopLeft(Rt(heart), i * 105.0f, 0, 96, 96);
+        Rt(heart).PlaceTopLeft(i * 105.0f, 0, 96, 96);
         round.ListHealth.emplace_back(heart.gameObject());
     }
     round.ContainerHealth = &container.gameObject();
@@ -171,17 +164,17 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     GameObject* box = &panel.gameObject();
 
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(title), 40, 60, 780, 120);
+    Rt(title).PlaceTopLeft(40, 60, 780, 120);
     menu->AddComponent<CrashMenuTitle>().title = &title;
     Text& label = Label("ScoreLabel", box, "SCORE", 40, kSoftInk, TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(label), 40, 210, 780, 60);
+    Rt(label).PlaceTopLeft(40, 210, 780, 60);
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
-    PlaceTopLeft(Rt(value), 40, 270, 780, 180);
+    Rt(value).PlaceTopLeft(40, 270, 780, 180);
     round.ScoreValueAfterCrash = &value;
 
     auto button = [box](const char* name, const char* text, const char* face, float y) -> Button& {
         Button& b = UiFactory::CreateButton(name, box, text, face, {600, 150});
-        PlaceTopLeft(Rt(b), 130, y, 600, 150);
+        Rt(b).PlaceTopLeft(130, y, 600, 150);
         return b;
     };
     Button& proceed = button("btnContenue", "CONTINUE", "ButtonGreen", 500);
