@@ -32,6 +32,7 @@ State& S() {
 }
 
 bool (*pointerOverUiTest)(Vec2) = nullptr;
+bool (*textFocusTest)() = nullptr;
 
 size_t KeyIndex(KeyCode key) {
     return std::min(static_cast<size_t>(key), kKeyCount - 1);
@@ -213,6 +214,14 @@ bool Input::IsPointerOverUI() {
 
 void Input::SetPointerOverUITest(bool (*test)(Vec2 position)) {
     pointerOverUiTest = test;
+}
+
+bool Input::IsTextFocused() {
+    return textFocusTest && textFocusTest();
+}
+
+void Input::SetTextFocusTest(bool (*test)()) {
+    textFocusTest = test;
 }
 
 void Input::Push(const InputEvent& event) {

@@ -65,6 +65,10 @@ public:
     // the test it uses (EventSystem); without a UI it is false.
     static bool IsPointerOverUI();
     static void SetPointerOverUITest(bool (*test)(Vec2 position));
+    // True while a text field has the focus: keys then type instead of steering (the platform
+    // makes no taps or swipes from Space and the arrows). Set by the UI like the test above.
+    static bool IsTextFocused();
+    static void SetTextFocusTest(bool (*test)());
 
     // Raw events from a platform or a script, applied at the next frame's input step.
     static void Push(const InputEvent& event);

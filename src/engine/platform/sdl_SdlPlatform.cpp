@@ -194,8 +194,9 @@ bool SdlPlatform::PumpEvents() {
                 e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
                 e.key = key;
                 Input::Push(e);
-                // A finger or the mouse already on the screen wins over the keyboard's gestures.
-                if (down && !event.key.repeat && !PointerHeld() && gestures.Idle()) {
+                // A finger or the mouse already on the screen wins over the keyboard's gestures,
+                // and a focused text field takes the keys for typing.
+                if (down && !event.key.repeat && !PointerHeld() && gestures.Idle() && !Input::IsTextFocused()) {
                     const Vec2 centre = GestureQueue::ScreenCentre();
                     if (key == KeyCode::Space) gestures.Tap(centre);
                     if (key == KeyCode::LeftArrow)

@@ -94,6 +94,10 @@ EventSystem::EventSystem() {
     instance = this;
     layerHandle = RenderLayers::Add(kUiLayerOrder, [](Renderer& r) { UiPainter::Draw(r); });
     Input::SetPointerOverUITest([](Vec2 p) { return instance && instance->IsPointerOver(p); });
+    Input::SetTextFocusTest([] {
+        auto* field = instance ? dynamic_cast<InputField*>(instance->selectedTarget.Get()) : nullptr;
+        return field && field->isActiveAndEnabled() && field->isFocused();
+    });
     ClickLocator::Set(&EventSystem::LocateClickable);
 }
 
@@ -102,6 +106,7 @@ EventSystem::~EventSystem() {
     if (instance == this) {
         instance = nullptr;
         Input::SetPointerOverUITest(nullptr);
+        Input::SetTextFocusTest(nullptr);
         ClickLocator::Clear();
     }
 }

@@ -82,8 +82,10 @@ TEST_F(WidgetTest, InputFieldTakesTypingWhileFocused) {
     EXPECT_EQ(field.text(), "");
     EXPECT_TRUE(field.placeholder->enabled());
 
+    EXPECT_FALSE(Input::IsTextFocused());
     Tap(at);
     ASSERT_TRUE(field.isFocused());
+    EXPECT_TRUE(Input::IsTextFocused());  // keys type now: the platform makes no taps of them
     EXPECT_EQ(Events().selected(), &field.gameObject());
     input->Text("Növa\t");  // a tab is not taken; ö is one character
     Settle();
@@ -100,6 +102,7 @@ TEST_F(WidgetTest, InputFieldTakesTypingWhileFocused) {
     input->Key(KeyCode::Return);
     Settle();
     EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(Input::IsTextFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"N"}));
     EXPECT_EQ(changed, (std::vector<std::string>{"Növa", "NövaSt", "NövaS", "Növa", "Növ", "Nö", "N"}));
 
