@@ -22,6 +22,9 @@ public:
     Vec2 sizeDelta{100, 100};
     Vec2 anchoredPosition{};
 
+    // The rect of a UI element's object (every element has one; UiFactory adds it).
+    static RectTransform& Of(Component& element) { return *element.GetComponent<RectTransform>(); }
+
     // Places the element by its top-left corner, measured from the parent's top-left in canvas
     // units, with the given size (how the screens are laid out).
     void PlaceTopLeft(float x, float y, float width, float height) {

@@ -24,11 +24,6 @@ constexpr Color kInk = Color::Hex(0xFFFFFF);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 constexpr Color kGold = Color::Hex(0xFFD45C);
 
-RectTransform& Rt(Component& c) {
-    return *c.GetComponent<RectTransform>();
-}
-
-
 Text& Label(const std::string& name, GameObject* parent, const std::string& text, float size, Color color,
             TextAnchor alignment = TextAnchor::MiddleLeft) {
     Text& label = UiFactory::CreateText(name, parent, text, size);
@@ -58,21 +53,21 @@ void BuildHeader(Gallery& gallery, GameObject* root) {
 
     Text& title =
         Label("Title", &header.gameObject(), "Art Gallery", 80, Color::white(), TextAnchor::MiddleCenter);
-    Rt(title).PlaceTopLeft(200, 36, 680, 100);
+    RectTransform::Of(title).PlaceTopLeft(200, 36, 680, 100);
     title.shadow = true;
     title.shadowOffset = {0, -5};
     Text& page = Label("GalleryPage", &header.gameObject(), "", 34, kGold, TextAnchor::MiddleCenter);
-    Rt(page).PlaceTopLeft(200, 136, 680, 56);
+    RectTransform::Of(page).PlaceTopLeft(200, 136, 680, 56);
     page.shadow = true;
     gallery.pageLabel = &page;
 }
 
 void BuildPictures(Gallery& gallery, GameObject* root) {
     Image& panel = UiFactory::CreateImage("PicturePanel", root, "PanelDark");
-    Rt(panel).StretchWithMargins(28, 880, 28, 236);
+    RectTransform::Of(panel).StretchWithMargins(28, 880, 28, 236);
 
     ScrollRect& scroll = UiFactory::CreateScrollView("PictureScroll", &panel.gameObject());
-    Rt(scroll).StretchWithMargins(18, 22, 18, 22);
+    RectTransform::Of(scroll).StretchWithMargins(18, 22, 18, 22);
     gallery.scroll = &scroll;
     GameObject& content = scroll.content->gameObject();
     auto& grid = content.AddComponent<GridLayoutGroup>();
@@ -91,13 +86,13 @@ void BuildPictures(Gallery& gallery, GameObject* root) {
         Image& picture = UiFactory::CreateImage("Picture", &cell.gameObject(), "");
         picture.preserveAspect = true;
         picture.raycastTarget = false;
-        Rt(picture).StretchWithMargins(14, 64, 14, 12);
+        RectTransform::Of(picture).StretchWithMargins(14, 64, 14, 12);
         Text& name = Label("Name", &cell.gameObject(), "", 24, Color::white().WithAlpha(0.9f),
                            TextAnchor::MiddleCenter);
         name.bestFit = true;
         name.maxSize = 24;
         name.minSize = 14;
-        Rt(name).StretchWithMargins(4, 6, 4, 262 - 60);
+        RectTransform::Of(name).StretchWithMargins(4, 6, 4, 262 - 60);
         gallery.cellImages.emplace_back(picture);
         gallery.cellLabels.emplace_back(name);
     }
@@ -105,7 +100,7 @@ void BuildPictures(Gallery& gallery, GameObject* root) {
 
 void BuildWidgets(Gallery& gallery, GameObject* root) {
     Image& panel = UiFactory::CreateImage("WidgetPanel", root, "Panel");
-    RectTransform& prt = Rt(panel);
+    RectTransform& prt = RectTransform::Of(panel);
     prt.anchorMin = {0, 0};
     prt.anchorMax = {1, 0};
     prt.pivot = {0.5f, 0};
@@ -115,13 +110,13 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
 
     Text& heading = Label("WidgetsTitle", p, "Widgets", 40, kGold);
     heading.shadow = true;
-    Rt(heading).PlaceTopLeft(48, 26, 400, 56);
+    RectTransform::Of(heading).PlaceTopLeft(48, 26, 400, 56);
 
     // Buttons: one that answers, icon buttons, and a disabled one.
     Button& button = UiFactory::CreateButton("GalleryButton", p, "Click me", "Button", {360, 140});
-    Rt(button).PlaceTopLeft(44, 92, 360, 140);
+    RectTransform::Of(button).PlaceTopLeft(44, 92, 360, 140);
     Text& clicked = Label("GalleryLabel", p, "Clicked 0", 44, kInk);
-    Rt(clicked).PlaceTopLeft(430, 100, 300, 110);
+    RectTransform::Of(clicked).PlaceTopLeft(430, 100, 300, 110);
     gallery.clickLabel = &clicked;
     Ref<Gallery> self = &gallery;
     button.onClick += [self] {
@@ -130,7 +125,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
         if (self->clickLabel) self->clickLabel->text = "Clicked " + std::to_string(self->clicks);
     };
     Button& off = UiFactory::CreateButton("DisabledButton", p, "Disabled", "ButtonRed", {250, 120});
-    Rt(off).PlaceTopLeft(740, 102, 250, 120);
+    RectTransform::Of(off).PlaceTopLeft(740, 102, 250, 120);
     off.interactable = false;
 
     const char* icons[] = {"Pause", "Play", "Home", "Retry", "Settings", "Trophy", "Video"};
@@ -139,34 +134,34 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     for (int i = 0; i < 7; ++i) {
         Button& b = UiFactory::CreateIconButton(std::string("Icon") + icons[i] + "Button", p,
                                                 std::string("Icon/") + icons[i], faces[i], {118, 118});
-        Rt(b).PlaceTopLeft(44 + i * 138.0f, 254, 118, 118);
+        RectTransform::Of(b).PlaceTopLeft(44 + i * 138.0f, 254, 118, 118);
     }
 
     // Slider driving a bar and a ring.
     Text& volume = Label("VolumeLabel", p, "Volume", 36, kSoftInk);
-    Rt(volume).PlaceTopLeft(48, 400, 170, 70);
+    RectTransform::Of(volume).PlaceTopLeft(48, 400, 170, 70);
     Slider& slider = UiFactory::CreateSlider("GallerySlider", p, {560, 64});
-    Rt(slider).PlaceTopLeft(220, 403, 560, 64);
+    RectTransform::Of(slider).PlaceTopLeft(220, 403, 560, 64);
     slider.maxValue = 100;
     slider.wholeNumbers = true;
     Text& value = Label("GallerySliderValue", p, "", 36, kInk, TextAnchor::MiddleCenter);
-    Rt(value).PlaceTopLeft(790, 400, 90, 70);
+    RectTransform::Of(value).PlaceTopLeft(790, 400, 90, 70);
 
     Image& track = UiFactory::CreateImage("FillTrack", p, "SliderTrack");
-    Rt(track).PlaceTopLeft(220, 492, 560, 44);
+    RectTransform::Of(track).PlaceTopLeft(220, 492, 560, 44);
     Image& bar = UiFactory::CreateImage("GalleryFill", &track.gameObject(), "SliderFill");
-    Rt(bar).StretchWithMargins(8, 8, 8, 8);
+    RectTransform::Of(bar).StretchWithMargins(8, 8, 8, 8);
     bar.fillMethod = Image::FillMethod::Horizontal;
     Text& fillName = Label("FillLabel", p, "Fill", 36, kSoftInk);
-    Rt(fillName).PlaceTopLeft(48, 480, 170, 70);
+    RectTransform::Of(fillName).PlaceTopLeft(48, 480, 170, 70);
     Image& ringBack =
         UiFactory::CreateImage("RadialBack", p, "Icon/StarEmpty", Color::white().WithAlpha(0.5f));
     ringBack.preserveAspect = true;
-    Rt(ringBack).PlaceTopLeft(866, 398, 136, 136);
+    RectTransform::Of(ringBack).PlaceTopLeft(866, 398, 136, 136);
     Image& ring = UiFactory::CreateImage("GalleryRadial", &ringBack.gameObject(), "Icon/StarFilled");
     ring.preserveAspect = true;
     ring.fillMethod = Image::FillMethod::Radial360;
-    Rt(ring).Stretch();
+    RectTransform::Of(ring).Stretch();
     Ref<Text> valueRef = &value;
     Ref<Image> barRef = &bar, ringRef = &ring;
     slider.onValueChanged += [valueRef, barRef, ringRef](float v) {
@@ -178,11 +173,11 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
 
     // Toggle with a live icon, and the name field.
     Toggle& toggle = UiFactory::CreateToggle("GalleryToggle", p, "", {150, 84});
-    Rt(toggle).PlaceTopLeft(48, 586, 150, 84);
+    RectTransform::Of(toggle).PlaceTopLeft(48, 586, 150, 84);
     Image& sound = UiFactory::CreateImage("SoundIcon", p, "Icon/Sound", kInk);
     sound.preserveAspect = true;
     sound.raycastTarget = false;
-    Rt(sound).PlaceTopLeft(212, 592, 72, 72);
+    RectTransform::Of(sound).PlaceTopLeft(212, 592, 72, 72);
     Ref<Image> soundRef = &sound;
     toggle.onValueChanged += [soundRef](bool on) {
         if (soundRef) soundRef->SetSprite(on ? "Icon/Sound" : "Icon/SoundOff");
@@ -190,7 +185,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
     toggle.SetIsOn(true);
 
     InputField& field = UiFactory::CreateInputField("GalleryInput", p, "Your name", {600, 110});
-    Rt(field).PlaceTopLeft(320, 572, 600, 110);
+    RectTransform::Of(field).PlaceTopLeft(320, 572, 600, 110);
     field.characterLimit = 14;
 
     Text& block =
@@ -198,7 +193,7 @@ void BuildWidgets(Gallery& gallery, GameObject* root) {
               "Every picture here is drawn by code at start-up. Drag the grid to scroll, use the arrows to "
               "turn the page, and type a name, then press Return.",
               28, kSoftInk, TextAnchor::UpperLeft);
-    Rt(block).PlaceTopLeft(48, 708, 944, 110);
+    RectTransform::Of(block).PlaceTopLeft(48, 708, 944, 110);
     Ref<Text> blockRef = &block;
     field.onEndEdit += [blockRef](const std::string& name) {
         if (blockRef && !name.empty())
@@ -213,10 +208,10 @@ void Gallery::Build(Scene& scene) {
     Canvas& canvas = UiFactory::CreateCanvas("GalleryCanvas");
     GameObject* root = &canvas.gameObject();
     Image& background = UiFactory::CreateImage("Background", root, "Background/4");
-    Rt(background).Stretch();
+    RectTransform::Of(background).Stretch();
     background.raycastTarget = false;
     Image& vignette = UiFactory::CreateImage("Vignette", root, "Vignette", Color::white().WithAlpha(0.7f));
-    Rt(vignette).Stretch();
+    RectTransform::Of(vignette).Stretch();
     vignette.raycastTarget = false;
 
     Gallery& gallery = root->AddComponent<Gallery>();

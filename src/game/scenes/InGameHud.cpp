@@ -22,11 +22,6 @@ namespace {
 constexpr Color kGold = Color::Hex(0xFFD45C);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 
-RectTransform& Rt(Component& c) {
-    return *c.GetComponent<RectTransform>();
-}
-
-
 // The same from the parent's top-right corner.
 void PlaceTopRight(RectTransform& rt, float x, float y, float w, float h) {
     rt.anchorMin = rt.anchorMax = {1, 1};
@@ -57,10 +52,10 @@ RectTransform& Marker(const std::string& name, GameObject* parent, float anchorX
 void BuildTopBar(IngameManagers& round, GameObject* hud) {
     Text& score = Label("ScoreText", hud, "0", 120, Color::white(), TextAnchor::MiddleCenter);
     score.shadowOffset = {0, -6};
-    Rt(score).anchorMin = Rt(score).anchorMax = {0.5f, 1};
-    Rt(score).pivot = {0.5f, 1};
-    Rt(score).sizeDelta = {520, 150};
-    Rt(score).anchoredPosition = {0, -70};
+    RectTransform::Of(score).anchorMin = RectTransform::Of(score).anchorMax = {0.5f, 1};
+    RectTransform::Of(score).pivot = {0.5f, 1};
+    RectTransform::Of(score).sizeDelta = {520, 150};
+    RectTransform::Of(score).anchoredPosition = {0, -70};
     round.ScoreText = &score;
 
     // Endless: the best score at the top left.
@@ -68,22 +63,22 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
     best.PlaceTopLeft(36, 58, 360, 120);
     Image& trophy = UiFactory::CreateImage("Trophy", &best.gameObject(), "Icon/Trophy");
     trophy.raycastTarget = false;
-    Rt(trophy).PlaceTopLeft(0, 8, 100, 100);
+    RectTransform::Of(trophy).PlaceTopLeft(0, 8, 100, 100);
     Text& bestLabel = Label("BestLabel", &best.gameObject(), "BEST", 30, kSoftInk, TextAnchor::MiddleLeft);
-    Rt(bestLabel).PlaceTopLeft(110, 6, 240, 44);
+    RectTransform::Of(bestLabel).PlaceTopLeft(110, 6, 240, 44);
     Text& bestValue = Label("BestScoreText", &best.gameObject(), "0", 54, kGold, TextAnchor::MiddleLeft);
-    Rt(bestValue).PlaceTopLeft(110, 46, 240, 66);
+    RectTransform::Of(bestValue).PlaceTopLeft(110, 46, 240, 66);
     round.BestScoreGameObject = &best.gameObject();
     round.BestScoreText = &bestValue;
 
     Button& pause = UiFactory::CreateIconButton("PuaseButton", hud, "Icon/Pause", "ButtonRound", {140, 140});
-    PlaceTopRight(Rt(pause), 36, 50, 140, 140);
+    PlaceTopRight(RectTransform::Of(pause), 36, 50, 140, 140);
     pause.interactable = false;
     round.PuaseButton = &pause;
 
     Button& control =
         UiFactory::CreateIconButton("TouchSlideButton", hud, "Icon/Touch", "ButtonRound", {120, 120});
-    PlaceTopRight(Rt(control), 46, 206, 120, 120);
+    PlaceTopRight(RectTransform::Of(control), 46, 206, 120, 120);
     round.TouchSlideButton = &control;
     if (Transform* icon = control.transform().Find("Icon"))
         round.IconTouch = icon->gameObject().GetComponent<Image>();
@@ -98,17 +93,17 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     GameObject* g = &group.gameObject();
 
     Text& world = Label("WorldText", g, "", 40, kGold, TextAnchor::MiddleLeft);
-    Rt(world).PlaceTopLeft(40, 56, 330, 60);
+    RectTransform::Of(world).PlaceTopLeft(40, 56, 330, 60);
     world.bestFit = true;
     world.maxSize = 40;
     world.minSize = 22;
     Text& level = Label("LevelText", g, "", 56, Color::white(), TextAnchor::MiddleLeft);
-    Rt(level).PlaceTopLeft(40, 112, 330, 76);
+    RectTransform::Of(level).PlaceTopLeft(40, 112, 330, 76);
     round.WorldText = &world;
     round.LevelText = &level;
 
     Slider& progress = UiFactory::CreateSlider("SliderDistance", g, {640, 56});
-    RectTransform& prt = Rt(progress);
+    RectTransform& prt = RectTransform::Of(progress);
     prt.anchorMin = prt.anchorMax = {0.5f, 1};
     prt.pivot = {0.5f, 1};
     prt.anchoredPosition = {-60, -236};
@@ -120,10 +115,10 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     round.SliderDistance = &progress;
     Image& flag = UiFactory::CreateImage("FinishFlag", g, "Icon/Trophy");
     flag.raycastTarget = false;
-    Rt(flag).anchorMin = Rt(flag).anchorMax = {0.5f, 1};
-    Rt(flag).pivot = {0, 1};
-    Rt(flag).sizeDelta = {76, 76};
-    Rt(flag).anchoredPosition = {270, -226};
+    RectTransform::Of(flag).anchorMin = RectTransform::Of(flag).anchorMax = {0.5f, 1};
+    RectTransform::Of(flag).pivot = {0, 1};
+    RectTransform::Of(flag).sizeDelta = {76, 76};
+    RectTransform::Of(flag).anchoredPosition = {270, -226};
 
     RectTransform& stars = UiFactory::Element("StarCount", g);
     stars.anchorMin = stars.anchorMax = {0.5f, 1};
@@ -132,9 +127,9 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     stars.anchoredPosition = {0, -308};
     Image& icon = UiFactory::CreateImage("StarIcon", &stars.gameObject(), "Icon/StarFilled");
     icon.raycastTarget = false;
-    Rt(icon).PlaceTopLeft(30, 0, 90, 90);
+    RectTransform::Of(icon).PlaceTopLeft(30, 0, 90, 90);
     Text& count = Label("StarValue", &stars.gameObject(), "0", 64, kGold, TextAnchor::MiddleLeft);
-    Rt(count).PlaceTopLeft(130, 0, 110, 90);
+    RectTransform::Of(count).PlaceTopLeft(130, 0, 110, 90);
     round.StarValue = &count;
     round.StartCountContener = g;
 }
@@ -146,7 +141,7 @@ void BuildHealth(IngameManagers& round, GameObject* hud) {
         Image& heart =
             UiFactory::CreateImage("Health" + std::to_string(i + 1), &container.gameObject(), "Icon/Heart");
         heart.raycastTarget = false;
-        Rt(heart).PlaceTopLeft(i * 105.0f, 0, 96, 96);
+        RectTransform::Of(heart).PlaceTopLeft(i * 105.0f, 0, 96, 96);
         round.ListHealth.emplace_back(heart.gameObject());
     }
     round.ContainerHealth = &container.gameObject();
@@ -154,27 +149,27 @@ void BuildHealth(IngameManagers& round, GameObject* hud) {
 
 void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     Image& dim = UiFactory::CreateImage("CrashMenu", hud, "", Color::black().WithAlpha(0.62f));
-    Rt(dim).Stretch();
+    RectTransform::Of(dim).Stretch();
     GameObject* menu = &dim.gameObject();
 
     Image& panel = UiFactory::CreateImage("CrashPanel", menu, "PanelDark");
-    RectTransform& p = Rt(panel);
+    RectTransform& p = RectTransform::Of(panel);
     p.sizeDelta = {860, 1040};
     p.anchoredPosition = {0, 40};
     GameObject* box = &panel.gameObject();
 
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
-    Rt(title).PlaceTopLeft(40, 60, 780, 120);
+    RectTransform::Of(title).PlaceTopLeft(40, 60, 780, 120);
     menu->AddComponent<CrashMenuTitle>().title = &title;
     Text& label = Label("ScoreLabel", box, "SCORE", 40, kSoftInk, TextAnchor::MiddleCenter);
-    Rt(label).PlaceTopLeft(40, 210, 780, 60);
+    RectTransform::Of(label).PlaceTopLeft(40, 210, 780, 60);
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
-    Rt(value).PlaceTopLeft(40, 270, 780, 180);
+    RectTransform::Of(value).PlaceTopLeft(40, 270, 780, 180);
     round.ScoreValueAfterCrash = &value;
 
     auto button = [box](const char* name, const char* text, const char* face, float y) -> Button& {
         Button& b = UiFactory::CreateButton(name, box, text, face, {600, 150});
-        Rt(b).PlaceTopLeft(130, y, 600, 150);
+        RectTransform::Of(b).PlaceTopLeft(130, y, 600, 150);
         return b;
     };
     Button& proceed = button("btnContenue", "CONTINUE", "ButtonGreen", 500);
@@ -233,9 +228,9 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     // The lens of the crash flash, over everything else of the round.
     Image& lens = UiFactory::CreateImage("LensTransform", &root, "Glow", Color::white().WithAlpha(0.95f));
     lens.raycastTarget = false;
-    Rt(lens).sizeDelta = {64, 64};
+    RectTransform::Of(lens).sizeDelta = {64, 64};
     lens.transform().localScale = {0, 0, 0};
-    flash.LensTransform = &Rt(lens);
+    flash.LensTransform = &RectTransform::Of(lens);
     return root;
 }
 

@@ -23,10 +23,6 @@ constexpr Color kGold = Color::Hex(0xFFD45C);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 constexpr Color kDim = Color::Hex(0x05061A, 0.72f);
 
-RectTransform& Rt(Component& c) {
-    return *c.GetComponent<RectTransform>();
-}
-
 // Places an element by its top centre, measured down from the parent's top edge (canvas units).
 void PlaceTop(RectTransform& rt, float x, float y, float w, float h) {
     rt.anchorMin = rt.anchorMax = {0.5f, 1};
@@ -50,14 +46,14 @@ Text& Label(const std::string& name, GameObject* parent, const std::string& text
 // A full-screen dim backdrop that takes every press, named after the screen's field.
 GameObject& Screen(const std::string& name, GameObject* parent) {
     Image& dim = UiFactory::CreateImage(name, parent, "", kDim);
-    Rt(dim).Stretch();
+    RectTransform::Of(dim).Stretch();
     return dim.gameObject();
 }
 
 GameObject& Panel(GameObject* screen, const char* sprite, float w, float h, float lift = 40) {
     Image& panel = UiFactory::CreateImage("Panel", screen, sprite);
-    Rt(panel).sizeDelta = {w, h};
-    Rt(panel).anchoredPosition = {0, lift};
+    RectTransform::Of(panel).sizeDelta = {w, h};
+    RectTransform::Of(panel).anchoredPosition = {0, lift};
     return panel.gameObject();
 }
 
@@ -65,11 +61,11 @@ GameObject& Panel(GameObject* screen, const char* sprite, float w, float h, floa
 Button& WideButton(const std::string& name, GameObject* parent, const std::string& label, const char* face,
                    const char* icon, float y, float w = 640, float h = 150) {
     Button& button = UiFactory::CreateButton(name, parent, label, face, {w, h});
-    PlaceTop(Rt(button), 0, y, w, h);
+    PlaceTop(RectTransform::Of(button), 0, y, w, h);
     Image& glyph = UiFactory::CreateImage("Icon", &button.gameObject(), icon);
     glyph.raycastTarget = false;
     glyph.preserveAspect = true;
-    RectTransform& g = Rt(glyph);
+    RectTransform& g = RectTransform::Of(glyph);
     g.anchorMin = g.anchorMax = {0, 0.5f};
     g.pivot = {0, 0.5f};
     g.sizeDelta = {h * 0.5f, h * 0.5f};
@@ -83,9 +79,9 @@ Button& WideButton(const std::string& name, GameObject* parent, const std::strin
 Button& RoundButton(const std::string& name, GameObject* parent, const char* icon, const char* face,
                     const std::string& caption, float x, float y, float size) {
     Button& button = UiFactory::CreateIconButton(name, parent, icon, face, {size, size});
-    PlaceTop(Rt(button), x, y, size, size);
+    PlaceTop(RectTransform::Of(button), x, y, size, size);
     Text& under = Label("Caption", &button.gameObject(), caption, 34, kSoftInk);
-    RectTransform& c = Rt(under);
+    RectTransform& c = RectTransform::Of(under);
     c.anchorMin = c.anchorMax = {0.5f, 0};
     c.pivot = {0.5f, 1};
     c.sizeDelta = {size + 80, 50};
@@ -97,8 +93,9 @@ void BuildPause(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("PauseUI", canvas);
     auto& pause = screen.AddComponent<PauseUIScript>();
     GameObject* box = &Panel(&screen, "PanelDark", 820, 860);
-    PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
-    PlaceTop(Rt(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700, 60);
+    PlaceTop(RectTransform::Of(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
+    PlaceTop(RectTransform::Of(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700,
+             60);
     pause.ContinueButton =
         &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
     pause.BackMenuButton =
@@ -111,8 +108,9 @@ void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("PauseMissionUI", canvas);
     auto& pause = screen.AddComponent<PauseUIMissionScript>();
     GameObject* box = &Panel(&screen, "PanelDark", 820, 900);
-    PlaceTop(Rt(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
-    PlaceTop(Rt(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700, 60);
+    PlaceTop(RectTransform::Of(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
+    PlaceTop(RectTransform::Of(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700,
+             60);
     pause.ContinueButton =
         &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
     pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "ButtonRound", "MAP", -150, 650, 170);
@@ -136,18 +134,18 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
         Image& seat = UiFactory::CreateImage("StarSeat" + n, &row.gameObject(), "Icon/StarEmpty");
         seat.raycastTarget = false;
         seat.preserveAspect = true;
-        PlaceTop(Rt(seat), xs[i], drops[i], sizes[i], sizes[i]);
+        PlaceTop(RectTransform::Of(seat), xs[i], drops[i], sizes[i], sizes[i]);
         Image& star = UiFactory::CreateImage("Star" + n, &seat.gameObject(), "Icon/StarFilled");
         star.raycastTarget = false;
         star.preserveAspect = true;
-        Rt(star).Stretch();
+        RectTransform::Of(star).Stretch();
         star.gameObject().SetActive(false);
         result.Stars.emplace_back(star);
     }
     result.StarsText = &Label("StarsText", box, "", 36, kSoftInk);
-    PlaceTop(Rt(*result.StarsText), 0, 480, 700, 50);
+    PlaceTop(RectTransform::Of(*result.StarsText), 0, 480, 700, 50);
     result.ScoreText = &Label("ScoreText", box, "SCORE 0", 84, kGold);
-    PlaceTop(Rt(*result.ScoreText), 0, 520, 760, 110);
+    PlaceTop(RectTransform::Of(*result.ScoreText), 0, 520, 760, 110);
 
     auto panel = [box](const char* name) -> GameObject& {
         RectTransform& part = UiFactory::Element(name, box);
@@ -156,7 +154,7 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
         return part.gameObject();
     };
     GameObject& win = panel("CongratesObject");
-    PlaceTop(Rt(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
+    PlaceTop(RectTransform::Of(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
     result.GetMoreStarsButton =
         &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
     result.HomeButtonWin =
@@ -167,7 +165,8 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
         &RoundButton("ContinueButtonWin", &win, "Icon/Next", "ButtonRound", "NEXT", 250, 890, 170);
 
     GameObject& lose = panel("LoseGameObject");
-    PlaceTop(Rt(Label("Title", &lose, "MISSION FAILED", 80, Color::Hex(0xFF8A8A))), 0, 50, 820, 110);
+    PlaceTop(RectTransform::Of(Label("Title", &lose, "MISSION FAILED", 80, Color::Hex(0xFF8A8A))), 0, 50, 820,
+             110);
     result.HelpContinueByAdsButton =
         &WideButton("HelpContinueByAdsButton", &lose, "CONTINUE", "ButtonGreen", "Icon/Video", 680);
     result.HomeButtonLose =
@@ -185,15 +184,15 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("OppsUI", canvas);
     auto& opps = screen.AddComponent<OppsUIScript>();
     GameObject* box = &Panel(&screen, "PanelDark", 860, 1080);
-    PlaceTop(Rt(Label("Title", box, "GAME OVER", 100, Color::Hex(0xFF8A8A))), 0, 60, 780, 130);
+    PlaceTop(RectTransform::Of(Label("Title", box, "GAME OVER", 100, Color::Hex(0xFF8A8A))), 0, 60, 780, 130);
     Image& trophy = UiFactory::CreateImage("Trophy", box, "Icon/Trophy");
     trophy.raycastTarget = false;
     trophy.preserveAspect = true;
-    PlaceTop(Rt(trophy), 0, 210, 200, 200);
+    PlaceTop(RectTransform::Of(trophy), 0, 210, 200, 200);
     opps.OppsScoreText = &Label("OppsScoreText", box, "Score :0", 80, kGold);
-    PlaceTop(Rt(*opps.OppsScoreText), 0, 440, 780, 110);
+    PlaceTop(RectTransform::Of(*opps.OppsScoreText), 0, 440, 780, 110);
     opps.OppsBestText = &Label("OppsBestText", box, "Best Score :0", 50, kSoftInk);
-    PlaceTop(Rt(*opps.OppsBestText), 0, 560, 780, 70);
+    PlaceTop(RectTransform::Of(*opps.OppsBestText), 0, 560, 780, 70);
     opps.ReturnButton = &WideButton("ReturnButton", box, "PLAY AGAIN", "ButtonGreen", "Icon/Retry", 690, 620);
     opps.HomeButton = &WideButton("HomeButton", box, "MENU", "ButtonRed", "Icon/Home", 870, 620);
     round.OppsUI = &opps;
