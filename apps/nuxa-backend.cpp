@@ -13,6 +13,9 @@
 
 namespace {
 
+// Distinct, so that a supervisor can tell a taken port from other start-up failures.
+constexpr int kExitPortInUse = 3;
+
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     server::BackendHttpServer server(api, http);
     if (!server.Start(error)) {
         Log::Error("BACKEND: " + error);
-        return 1;
+        return server.AddressInUse() ? kExitPortInUse : 1;
     }
     int received = 0;
     sigwait(&signals, &received);

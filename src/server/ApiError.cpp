@@ -53,6 +53,10 @@ ApiError ApiError::RequestTooLarge(size_t limitBytes) {
                 "The request body is larger than " + std::to_string(limitBytes) + " bytes");
 }
 
+ApiError ApiError::MalformedRequest() {
+    return Make(400, "BadRequest", "InvalidParams", 1000, "The HTTP request is malformed");
+}
+
 ApiError ApiError::UnknownOperation(const std::string& operation) {
     return Make(404, "NotFound", "NotFound", 1131, "Unknown API method: " + operation);
 }
@@ -93,7 +97,8 @@ std::string ApiError::ToJson() const {
                         {"errorCode", errorCode},
                         {"errorMessage", message}};
     if (!details.empty()) j["errorDetails"] = details;
-    return j.dump();
+    // Messages may quote a path or key sent by the client, which need not be UTF-8.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace nuxa::server

@@ -23,6 +23,7 @@ struct ApiError {
     static ApiError NameNotAvailable();
     static ApiError InvalidContentType();
     static ApiError RequestTooLarge(size_t limitBytes);
+    static ApiError MalformedRequest();
     static ApiError UnknownOperation(const std::string& operation);
     static ApiError RequestViewConstraintParamsNotAllowed(const std::string& allowed);
     static ApiError StatisticCountLimitExceeded(size_t limit);

@@ -1,6 +1,10 @@
 #include "server/BackendHttpServer.h"
 
 #include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -8,6 +12,7 @@
 #include <cstdio>
 
 #include "engine/platform/Log.h"
+#include "engine/text/Text.h"
 #include "server/ApiError.h"
 #include "server/ClientApi.h"
 
@@ -15,6 +20,10 @@ namespace nuxa::server {
 namespace {
 
 constexpr const char* kJson = "application/json";
+// The last resort when even building an error envelope fails.
+constexpr const char* kInternalErrorJson =
+    R"({"code":500,"status":"InternalServerError","error":"UnknownError","errorCode":1039,)"
+    R"("errorMessage":"An unexpected error occurred"})";
 
 bool IsJsonContentType(const std::string& value) {
     const std::string type = value.substr(0, value.find(';'));
@@ -38,11 +47,54 @@ std::string NextRequestId() {
     return id;
 }
 
-// Request paths come from the client: keep their control characters out of the log.
+// Request paths come from the client: keep their control characters and broken UTF-8 out of the log.
 std::string Printable(const std::string& text) {
     std::string out;
     for (char c : text.substr(0, 200)) out += std::iscntrl(static_cast<unsigned char>(c)) ? '?' : c;
-    return out;
+    return SanitizeUtf8(out);
+}
+
+// The library's default also sets SO_REUSEPORT, which lets a second server listen on a port that
+// is already taken, and the kernel then splits connections between the two.
+void ListenerOptions(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// Whether something already listens on the address and port (a bind fails with EADDRINUSE).
+bool PortTaken(const std::string& address, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(address.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    bool inUse = false;
+    for (addrinfo* a = found; a && !inUse; a = a->ai_next) {
+        const int sock = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (sock < 0) continue;
+        ListenerOptions(sock);
+        inUse = bind(sock, a->ai_addr, a->ai_addrlen) != 0 && errno == EADDRINUSE;
+        close(sock);
+    }
+    freeaddrinfo(found);
+    return inUse;
+}
+
+// The answer to a request the routes did not take, by the status the library chose.
+ApiError UnansweredError(const httplib::Request& request, int status) {
+    switch (status) {
+        case 413:
+            return ApiError::RequestTooLarge(ClientApi::kMaxBodyBytes);
+        case 404:
+        case 405:
+            return ApiError::UnknownOperation(request.method + " " + request.path);
+        default: {
+            ApiError error = ApiError::MalformedRequest();
+            if (status >= 400 && status < 500) error.httpCode = status;
+            return error;
+        }
+    }
 }
 
 }  // namespace
@@ -81,12 +133,17 @@ bool BackendHttpServer::Start(std::string& error) {
     http->set_read_timeout(10);
     http->set_write_timeout(10);
     http->set_tcp_nodelay(true);
+    http->set_socket_options(ListenerOptions);
     Route();
 
+    addressInUse = false;
     port = options.port == 0 ? http->bind_to_any_port(options.bindAddress)
                              : (http->bind_to_port(options.bindAddress, options.port) ? options.port : -1);
     if (port <= 0) {
-        error = "cannot listen on " + options.bindAddress + ":" + std::to_string(options.port);
+        const std::string where = options.bindAddress + ":" + std::to_string(options.port);
+        addressInUse = options.port != 0 && PortTaken(options.bindAddress, options.port);
+        error = addressInUse ? where + " is already in use (is another server running on that port?)"
+                             : "cannot listen on " + where;
         return false;
     }
     auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -126,23 +183,31 @@ void BackendHttpServer::Route() {
             Log::Info(line);
         }
     });
-    // Anything the route above does not answer (other paths and methods, a body over the limit
-    // refused by the library) still gets the service's envelope.
+    // Anything the route above does not answer (other paths and methods, a body over the limit,
+    // a request the library could not parse) still gets the service's envelope. The library calls
+    // this outside its exception guard, so nothing may escape it.
     http->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty()) return;
-        const ApiError error = response.status == 413
-                                   ? ApiError::RequestTooLarge(ClientApi::kMaxBodyBytes)
-                                   : ApiError::UnknownOperation(request.method + " " + request.path);
-        const int status = response.status == 413 ? 413 : 404;
-        Reply(request, response, status, error.ToJson());
-        if (options.logRequests) {
-            Log::Info("BACKEND: " + Printable(request.method) + " " + Printable(request.path) + " " +
-                      std::to_string(status) + " " + error.error);
+        try {
+            const ApiError error = UnansweredError(request, response.status);
+            Reply(request, response, error.httpCode, error.ToJson());
+            if (options.logRequests) {
+                Log::Info("BACKEND: " + Printable(request.method) + " " + Printable(request.path) + " " +
+                          std::to_string(error.httpCode) + " " + error.error);
+            }
+        } catch (...) {
+            response.status = 500;
+            response.set_content(kInternalErrorJson, kJson);
         }
     });
     http->set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-            Reply(request, response, 500, ApiError::Internal().ToJson());
+            try {
+                Reply(request, response, 500, ApiError::Internal().ToJson());
+            } catch (...) {
+                response.status = 500;
+                response.set_content(kInternalErrorJson, kJson);
+            }
         });
 }
 

@@ -35,6 +35,8 @@ public:
     // port or certificate cannot be used.
     bool Start(std::string& error);
     int Port() const { return port; }
+    // After a failed Start: whether another process already listens on the port.
+    bool AddressInUse() const { return addressInUse; }
     bool UsesTls() const;
     // Stops accepting, finishes the requests in progress and joins the threads.
     void Stop();
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
     int port = 0;
+    bool addressInUse = false;
 };
 
 }  // namespace nuxa::server

@@ -96,6 +96,9 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::filesystem::path& fi
     }
     store->checkpointer = Database::Open(file, error, Database::Role::Reader);
     if (!store->checkpointer) return nullptr;
+    // Writers wait this long at most while a full checkpoint holds them back.
+    store->checkpointer->SetBusyTimeout(100);
+    store->walFile = file.string() + "-wal";
     try {
         store->writer->Prepare("DELETE FROM sessions WHERE expires_ms < ?")->Bind(1, NowMs()).Run();
         store->LoadIndex();
@@ -118,8 +121,21 @@ BackendStore::~BackendStore() {
 
 void BackendStore::CheckpointLoop() {
     std::unique_lock lock(checkpointMutex);
+    std::string lastError;
     while (!checkpointWake.wait_for(lock, kCheckpointPeriod, [this] { return stopping; })) {
-        checkpointer->CheckpointPassive();
+        auto result = checkpointer->Checkpoint(Database::CheckpointMode::Passive);
+        // Readers that never pause can keep a passive checkpoint from reaching the end of the log,
+        // and the log only restarts when it did: past the limit, wait briefly for them instead.
+        std::error_code ignored;
+        const auto walBytes = std::filesystem::file_size(walFile, ignored);
+        if (result.done && !ignored && walBytes > static_cast<uintmax_t>(Database::kWalLimitBytes)) {
+            result = checkpointer->Checkpoint(Database::CheckpointMode::Truncate);
+        }
+        // Said once per kind of failure, not four times a second.
+        if (!result.done && result.error != lastError) {
+            Log::Error("BACKEND: checkpoint of the write-ahead log failed: " + result.error);
+        }
+        lastError = result.done ? "" : result.error;
     }
 }
 
@@ -476,7 +492,8 @@ void BackendStore::AddFriend(int64_t playerId, int64_t friendId) {
 
 void BackendStore::Checkpoint() {
     std::lock_guard lock(writeMutex);
-    writer->Checkpoint();
+    const auto result = writer->Checkpoint(Database::CheckpointMode::Truncate);
+    if (!result.done) Log::Error("BACKEND: final checkpoint failed: " + result.error);
 }
 
 }  // namespace nuxa::server

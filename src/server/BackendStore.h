@@ -167,6 +167,7 @@ private:
     std::mutex checkpointMutex;  // guards `checkpointer` and `stopping`
     std::condition_variable checkpointWake;
     std::unique_ptr<Database> checkpointer;
+    std::filesystem::path walFile;
     bool stopping = false;
     std::thread checkpointThread;
 };

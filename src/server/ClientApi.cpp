@@ -52,10 +52,11 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
             if (!owner) return Answer(ApiError::NotAuthenticated());
             context.caller = std::move(*owner);
         }
-        // An empty body counts as {} (GetTime is often sent without one).
+        // An empty body counts as {} (GetTime is often sent without one). The parser stops at a
+        // NUL as at the end of the text, so a NUL (never valid in JSON) would hide trailing bytes.
         nlohmann::json body = request.body.empty() ? nlohmann::json::object()
                                                    : nlohmann::json::parse(request.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
+        if (body.is_discarded() || !body.is_object() || request.body.find('\0') != std::string_view::npos) {
             return Answer(ApiError::InvalidParams("request", "The request body must be a JSON object."));
         }
         RequestReader::Details details;

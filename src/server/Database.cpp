@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "engine/platform/Log.h"
 
 namespace nuxa::server {
@@ -78,6 +80,9 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
         sqlite3_busy_timeout(handle, 5000);
         if (role == Role::Reader) {
             db->Exec("PRAGMA query_only=ON");
+            // A connection opens the WAL only when it first reads; until then a checkpoint through
+            // it finds no log and silently does nothing.
+            db->Exec("SELECT COUNT(*) FROM sqlite_schema");
             return db;
         }
         db->Exec("PRAGMA journal_mode=WAL");
@@ -86,6 +91,8 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
         db->Exec("PRAGMA synchronous=NORMAL");
         // The store folds the log back on a thread of its own, so no request pays for it.
         db->Exec("PRAGMA wal_autocheckpoint=0");
+        // When the log restarts from its start, the file is cut back to this size.
+        db->Exec("PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes));
         db->Exec("PRAGMA foreign_keys=ON");
         db->Migrate();
     } catch (const DatabaseError& e) {
@@ -125,12 +132,19 @@ int Database::SchemaVersion() {
     return static_cast<int>(q->Int(0));
 }
 
-void Database::Checkpoint() {
-    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+Database::CheckpointResult Database::Checkpoint(CheckpointMode mode) {
+    CheckpointResult result;
+    const int rc = sqlite3_wal_checkpoint_v2(
+        handle, nullptr,
+        mode == CheckpointMode::Truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+        &result.logFrames, &result.checkpointedFrames);
+    result.done = rc == SQLITE_OK;
+    if (!result.done) result.error = sqlite3_errstr(rc);
+    return result;
 }
 
-void Database::CheckpointPassive() {
-    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+void Database::SetBusyTimeout(int ms) {
+    sqlite3_busy_timeout(handle, ms);
 }
 
 void Database::Migrate() {

@@ -1,6 +1,7 @@
 #pragma once
 // A SQLite connection in WAL mode with a cache of prepared statements and the schema migrations.
 // Not thread-safe: its owner (BackendStore) serialises access.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ class Database {
 public:
     // The schema version this build writes; older files are migrated on open.
     static constexpr int kSchemaVersion = 1;
+    // The write-ahead log is folded back and emptied once it grows past this.
+    static constexpr int64_t kWalLimitBytes = 4 * 1024 * 1024;
 
     // The writer creates the file if needed and migrates it; readers only query (open them after
     // the writer). Null with `error` set when the file cannot be opened or was written by a newer
@@ -49,10 +52,18 @@ public:
     Query Prepare(std::string_view sql);
     void Exec(std::string_view sql);
     int SchemaVersion();
-    // Writes the WAL back into the main file and empties it (on a clean shutdown).
-    void Checkpoint();
-    // Copies what it can of the WAL into the main file without waiting for anyone.
-    void CheckpointPassive();
+    // Passive copies what it can of the WAL into the main file without waiting for anyone;
+    // Truncate waits (up to the busy timeout) for readers and writers, copies everything and
+    // empties the file. False with `error` set when SQLite refused or was busy.
+    enum class CheckpointMode { Passive, Truncate };
+    struct CheckpointResult {
+        bool done = false;
+        int logFrames = 0;           // frames in the WAL
+        int checkpointedFrames = 0;  // of those, frames now in the main file
+        std::string error;
+    };
+    CheckpointResult Checkpoint(CheckpointMode mode);
+    void SetBusyTimeout(int ms);
 
     // BEGIN IMMEDIATE ... COMMIT; rolled back when destroyed without Commit.
     class Transaction {

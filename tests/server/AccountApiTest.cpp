@@ -1,5 +1,7 @@
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "server/BackendFixture.h"
 #include "server/Database.h"
@@ -280,6 +282,13 @@ TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {
     json malformed =
         Call("UpdateUserTitleDisplayName", std::string(R"({"DisplayName":"Nova")"), player.ticket);
     EXPECT_EQ(malformed["error"], "InvalidParams");
+    // Trailing bytes after the object, including behind a NUL, are refused whole.
+    for (const std::string& trailing : {std::string("\0garbage", 8), std::string(" x"), std::string("{}")}) {
+        SCOPED_TRACE(trailing);
+        json answer =
+            Call("UpdateUserTitleDisplayName", R"({"DisplayName":"Nova"})" + trailing, player.ticket);
+        EXPECT_EQ(answer["error"], "InvalidParams");
+    }
     json wrongType = Call("UpdateUserTitleDisplayName", json{{"DisplayName", 12345}}, player.ticket);
     EXPECT_EQ(wrongType["errorDetails"]["DisplayName"][0], "The DisplayName field must be a string.");
     EXPECT_FALSE(store->FindPlayer(player.playFabId)->displayName.has_value());
@@ -325,6 +334,24 @@ TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
     }
     EXPECT_FALSE(BackendStore::Open(dir / "backend.sqlite", error));
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+TEST_F(AccountApi, WriteAheadLogStaysBoundedUnderSteadyWrites) {
+    const Player player = Login("device-1");
+    const std::string value(250'000, 'x');
+    json data = json::object();
+    for (int i = 0; i < 10; ++i) data["k" + std::to_string(i)] = value;
+    // About 60 MB through the log, well past its limit.
+    for (int i = 0; i < 24; ++i) {
+        data["k0"] = std::to_string(i) + value;
+        ASSERT_EQ(Call("UpdateUserData", json{{"Data", data}}, player.ticket)["code"], 200);
+    }
+    const auto wal = dir / "backend.sqlite-wal";
+    // One checkpoint period (and a margin for a busy machine) after the writes stop.
+    for (int i = 0; i < 40 && std::filesystem::file_size(wal) > Database::kWalLimitBytes; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LE(std::filesystem::file_size(wal), static_cast<uintmax_t>(Database::kWalLimitBytes));
 }
 
 TEST_F(AccountApi, AcceptsEveryPublishedRequestExample) {

@@ -1,8 +1,12 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -102,6 +106,82 @@ TEST_F(HttpServer, ErrorsComeAsEnvelopes) {
         EXPECT_EQ(reported->status, 200);
         EXPECT_EQ(Body(reported)["code"], c.status);
     }
+}
+
+// Sends raw bytes on a fresh connection and returns the answer: its head and as much body as its
+// Content-Length says (or what came within a second).
+std::string RawExchange(int port, const std::string& bytes) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    timeval timeout{1, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string answer;
+    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(sock, buffer, sizeof buffer, 0)) > 0) {
+            answer.append(buffer, static_cast<size_t>(n));
+            const auto head = answer.find("\r\n\r\n");
+            const auto length = answer.find("Content-Length: ");
+            if (head != std::string::npos && length != std::string::npos &&
+                answer.size() >= head + 4 + std::stoul(answer.substr(length + 16))) {
+                break;
+            }
+        }
+    }
+    close(sock);
+    return answer;
+}
+
+TEST_F(HttpServer, HostileRequestsGetEnvelopesAndTheServerKeepsServing) {
+    struct Case {
+        std::string request;
+        const char* statusLine;
+        const char* error;
+    };
+    const Case cases[] = {
+        // Paths that are not UTF-8 once decoded end up quoted in the error message.
+        {"GET /%FF HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404", "NotFound"},
+        {"POST /Client/Get%C3 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404", "NotFound"},
+        {"GET /\xC3\x28 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404", "NotFound"},
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400", "InvalidParams"},
+        {"GET / HTTP/9.9\r\n\r\n", "HTTP/1.1 400", "InvalidParams"},
+        {std::string("\0\1\2\r\n\r\n", 7), "HTTP/1.1 400", "InvalidParams"},
+        {"POST /Client/GetTime\r\n\r\n", "HTTP/1.1 400", "InvalidParams"},
+        {"POST /Client/GetTime HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Type: application/json\r\n"
+         "\r\nzz\r\n\r\n",
+         "HTTP/1.1 400", "InvalidParams"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const std::string answer = RawExchange(http->Port(), c.request);
+        EXPECT_EQ(answer.rfind(c.statusLine, 0), 0u) << answer;
+        const auto body = answer.find("\r\n\r\n");
+        ASSERT_NE(body, std::string::npos) << answer;
+        const json envelope = json::parse(answer.substr(body + 4), nullptr, false);
+        ASSERT_TRUE(envelope.is_object()) << answer;
+        EXPECT_EQ(envelope.value("error", ""), c.error);
+    }
+    auto client = Client();
+    auto login = client.Post("/Client/LoginWithCustomID",
+                             json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
+                             "application/json");
+    ASSERT_TRUE(login) << httplib::to_string(login.error());
+    EXPECT_EQ(login->status, 200);
+}
+
+TEST_F(HttpServer, RefusesAPortThatIsAlreadyTaken) {
+    HttpServerOptions same;
+    same.port = http->Port();
+    BackendHttpServer second(api, same);
+    std::string error;
+    EXPECT_FALSE(second.Start(error));
+    EXPECT_TRUE(second.AddressInUse());
+    EXPECT_NE(error.find("already in use"), std::string::npos) << error;
 }
 
 // A throwaway self-signed certificate for 127.0.0.1.
