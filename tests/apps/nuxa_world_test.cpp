@@ -86,21 +86,32 @@ TEST_F(NuxaWorldTool, ViolationsAndBadInput) {
 
     struct Case {
         const char* command;
-        const char* content;
+        std::string content;
         const char* fragment;
     };
+    std::string deep;
+    for (int i = 0; i < 40000; ++i) deep += "[{\"ChiledLevel\":";
+    for (int i = 0; i < 40000; ++i) deep += "}]";
     const Case cases[] = {
         {"validate", "SolarSystem?", "not Base64"},
         {"stats", "aGVsbG8=", "not JSON"},
         {"validate", R"({"SolarSystem": {"Planets": [{"Id": "one"}]}})", "SolarSystem.Planets[0].Id"},
         {"encode", "{\"SolarSystem\": ", "not JSON"},
         {"decode", "{\"SolarSystem\": {}}", "not Base64"},
+        {"validate", "{\"SolarSystem\": {\"Planets\": " + deep + "}}", "nested deeper than"},
+        {"validate", R"({"SolarSystem": {"Planets": [{"Id": 4294967298}]}})",
+         "Planets[0].Id: number 4294967298 is out"},
+        {"validate",
+         R"({"SolarSystem": {"Planets": [{"ChiledLevel": [{"gate": [{"Type": 99999999999}]}]}]}})",
+         "gate[0].Type: number 99999999999 is out of range"},
+        {"validate", R"({"SolarSystem": {"Planets": [{"MaximumVelocity": 1e300}]}})",
+         "MaximumVelocity: number"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.content);
+        SCOPED_TRACE(std::string(c.command) + " " + c.content.substr(0, 200));
         const ToolRun run = Tool(std::string(c.command) + " " + Quote(Write("input", c.content)));
         EXPECT_EQ(run.code, 1);
-        EXPECT_NE(run.out.find(c.fragment), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.fragment), std::string::npos) << run.out.substr(0, 400);
         EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
     }
     EXPECT_EQ(Tool("validate " + Quote(dir / "absent.json")).code, 1);

@@ -49,6 +49,12 @@ TEST(JsonRecord, ErrorsNameWhatAndWhere) {
         {R"({"Levels": {}})", "Levels: type must be array"},
         {R"([1, 2])", "Outer: type must be object"},
         {R"({"Speed": )", "not JSON"},
+        {R"({"inner": {"Distance": 2.9}})", "inner.Distance: number 2.9 is not a whole number"},
+        {R"({"inner": {"Distance": 4294967298}})", "inner.Distance: number 4294967298 is out of range"},
+        {R"({"inner": {"Distance": -1e300}})", "inner.Distance: number -1e+300 is out of range"},
+        {R"({"Speed": 1e300})", "Speed: number 1e+300 is out of range"},
+        {R"({"kind": 99999999999})", "kind: number 99999999999 is out of range"},
+        {R"({"Levels": [{}, {"Distance": 1e999}]})", "not JSON at Levels[1].Distance: number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -59,6 +65,36 @@ TEST(JsonRecord, ErrorsNameWhatAndWhere) {
             EXPECT_NE(std::string(error.what()).find(c.fragment), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(JsonRecord, NumbersThatFitTheirFieldExactlyAreRead) {
+    Outer o = ParseRecord<Outer>(R"({"Speed": 3.4e38, "kind": 1.0,
+                                     "Levels": [{"Distance": -2147483648}, {"Distance": 2147483647},
+                                                {"Distance": 40.0}]})");
+    EXPECT_FLOAT_EQ(o.Speed, 3.4e38f);
+    EXPECT_EQ(o.kind, Kind::Comet);
+    ASSERT_EQ(o.Levels.size(), 3u);
+    EXPECT_EQ(o.Levels[0].Distance, -2147483647 - 1);
+    EXPECT_EQ(o.Levels[1].Distance, 2147483647);
+    EXPECT_EQ(o.Levels[2].Distance, 40);
+}
+
+// Reading nested records recurses: a hostile depth must be an error, not a stack overflow.
+TEST(JsonRecord, DeepNestingIsRefused) {
+    const auto errorOf = [](int depth) {
+        const std::string text =
+            "{\"Levels\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+        try {
+            ParseRecord<Outer>(text);
+        } catch (const JsonError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_NE(errorOf(100000).find("nested deeper than"), std::string::npos) << errorOf(100000);
+    // At the bound the text parses, and is refused only for holding lists where records belong.
+    EXPECT_NE(errorOf(kMaxJsonDepth).find("type must be object"), std::string::npos)
+        << errorOf(kMaxJsonDepth);
 }
 
 }  // namespace
