@@ -309,8 +309,8 @@ int main(int argc, char** argv) {
 
     std::printf("%d runs of each, taken in turn; round %.0f s; renderer %s.\n\n", runs, seconds,
                 software ? "software (SDL_RENDER_DRIVER=software)" : "as SDL picks it");
-    std::printf("| %-44s | %-23s | %-26s |\n", "program", "first frame ms min/med/max",
-                "peak RSS MB min/med/max");
+    std::printf("| %-44s | %-21s | %-24s |\n", "program", "first frame ms", "peak resident MB");
+    std::printf("| %-44s | %-21s | %-24s |\n", "", "min / median / max", "min / median / max");
     std::printf("|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(23, '-').c_str(),
                 std::string(26, '-').c_str());
     PrintRow(floorCommand.label, floorRuns);
