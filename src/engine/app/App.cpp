@@ -12,6 +12,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/StandardSystems.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -99,6 +100,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     Application::ResetQuitRequest();
     PlayerPrefs::Open(options.dataDir);
 
+    SoundSynth::Begin();
     const uint32_t seed =
         options.seedGiven || options.headless
             ? options.seed
@@ -129,11 +131,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     NullRenderer nullRenderer(options.windowWidth, options.windowHeight);
     Renderer* drawing = platform->DrawingRenderer() ? platform->DrawingRenderer() : &nullRenderer;
 
-    const auto artStarted = std::chrono::steady_clock::now();
+    // Pictures are drawn when first shown; the rest of the kit follows the first frame.
     Sprites::SetRenderer(drawing);
-    Sprites::Preload();
-    if (drawing->Draws())
-        Log::Info("RENDER: art kit ready in " + std::to_string(Milliseconds(artStarted)) + " ms");
 
     if (auto audio = platform->OpenAudio()) {
         AudioDevice::Install(std::move(audio));
@@ -172,6 +171,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (engine->Frames() == 1) {
             Log::Info("APP: first frame presented " + std::to_string(Milliseconds(kProcessStart)) +
                       " ms after the start");
+            Sprites::Prepare(Sprites::SharedPictures());
         }
         if (!options.headless) {
             SdlPlatform::SleepUntil(clock.Now(),

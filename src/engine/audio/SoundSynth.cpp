@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 
 #include "engine/platform/Log.h"
 
@@ -418,15 +419,33 @@ std::vector<uint8_t> SoundSynth::Music() {
     return wav;
 }
 
-SoundBank SoundSynth::SynthesizeAll() {
+namespace {
+
+SoundBank Synthesize() {
     const auto begin = std::chrono::steady_clock::now();
     SoundBank bank;
-    bank.click = Click();
-    bank.crash = Crash();
-    bank.chime = Chime();
-    bank.music = Music();
+    bank.click = SoundSynth::Click();
+    bank.crash = SoundSynth::Crash();
+    bank.chime = SoundSynth::Chime();
+    bank.music = SoundSynth::Music();
     bank.synthesisMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return bank;
+}
+
+std::future<SoundBank>& Started() {
+    static std::future<SoundBank> started;
+    return started;
+}
+
+}  // namespace
+
+void SoundSynth::Begin() {
+    if (!Started().valid()) Started() = std::async(std::launch::async, Synthesize);
+}
+
+SoundBank SoundSynth::SynthesizeAll() {
+    SoundBank bank = Started().valid() ? Started().get() : Synthesize();
     char line[96];
     std::snprintf(line, sizeof line, "AUDIO: sounds synthesised in %.1f ms", bank.synthesisMilliseconds);
     Log::Info(line);

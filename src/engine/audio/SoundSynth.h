@@ -25,8 +25,13 @@ public:
     static std::vector<uint8_t> Crash();
     static std::vector<uint8_t> Chime();
     static std::vector<uint8_t> Music();
-    // All four, with the time taken (also written to the log once).
+    // All four, with the time taken (also written to the log once). Each call synthesises them
+    // again, unless Begin started that on a background thread: the first call then takes its
+    // result, waiting for it if need be.
     static SoundBank SynthesizeAll();
+    // Starts SynthesizeAll's work on a background thread, at start-up, so that the sounds are
+    // ready when the game asks for them and the first frame does not wait for the music.
+    static void Begin();
 
     // A WAV file of interleaved 16-bit samples (channels 1 or 2).
     static std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels);

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/BlendRows.h"
 #include "engine/render/ImageLevels.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/art/ArtImage.h"
 
 namespace nuxa {
@@ -129,7 +130,8 @@ struct Prepared {
 // `source` to it, and sets tint, blending and filtering for the draw.
 Prepared Prepare(const Sprite& sprite, const DrawSpriteParams& params, SDL_Rect& source, float destW,
                  float destH) {
-    auto* texture = dynamic_cast<SdlTexture*>(sprite.texture.get());
+    // A picture of the art kit is drawn and becomes a texture when first shown.
+    auto* texture = dynamic_cast<SdlTexture*>(Sprites::TextureOf(sprite));
     if (!texture) return {};
     size_t level = 0;
     while (destW > 0 && destH > 0 && level + 1 < texture->levels.size() &&

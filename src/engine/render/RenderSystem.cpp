@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/WorldView.h"
 #include "engine/time/Time.h"
@@ -39,6 +40,10 @@ void RenderSystem::OnRender() {
         if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
     }
     Renderer& renderer = (idle && !due) ? *idle : drawing;
+    if (&renderer == &drawing && (due || !gathered)) {
+        gathered = true;
+        Sprites::PrepareShown(&RenderSystem::DrawFrame);
+    }
     DrawFrame(renderer);
     if (due) {
         for (Shot& shot : shots) {

@@ -46,6 +46,7 @@ private:
     std::vector<Shot> shots;
     int failed = 0;
     int taken = 0;
+    bool gathered = false;  // the pictures of the first frame drawn side by side
 };
 
 }  // namespace nuxa

@@ -98,7 +98,7 @@ float InGamePrefabs::TrapRadius(int world, int planet) {
         std::array<float, kWorlds * kPlanets> out{};
         for (int w = 1; w <= kWorlds; ++w) {
             for (int p = 1; p <= kPlanets; ++p) {
-                const ArtImage image = art::Draw("Trap/" + std::to_string(w) + "/" + std::to_string(p));
+                const ArtImage image = art::Describe("Trap/" + std::to_string(w) + "/" + std::to_string(p));
                 out[static_cast<size_t>((w - 1) * kPlanets + (p - 1))] =
                     image.bodyRadius / Sprites::kPixelsPerUnit;
             }

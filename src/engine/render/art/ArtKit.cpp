@@ -110,4 +110,75 @@ ArtImage Draw(std::string_view name) {
     Unknown(name);
 }
 
+ArtImage Describe(std::string_view name) {
+    auto sized = [](int width, int height) {
+        ArtImage image;
+        image.width = width;
+        image.height = height;
+        return image;
+    };
+    auto bordered = [&](int width, int height, int left, int top, int right, int bottom) {
+        ArtImage image = sized(width, height);
+        image.borderLeft = left, image.borderTop = top, image.borderRight = right,
+        image.borderBottom = bottom;
+        return image;
+    };
+    std::string_view rest = name;
+    int a = 0, b = 0;
+    if (StripPrefix(rest, "PlayerStar/")) {
+        if (ParseIndex(rest, 1, kWorldCount, a)) {
+            const int points = PaletteFor(a).starPoints;
+            const double outer = 64, inner = outer * (points == 5 ? 0.5 : points == 6 ? 0.56 : 0.62);
+            ArtImage image = sized(192, 192);
+            image.bodyRadius = static_cast<float>((outer + inner) / 2);
+            return image;
+        }
+    } else if (StripPrefix(rest, "Trap/")) {
+        const size_t slash = rest.find('/');
+        if (slash != std::string_view::npos && ParseIndex(rest.substr(0, slash), 1, kWorldCount, a) &&
+            ParseIndex(rest.substr(slash + 1), 1, kTrapsPerWorld, b))
+            return DescribeTrap(a, b);
+    } else if (StripPrefix(rest, "Background/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return sized(540, 960);
+    } else if (StripPrefix(rest, "Floor/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return sized(540, 300);
+    } else if (StripPrefix(rest, "WallGlow/")) {
+        if (ParseIndex(rest, 0, kWorldCount, a)) return sized(64, 512);
+    } else if (StripPrefix(rest, "Icon/")) {
+        for (std::string_view icon : IconNames())
+            if (icon == rest) return sized(128, 128);
+    } else if (name == "FriendlyStar") {
+        ArtImage image = sized(128, 128);
+        image.bodyRadius = 34;
+        return image;
+    } else if (name == "FinishLine") {
+        return sized(540, 128);
+    } else if (name == "Glow") {
+        return sized(128, 128);
+    } else if (name == "Particle/Spark") {
+        return sized(64, 64);
+    } else if (name == "Panel" || name == "PanelDark") {
+        return bordered(128, 128, 40, 38, 40, 46);
+    } else if (name == "Button" || name == "ButtonGreen" || name == "ButtonRed") {
+        return bordered(192, 96, 40, 36, 40, 52);
+    } else if (name == "ButtonRound") {
+        ArtImage image = sized(128, 128);
+        image.pivotY = 60.0f / 128;
+        return image;
+    } else if (name == "Logo") {
+        return sized(256, 256);
+    } else if (name == "SliderTrack" || name == "SliderFill") {
+        return bordered(96, 40, 20, 18, 20, 18);
+    } else if (name == "SliderHandle") {
+        return sized(72, 72);
+    } else if (name == "ToggleOn" || name == "ToggleOff") {
+        return sized(128, 72);
+    } else if (name == "InputField") {
+        return bordered(128, 80, 24, 24, 24, 24);
+    } else if (name == "Vignette") {
+        return sized(270, 480);
+    }
+    Unknown(name);
+}
+
 }  // namespace nuxa::art

@@ -20,5 +20,8 @@ namespace nuxa::art {
 std::vector<std::string> Names();
 // Throws std::invalid_argument naming the picture when there is no picture of that name.
 ArtImage Draw(std::string_view name);
+// What Draw(name) gives but its pixels (size, pivot, borders, body radius), at no drawing cost:
+// sprites are laid out and collide before their pictures are drawn. Throws as Draw does.
+ArtImage Describe(std::string_view name);
 
 }  // namespace nuxa::art

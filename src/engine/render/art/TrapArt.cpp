@@ -451,4 +451,31 @@ ArtImage DrawTrap(int world, int index) {
     }
 }
 
+ArtImage DescribeTrap(int world, int index) {
+    const TrapLook& look = PaletteFor(world).traps[static_cast<size_t>(index - 1)];
+    ArtImage image;
+    switch (look.kind) {
+        case BodyKind::Ringed:
+            image.width = 256, image.height = 192, image.bodyRadius = 56;
+            break;
+        case BodyKind::Asteroid: {
+            // The squash is the first number the asteroid draws.
+            Rng rng("Trap/" + std::to_string(world) + "/" + std::to_string(index));
+            const double squash = rng.Uniform(0.72, 0.9);
+            image.width = 168, image.height = 168;
+            image.bodyRadius = static_cast<float>(70 * 0.85 * (1 + squash) / 2);
+            break;
+        }
+        case BodyKind::Comet:
+            image.width = 160, image.height = 256;
+            image.pivotX = static_cast<float>(80.0 / 160), image.pivotY = static_cast<float>(204.0 / 256);
+            image.bodyRadius = 28;
+            break;
+        default:
+            image.width = 168, image.height = 168, image.bodyRadius = 68;
+            break;
+    }
+    return image;
+}
+
 }  // namespace nuxa::art

@@ -8,5 +8,7 @@ namespace nuxa::art {
 // world 1..10 (0 gives the Endless mix), index 1..7. Round bodies are 168 x 168, ringed planets
 // 256 x 192, comets 160 x 256 with the pivot on the head; bodyRadius gives the solid part.
 ArtImage DrawTrap(int world, int index);
+// The same picture's size, pivot and body radius without its pixels (cheap).
+ArtImage DescribeTrap(int world, int index);
 
 }  // namespace nuxa::art

@@ -76,6 +76,18 @@ TEST(ArtKit, EveryPictureDrawsItsSizeVisiblyAndTheSameTwice) {
         }
         const ArtImage again = Draw(name);
         EXPECT_TRUE(again.pixels == image.pixels) << "drawing is not deterministic";
+        // Sprites are laid out from the description before the picture is drawn.
+        const ArtImage described = Describe(name);
+        EXPECT_TRUE(described.pixels.empty());
+        EXPECT_EQ(described.width, image.width);
+        EXPECT_EQ(described.height, image.height);
+        EXPECT_EQ(described.pivotX, image.pivotX);
+        EXPECT_EQ(described.pivotY, image.pivotY);
+        EXPECT_EQ(described.bodyRadius, image.bodyRadius);
+        EXPECT_EQ(described.borderLeft, image.borderLeft);
+        EXPECT_EQ(described.borderTop, image.borderTop);
+        EXPECT_EQ(described.borderRight, image.borderRight);
+        EXPECT_EQ(described.borderBottom, image.borderBottom);
     }
 }
 
@@ -119,12 +131,14 @@ TEST(ArtKit, UnknownNamesAreAnErrorThatNamesThePicture) {
                              "Particle/Smoke"};
     for (const char* name : unknown) {
         SCOPED_TRACE(name);
-        try {
-            Draw(name);
-            ADD_FAILURE() << "no error";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos)
-                << e.what();
+        for (auto* read : {&Draw, &Describe}) {
+            try {
+                read(name);
+                ADD_FAILURE() << "no error";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""), std::string::npos)
+                    << e.what();
+            }
         }
     }
 }
