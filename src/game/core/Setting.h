@@ -11,9 +11,9 @@
 namespace nuxa {
 
 struct Setting {
-    std::string VoteButton;                 // store-page address (rating button, update prompt)
-    std::string VoteButtonIOS;              // the other platform's store page; nothing opens it
-    std::string CurrentLevel;               // unused
+    std::string VoteButton;           // store-page address (rating button, update prompt)
+    std::string VoteButtonIOS;        // the other platform's store page; nothing opens it
+    std::string CurrentLevel;         // unused
     std::string MaxCrashEndlessOpps = "3";  // decimal: crashes after which Endless offers no continue
     bool IsTester = false;
     bool MiniAnalytics = false;  // the game's own usage counters are counted and sent
