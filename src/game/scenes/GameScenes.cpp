@@ -3,12 +3,14 @@
 #include "engine/core/SceneManager.h"
 #include "game/scenes/Gallery.h"
 #include "game/scenes/InGameScene.h"
+#include "game/scenes/MainScene.h"
 
 namespace nuxa {
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Gallery", &Gallery::Build);
     InGameScene::Register(scenes);
+    MainScene::Register(scenes);
 }
 
 }  // namespace nuxa
