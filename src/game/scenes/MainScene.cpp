@@ -108,6 +108,11 @@ void BuildMainPanel(MainUIScript& menu, GameObject* root) {
 Button& StepButton(const std::string& name, GameObject* parent, const std::string& sign, float x, float y) {
     Button& button = UiFactory::CreateButton(name, parent, sign, "ButtonRound", {110, 110});
     RectTransform::Of(button).PlaceTopLeft(x, y, 110, 110);
+    if (Transform* label = button.transform().Find("Text")) {
+        Text* text = label->gameObject().GetComponent<Text>();
+        text->fontSize = text->maxSize = 72;
+        text->bestFit = false;
+    }
     return button;
 }
 
@@ -165,16 +170,12 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     master.alignment = TextAnchor::MiddleLeft;
     RectTransform::Of(master).PlaceTopLeft(70, 680, 400, 50);
     Slider& slider = UiFactory::CreateSlider("soundslider", s, {680, 70});
-    RectTransform::Of(slider).PlaceTopLeft(70, 750, 680, 70);
+    RectTransform::Of(slider).PlaceTopLeft(70, 750, 800, 70);
     slider.minValue = -80;
     slider.maxValue = 0;
     slider.wholeNumbers = true;
-    Text& decibels = Label("VolumeValue", s, "", 42, kGold);
-    RectTransform::Of(decibels).PlaceTopLeft(770, 745, 110, 80);
-    Ref<Text> shown = &decibels;
-    slider.onValueChanged += [self, shown](float value) {
+    slider.onValueChanged += [self](float) {
         if (self) self->SetValueSound();
-        if (shown) shown->text = std::to_string(static_cast<int>(value));
     };
     settings.soundslider = &slider;
 
@@ -341,7 +342,7 @@ void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     body.color = kSoftInk;
     body.alignment = TextAnchor::MiddleCenter;
     PlaceTop(RectTransform::Of(body), 0, 440, 800, 300);
-    privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 770, 620, 130);
+    privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 790, 620, 120);
     privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", "Icon/Next", 920, 620, 140);
     privacy.URL = OnlineSettings::Current().privacyPolicyUrl;
     menu.PrivacyUI = &privacy;
@@ -389,6 +390,7 @@ void BuildRatingRow(GameObject& dialog) {
     for (int i = 0; i < 5; ++i) {
         Button& button = UiFactory::CreateIconButton("Star" + std::to_string(i + 1), &row.gameObject(),
                                                      "Icon/StarFilled", "", {140, 140});
+        button.GetComponent<Image>()->color = Color::clear();
         RectTransform::Of(button).PlaceTopLeft(i * 160.0f + 10, 5, 140, 140);
         Transform* icon = button.transform().Find("Icon");
         if (Image* image = icon ? icon->gameObject().GetComponent<Image>() : nullptr)
@@ -405,7 +407,7 @@ void BuildDialogs(MainUIScript& menu, GameObject* root) {
     MessageUI& withdraw = Dialog("WithdrowUI", root);
     if (withdraw.TextMessge)
         withdraw.TextMessge->text =
-            "Delete all your data?\nProgress, scores and your name\nare removed from this device.";
+            "Delete all your data?\nYour progress, scores and name\nleave this device for good.";
     if (withdraw.TextOkButon) withdraw.TextOkButon->text = "Delete";
     if (withdraw.TextCancleButton) withdraw.TextCancleButton->text = "Cancel";
     menu.WithdrowUI = &withdraw;
@@ -426,6 +428,8 @@ void MainScene::Build(Scene& /*scene*/) {
 
     Canvas& canvas = UiFactory::CreateCanvas("MainCanvas");
     GameObject* root = &canvas.gameObject();
+    // Asleep while it is built: the screens wake (and bind their buttons) with every field set.
+    root->SetActive(false);
     // First on the canvas, so it reads the back key before the screens that close on it.
     auto& menu = root->AddComponent<MainUIScript>();
     BuildBackground(menu, root);
@@ -438,6 +442,7 @@ void MainScene::Build(Scene& /*scene*/) {
     BuildNameEntry(menu, root);
     BuildPrivacy(menu, root);
     BuildDialogs(menu, root);
+    root->SetActive(true);
 }
 
 }  // namespace nuxa
