@@ -1,0 +1,28 @@
+#include "game/core/LogoScripts.h"
+
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace nuxa {
+
+void LogoFaderScript::Start() {
+    if (!Logo) return;
+    Sequence::Create()->AppendInterval(DurationTostart)->Append(DOFade(*Logo, full, Duration));
+}
+
+void LogoFullScript::Start() {
+    if (Logo) {
+        Sequence::Create()
+            ->AppendInterval(DurationTostart)
+            ->Append(DOFillAmount(*Logo, 1.0f, 1.0f)->SetEase(Ease::Linear));
+    }
+    if (Texts) {
+        Sequence::Create()
+            ->AppendInterval(DurationTostart)
+            ->Append(DOColor(*Texts, Color::white(), 1.0f)->SetEase(Ease::Linear));
+    }
+}
+
+}  // namespace nuxa

@@ -1,0 +1,120 @@
+#include "game/online/ZelmoraAPILeaderBored.h"
+
+#include "engine/app/Engine.h"
+#include "engine/platform/Log.h"
+#include "game/core/GameManager.h"
+#include "game/storage/MinePlayer.h"
+#include "game/storage/ScurityCore.h"
+#include "services/playfab/PlayFabClientAPI.h"
+
+namespace nuxa {
+
+using namespace playfab;
+
+namespace {
+
+UpdatePlayerStatisticsRequest LeagueUpdate(int value) {
+    UpdatePlayerStatisticsRequest request;
+    request.Statistics.push_back({ZelmoraAPILeaderBored::kStatistic, value, std::nullopt});
+    return request;
+}
+
+void LogError(const PlayFabError& error) {
+    Log::Warning(error.ErrorMessage);
+}
+
+bool InMainScene() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine && engine->Scenes().ActiveSceneName() == MetaData::ConstVariable::Scenes::MainScene;
+}
+
+}  // namespace
+
+void ZelmoraAPILeaderBored::Awake() {
+    instance = this;
+}
+
+void ZelmoraAPILeaderBored::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ZelmoraAPILeaderBored::CreatePlayerStatisticDefinition(int value) {
+    Ref<ZelmoraAPILeaderBored> self = this;
+    PlayFabClientAPI::GetPlayerStatistics(
+        GetPlayerStatisticsRequest{},
+        [self, value](const GetPlayerStatisticsResult&) {
+            PlayFabClientAPI::UpdatePlayerStatistics(
+                LeagueUpdate(value),
+                [self](const UpdatePlayerStatisticsResult&) {
+                    Log::Info("Successfull update statsics");
+                    if (self && InMainScene()) self->GetTopPlayerLeague();
+                },
+                LogError);
+        },
+        LogError);
+}
+
+void ZelmoraAPILeaderBored::CreatePlayerStatisticDefinition() {
+    PlayFabClientAPI::UpdatePlayerStatistics(
+        LeagueUpdate(1),
+        [](const UpdatePlayerStatisticsResult&) { Log::Info("Successfull update statsics"); }, LogError);
+}
+
+void ZelmoraAPILeaderBored::getmyStatistics() {
+    PlayFabClientAPI::GetPlayerStatistics(
+        GetPlayerStatisticsRequest{},
+        [](const GetPlayerStatisticsResult& result) {
+            const int32_t league = result.Statistics.empty() ? 0 : result.Statistics.front().Value;
+            GameManager::Scurity.Writing(MetaData::ConstVariable::PlayFabPlayer::LegaResult,
+                                         std::to_string(league));
+            if (!GameManager::Player) return;
+            GameManager::Player->LegaResult = league;
+            GameManager::Player->UpdateBestScoreWithoutLeague(league);
+        },
+        LogError);
+}
+
+void ZelmoraAPILeaderBored::GetTopPlayerLeague() {
+    GetLeaderboardRequest request;
+    request.StatisticName = kStatistic;
+    request.StartPosition = 0;
+    request.MaxResultsCount = 50;
+    Ref<ZelmoraAPILeaderBored> self = this;
+    // No error action (the client logs it): a failed read leaves the last list in place.
+    PlayFabClientAPI::GetLeaderboard(request,
+                                     [self](const GetLeaderboardResult& result) {
+                                         if (self) self->Player = result;
+                                     },
+                                     {});
+    GetPlayerAndNearByPlayer();
+}
+
+void ZelmoraAPILeaderBored::GetPlayerAndNearByPlayer() {
+    GetLeaderboardAroundPlayerRequest request;
+    request.StatisticName = kStatistic;
+    request.MaxResultsCount = 1;
+    Ref<ZelmoraAPILeaderBored> self = this;
+    PlayFabClientAPI::GetLeaderboardAroundPlayer(request,
+                                                 [self](const GetLeaderboardAroundPlayerResult& result) {
+                                                     if (self) self->Around = result;
+                                                 },
+                                                 {});
+}
+
+void ZelmoraAPILeaderBored::GetFriendLeague() {
+    GetFriendLeaderboardRequest request;
+    request.StatisticName = kStatistic;
+    request.StartPosition = 0;
+    request.MaxResultsCount = 10;
+    request.IncludeFacebookFriends = true;
+    request.IncludeSteamFriends = true;
+    Ref<ZelmoraAPILeaderBored> self = this;
+    PlayFabClientAPI::GetFriendLeaderboard(
+        request,
+        [self](const GetLeaderboardResult& result) {
+            if (self) self->FriendLeaderboard = result.Leaderboard;
+        },
+        [](const PlayFabError&) { Log::Warning("Error with league friends"); });
+}
+
+}  // namespace nuxa

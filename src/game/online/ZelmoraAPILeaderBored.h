@@ -1,0 +1,41 @@
+#pragma once
+// The league: the backend player statistic "League" holding the best Endless score. Writes it
+// when the best score changes, reads it back at sign-in so the device follows the backend, and
+// fetches the lists the leaderboard screens show (the top 50, the player's own place, friends).
+// Holds the last answers until new ones replace them; draws nothing.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "services/playfab/PlayFabModels.h"
+
+namespace nuxa {
+
+class ZelmoraAPILeaderBored : public Component {
+public:
+    static constexpr const char* kStatistic = "League";
+
+    static inline ZelmoraAPILeaderBored* instance = nullptr;
+
+    // Last top list (rank order, at most 50); empty before the first answer.
+    playfab::GetLeaderboardResult Player;
+    // Last answer for the player's own place: at most one entry, whose Position is the place.
+    playfab::GetLeaderboardAroundPlayerResult Around;
+    // Last friends' list.
+    std::vector<playfab::PlayerLeaderboardEntry> FriendLeaderboard;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Writes `value` to the league (after reading the statistics); refreshes the lists when the
+    // menu scene is active.
+    void CreatePlayerStatisticDefinition(int value);
+    void CreatePlayerStatisticDefinition();
+    // Reads the league value into the player record and makes the device best score follow it.
+    void getmyStatistics();
+    // Top list, then (without waiting) the player's own place.
+    void GetTopPlayerLeague();
+    void GetPlayerAndNearByPlayer();
+    void GetFriendLeague();
+};
+
+}  // namespace nuxa
