@@ -11,6 +11,7 @@
 #include "game/core/MetaData.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
+#include "game/online/ZelmoraAPIServer.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/world/ZelmoraCore.h"
@@ -112,8 +113,13 @@ ZelmoraAnalyticsHelper::Counters ZelmoraAnalyticsHelper::UsageCounters() const {
 }
 
 void ZelmoraAnalyticsHelper::SendMiniAnalytics() {
-    if (!MiniAnalytics() || !UpdateAnalyticsData) return;
-    UpdateAnalyticsData(UsageCounters());
+    if (!MiniAnalytics()) return;
+    if (UpdateAnalyticsData) {
+        UpdateAnalyticsData(UsageCounters());
+    } else if (ZelmoraAPIServer::instance) {
+        const Counters counters = UsageCounters();
+        ZelmoraAPIServer::instance->UpdateAnalyticsData({counters.begin(), counters.end()});
+    }
 }
 
 void ZelmoraAnalyticsHelper::TriggerTimerinGame() {

@@ -35,8 +35,8 @@ public:
     int32_t CountContinue = 0;
     int32_t CountAfterContinue = 0;
 
-    // Writes the counters to the account's user data; the cloud data component sets it. Unset,
-    // SendMiniAnalytics writes nothing.
+    // Where the counters go instead of the account's user data (tests). Unset, they go through
+    // the backend component's cloud data upload, when there is one.
     static inline std::function<void(const Counters&)> UpdateAnalyticsData;
 
     // Step 3 of the frame when first shown; Awake wires the play code's analytics reports.
