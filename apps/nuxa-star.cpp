@@ -3,6 +3,7 @@
 
 #include "engine/app/App.h"
 #include "game/app/DirectStart.h"
+#include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
     const nuxa::App::Parsed parsed = nuxa::App::ParseCommandLine(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;
     if (auto problem = nuxa::DirectStart::Check(parsed.options)) {
+        std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
+        return 2;
+    }
+    if (auto problem = nuxa::BackendLink::Check(parsed.options)) {
         std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
         return 2;
     }

@@ -127,6 +127,10 @@ void DirectStart::Prepare(const AppOptions& options) {
 GameManager& DirectStart::CreateGameManager() {
     GameObject& object = GameObject::Create("GameManager");
     DontDestroyOnLoad(object);
+    return AddGameManager(object);
+}
+
+GameManager& DirectStart::AddGameManager(GameObject& object) {
     auto& manager = object.AddComponent<GameManager>();
     const SoundManager::Clips& clips = SoundManager::SynthesizedClips();
     auto& sound = object.AddComponent<SoundManager>();

@@ -14,6 +14,7 @@ namespace nuxa {
 
 struct AppOptions;
 class GameManager;
+class GameObject;
 
 class DirectStart {
 public:
@@ -27,6 +28,9 @@ public:
 
     // The pieces of Prepare, for tests.
     static GameManager& CreateGameManager();
+    // The game manager with its sound, loading panel and run summary, on `object` (the start-up
+    // object of "Entry" carries it the same way).
+    static GameManager& AddGameManager(GameObject& object);
     // AdsManager and SecondAdsManager, as the start-up scene holds them; a second call adds
     // nothing (the components keep their first instance).
     static void CreateAdComponents();

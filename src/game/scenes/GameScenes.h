@@ -1,6 +1,6 @@
 #pragma once
-// Registers every scene of the game with the scene manager ("Gallery" now; "Entry", "Main" and
-// "InGame" as they are built).
+// Registers every scene of the game with the scene manager: "Entry" (where a plain start lands),
+// "Main", "InGame" and the art "Gallery".
 namespace nuxa {
 
 class SceneManager;
