@@ -10,6 +10,7 @@
 #include "game/scenes/EntryScene.h"
 #include "game/scenes/Gallery.h"
 #include "game/scenes/InGameScene.h"
+#include "game/scenes/MainScene.h"
 
 namespace nuxa {
 namespace {
@@ -32,6 +33,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Gallery", &Gallery::Build);
     EntryScene::Register(scenes);
     InGameScene::Register(scenes);
+    MainScene::Register(scenes);
     RegisterMainStandIn(scenes);
 }
 

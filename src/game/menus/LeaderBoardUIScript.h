@@ -1,0 +1,30 @@
+#pragma once
+// The leaderboard screen: the global table, the friends table, the switch between them and a
+// close button. Shown alone (the main panel is hidden); the back key closes it.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace nuxa {
+
+class Button;
+class Slider;
+class TableOfContentUIScript;
+
+class LeaderBoardUIScript : public Component {
+public:
+    Ref<Button> CloseButton;
+    Ref<Slider> FriendButton;  // 1 selects the friends table, any other value the global one
+    Ref<TableOfContentUIScript> TableBoard;
+    Ref<GameObject> TableFriend;
+
+    void OnEnable() override;
+    void Update() override;
+
+    void onchange(float arg0);
+    void CloseUI();
+
+private:
+    bool bound = false;
+};
+
+}  // namespace nuxa

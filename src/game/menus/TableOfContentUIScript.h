@@ -1,0 +1,46 @@
+#pragma once
+// One leaderboard table: rows made from a template under a scrolling container, numbered from 1
+// among the shown entries, the player's own row highlighted, and a pinned row with the player's
+// own place that shows while their row in the list is not visible above it. Filled once per
+// life of the menu scene, on the first showing that finds data.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+
+namespace nuxa {
+
+struct Sprite;
+namespace playfab {
+struct PlayerLeaderboardEntry;
+}
+class ItemLeaderScript;
+class RectTransform;
+
+class TableOfContentUIScript : public Component {
+public:
+    enum class Leader : int32_t { Friend = 0, Gloabl = 1 };
+
+    Leader _Leader = Leader::Gloabl;
+    Prefab _ItemLeader;  // makes one row (an object with an ItemLeaderScript)
+    Ref<ItemLeaderScript> CurrantPlayer;
+    Ref<ItemLeaderScript> MyPlayer;
+    Ref<RectTransform> Conatiner;
+    std::shared_ptr<::nuxa::Sprite> Sprite;  // background of the player's own row
+
+    void OnEnable() override;
+    void Update() override;
+
+    void GloablLeader();
+    void FullFriendLeader(const std::vector<playfab::PlayerLeaderboardEntry>& list);
+    void ActivateCurrantPlayer();
+    // Rows under Conatiner, in display order.
+    std::vector<ItemLeaderScript*> Rows() const;
+
+private:
+    void Fill(const std::vector<playfab::PlayerLeaderboardEntry>& list);
+};
+
+}  // namespace nuxa

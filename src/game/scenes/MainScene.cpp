@@ -1,0 +1,448 @@
+#include "game/scenes/MainScene.h"
+
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/app/DirectStart.h"
+#include "game/core/MessageUI.h"
+#include "game/core/MetaData.h"
+#include "game/core/PrivacyPolicyUI.h"
+#include "game/menus/ItemLeaderScript.h"
+#include "game/menus/LeaderBoardUIScript.h"
+#include "game/menus/MainUIScript.h"
+#include "game/menus/MenuSettings.h"
+#include "game/menus/MissionUIScript.h"
+#include "game/menus/ScoreUIScript.h"
+#include "game/menus/SettingUI.h"
+#include "game/menus/StarsRateusUIScript.h"
+#include "game/menus/TableOfContentUIScript.h"
+#include "game/menus/UserUI.h"
+#include "game/online/OnlineSettings.h"
+#include "game/scenes/InGameScene.h"
+#include "game/scenes/MenuSparkles.h"
+#include "game/scenes/MenuWidgets.h"
+
+namespace nuxa {
+namespace {
+
+using namespace menu;
+
+Ref<SettingUI> SettingsOf(MainUIScript& menu) {
+    return menu.SettingUI;
+}
+
+void BuildBackground(MainUIScript& menu, GameObject* root) {
+    Image& sky = UiFactory::CreateImage("Background", root, "Background/0");
+    sky.raycastTarget = false;
+    RectTransform::Of(sky).Stretch();
+    RectTransform& sparks = UiFactory::Element("Partical", root);
+    sparks.Stretch();
+    sparks.gameObject().AddComponent<MenuSparkles>();
+    menu.Partical = &sparks.gameObject();
+    Image& vignette = UiFactory::CreateImage("Vignette", root, "Vignette", Color::white().WithAlpha(0.6f));
+    vignette.raycastTarget = false;
+    RectTransform::Of(vignette).Stretch();
+}
+
+// The main panel: the game's title, the name card, the two ways to play and the sub-screens.
+void BuildMainPanel(MainUIScript& menu, GameObject* root) {
+    RectTransform& panel = UiFactory::Element("ContainerUI", root);
+    panel.Stretch();
+    GameObject* p = &panel.gameObject();
+    menu.ContainerUI = p;
+
+    menu.CloseButton = &RoundButton("CloseButton", p, "Icon/Close", "", 440, 50, 116);
+    Image& logo = Picture("Logo", p, "Logo");
+    PlaceTop(RectTransform::Of(logo), 0, 90, 400, 400);
+    Text& title = Label("GameTitle", p, "NUXA STAR", 132);
+    PlaceTop(RectTransform::Of(title), 0, 470, 900, 160);
+    title.shadowOffset = {0, -7};
+    Text& tagline = Label("Tagline", p, "Flip, dodge and climb the stars", 42, kSoftInk);
+    PlaceTop(RectTransform::Of(tagline), 0, 625, 900, 60);
+
+    GameObject& card = Panel("NameCard", p, "PanelDark", 720, 920, 230);
+    Text& caption = Label("NameCaption", &card, "PILOT NAME", 34, kGold);
+    RectTransform::Of(caption).PlaceTopLeft(56, 24, 400, 48);
+    caption.alignment = TextAnchor::MiddleLeft;
+    InputField& field = UiFactory::CreateInputField("UsernameField", &card, "Your name", {600, 116});
+    RectTransform::Of(field).PlaceTopLeft(44, 82, 600, 116);
+    field.characterLimit = 20;
+    menu.UsernameField = &field;
+    Button& save = UiFactory::CreateButton("ChangeNameButton", &card, "SAVE", "ButtonGreen", {224, 116});
+    RectTransform::Of(save).PlaceTopLeft(660, 82, 224, 116);
+    menu.ChangeNameButton = &save;
+
+    menu.Startbutton =
+        &WideButton("Startbutton", p, "PLAY ENDLESS", "ButtonGreen", "Icon/Play", 1010, 780, 196);
+    menu.ExploreButton =
+        &WideButton("ExploreButton", p, "MISSIONS", "Button", "Icon/StarFilled", 1236, 780, 176);
+
+    menu.SettingButton = &RoundButton("SettingButton", p, "Icon/Settings", "SETTINGS", -354, 1490, 150);
+    menu.AdsButton = &RoundButton("AdsButton", p, "Icon/StarFilled", "SCORES", -118, 1490, 150);
+    menu.LeaderButton = &RoundButton("LeaderButton", p, "Icon/Trophy", "LEAGUE", 118, 1490, 150);
+    menu.RateUSButton = &RoundButton("RateUSButton", p, "Icon/Heart", "RATE US", 354, 1490, 150);
+
+    Text& version = Label("VersionText", p, "v" + Application::Version(), 30, kMuted);
+    RectTransform& v = RectTransform::Of(version);
+    v.anchorMin = v.anchorMax = v.pivot = {0.5f, 0};
+    v.sizeDelta = {600, 44};
+    v.anchoredPosition = {0, 36};
+}
+
+// One "-"/"+" step button of the volume row.
+Button& StepButton(const std::string& name, GameObject* parent, const std::string& sign, float x, float y) {
+    Button& button = UiFactory::CreateButton(name, parent, sign, "ButtonRound", {110, 110});
+    RectTransform::Of(button).PlaceTopLeft(x, y, 110, 110);
+    if (Transform* label = button.transform().Find("Text")) {
+        Text* text = label->gameObject().GetComponent<Text>();
+        text->fontSize = text->maxSize = 72;
+        text->bestFit = false;
+    }
+    return button;
+}
+
+void BuildSettings(MainUIScript& menu, GameObject* root) {
+    GameObject& screen = Backdrop("SettingUI", root);
+    auto& settings = screen.AddComponent<SettingUI>();
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 330, 940, 1240);
+    Heading(&box, "SETTINGS", 50);
+    settings.CloseButton = &RoundButton("CloseButton", &box, "Icon/Close", "", 380, 40, 110);
+
+    RectTransform& sound = UiFactory::Element("SoundPanel", &box);
+    sound.Stretch();
+    GameObject* s = &sound.gameObject();
+    settings.SoundPanel = s;
+    Ref<SettingUI> self = &settings;
+
+    Image& speaker = Picture("SoundIcon", s, "Icon/Sound");
+    RectTransform::Of(speaker).PlaceTopLeft(70, 230, 90, 90);
+    Text& soundLabel = Label("SoundLabel", s, "Sound", 52);
+    soundLabel.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(soundLabel).PlaceTopLeft(190, 230, 400, 90);
+    Toggle& toggle = UiFactory::CreateToggle("SoundChecking", s, "", {190, 100});
+    RectTransform::Of(toggle).PlaceTopLeft(680, 225, 190, 100);
+    toggle.onValueChanged += [self](bool) {
+        if (self) self->SoundMute();
+    };
+    settings.SoundChecking = &toggle;
+
+    Text& volumeLabel = Label("VolumeLabel", s, "Volume", 52);
+    volumeLabel.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(volumeLabel).PlaceTopLeft(70, 390, 400, 80);
+    Button& minus = StepButton("VolumeMinus", s, "-", 60, 500);
+    minus.onClick += [self] {
+        if (self) self->ValumeMinus();
+    };
+    Button& plus = StepButton("VolumePlus", s, "+", 770, 500);
+    plus.onClick += [self] {
+        if (self) self->ValumePlus();
+    };
+    // Ten bars of rising height over dim seats; the lit ones are the volume steps.
+    for (int i = 0; i < 10; ++i) {
+        const float h = 40 + i * 8.0f, x = 196 + i * 56.0f, y = 610 - h;
+        Image& seat = UiFactory::CreateImage("StepSeat" + std::to_string(i + 1), s, "",
+                                             Color::white().WithAlpha(0.12f));
+        seat.raycastTarget = false;
+        RectTransform::Of(seat).PlaceTopLeft(x, y, 40, h);
+        Image& mark = UiFactory::CreateImage("Step" + std::to_string(i + 1), &seat.gameObject(), "",
+                                             Color::Hex(0x5FE0FF));
+        mark.raycastTarget = false;
+        RectTransform::Of(mark).Stretch();
+        settings.ValueVolumSound.emplace_back(mark);
+    }
+
+    Text& master = Label("MasterLabel", s, "Master (dB)", 34, kSoftInk);
+    master.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(master).PlaceTopLeft(70, 680, 400, 50);
+    Slider& slider = UiFactory::CreateSlider("soundslider", s, {680, 70});
+    RectTransform::Of(slider).PlaceTopLeft(70, 750, 800, 70);
+    slider.minValue = -80;
+    slider.maxValue = 0;
+    slider.wholeNumbers = true;
+    slider.onValueChanged += [self](float) {
+        if (self) self->SetValueSound();
+    };
+    settings.soundslider = &slider;
+
+    settings.WithdrowButton =
+        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 980, 700, 150);
+    Text& note =
+        Label("WithdrowNote", &box, "Removes progress, scores and name from this device", 30, kMuted);
+    PlaceTop(RectTransform::Of(note), 0, 1150, 840, 50);
+
+    menu.SettingUI = &settings;
+    screen.SetActive(false);
+}
+
+void BuildScore(MainUIScript& menu, GameObject* root) {
+    GameObject& screen = Backdrop("ScoreUI", root);
+    auto& score = screen.AddComponent<ScoreUIScript>();
+    GameObject& box = Panel("Panel", &screen, "Panel", 420, 860, 1000);
+    Heading(&box, "SCORES", 50);
+    Ref<MainUIScript> owner = &menu;
+    Button& close = RoundButton("CloseButton", &box, "Icon/Close", "", 350, 40, 110);
+    close.onClick += [owner] {
+        if (owner) owner->ShowMain();
+    };
+    Image& trophy = Picture("Trophy", &box, "Icon/Trophy");
+    PlaceTop(RectTransform::Of(trophy), 0, 200, 220, 220);
+    PlaceTop(RectTransform::Of(Label("BestCaption", &box, "BEST SCORE", 44, kSoftInk)), 0, 450, 700, 60);
+    score.BestScoreTxt = &Label("BestScoreTxt", &box, "0", 150, kGold);
+    PlaceTop(RectTransform::Of(*score.BestScoreTxt), 0, 510, 760, 180);
+    PlaceTop(RectTransform::Of(Label("CurrentCaption", &box, "LAST RUN", 40, kSoftInk)), 0, 730, 700, 56);
+    score.CurrentScoreTxt = &Label("CurrentScoreTxt", &box, "0", 96);
+    PlaceTop(RectTransform::Of(*score.CurrentScoreTxt), 0, 790, 760, 120);
+    menu.ScoreUI = &score;
+    screen.SetActive(false);
+}
+
+// One leaderboard row: rank, name, league value.
+void DressRow(GameObject& object, ItemLeaderScript& row, const char* background) {
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    if (!rt) rt = &object.AddComponent<RectTransform>();
+    rt->sizeDelta = {0, 124};
+    Image& bg = UiFactory::CreateImage("BG", &object, background);
+    bg.raycastTarget = false;
+    RectTransform::Of(bg).StretchWithMargins(0, 6, 0, 6);
+    row.BG = &bg;
+    Text& rank = Label("IdTxt", &object, "", 52, kGold);
+    RectTransform::Of(rank).PlaceTopLeft(20, 12, 130, 100);
+    Text& name = Label("PlayerNameTxt", &object, "", 46);
+    name.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(name).PlaceTopLeft(160, 12, 520, 100);
+    Text& value = Label("ValueTxt", &object, "", 48, kGold);
+    value.alignment = TextAnchor::MiddleRight;
+    RectTransform& v = RectTransform::Of(value);
+    v.anchorMin = v.anchorMax = v.pivot = {1, 0.5f};
+    v.sizeDelta = {240, 100};
+    v.anchoredPosition = {-40, 0};
+    row.IdTxt = &rank;
+    row.PlayerNameTxt = &name;
+    row.ValueTxt = &value;
+}
+
+void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
+    Image& screenBg = UiFactory::CreateImage("LeaderUI", root, "Background/0");
+    RectTransform::Of(screenBg).Stretch();
+    GameObject& screen = screenBg.gameObject();
+    auto& board = screen.AddComponent<LeaderBoardUIScript>();
+    Heading(&screen, "LEAGUE", 60, 96);
+    board.CloseButton = &RoundButton("CloseButton", &screen, "Icon/Back", "", -440, 50, 116);
+
+    Text& global = Label("GlobalLabel", &screen, "GLOBAL", 38, kSoftInk);
+    RectTransform::Of(global).PlaceTopLeft(150, 220, 260, 70);
+    Slider& tab = UiFactory::CreateSlider("FriendButton", &screen, {200, 70});
+    RectTransform::Of(tab).PlaceTopLeft(440, 220, 200, 70);
+    tab.wholeNumbers = true;
+    board.FriendButton = &tab;
+    Text& friends = Label("FriendsLabel", &screen, "FRIENDS", 38, kSoftInk);
+    RectTransform::Of(friends).PlaceTopLeft(670, 220, 260, 70);
+
+    Image& tablePanel = UiFactory::CreateImage("TableBoard", &screen, "PanelDark");
+    RectTransform::Of(tablePanel).StretchWithMargins(40, 60, 40, 330);
+    auto& table = tablePanel.gameObject().AddComponent<TableOfContentUIScript>();
+    table._Leader = TableOfContentUIScript::Leader::Gloabl;
+    table.Sprite = Sprites::Get("Button");
+    Text& header = Label("Columns", &tablePanel.gameObject(),
+                         "RANK      PILOT                                        BEST", 30, kMuted);
+    header.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(header).PlaceTopLeft(40, 20, 920, 50);
+
+    ScrollRect& scroll = UiFactory::CreateScrollView("Rows", &tablePanel.gameObject());
+    RectTransform::Of(scroll).StretchWithMargins(24, 170, 24, 80);
+    GameObject& content = scroll.content->gameObject();
+    auto& layout = content.AddComponent<VerticalLayoutGroup>();
+    layout.fitHeightToContent = true;
+    layout.spacing = 4;
+    table.Conatiner = scroll.content;
+    table._ItemLeader = Prefab{"Row", [](GameObject& object) {
+                                   DressRow(object, object.AddComponent<ItemLeaderScript>(), "Panel");
+                               }};
+
+    // Pinned under the list: the player's own place.
+    RectTransform& pinned = UiFactory::Element("CurrantPlayer", &tablePanel.gameObject());
+    pinned.anchorMin = {0, 0};
+    pinned.anchorMax = {1, 0};
+    pinned.pivot = {0.5f, 0};
+    pinned.anchoredPosition = {0, 24};
+    auto& own = pinned.gameObject().AddComponent<ItemLeaderScript>();
+    DressRow(pinned.gameObject(), own, "Panel");
+    pinned.sizeDelta = {-48, 130};
+    table.CurrantPlayer = &own;
+    pinned.gameObject().SetActive(false);
+    board.TableBoard = &table;
+
+    Image& friendPanel = UiFactory::CreateImage("TableFriend", &screen, "PanelDark");
+    RectTransform::Of(friendPanel).StretchWithMargins(40, 60, 40, 330);
+    Image& heart = Picture("Heart", &friendPanel.gameObject(), "Icon/Heart");
+    PlaceTop(RectTransform::Of(heart), 0, 300, 200, 200);
+    Text& empty =
+        Label("Empty", &friendPanel.gameObject(), "Your friends' best runs will show here", 42, kSoftInk);
+    PlaceTop(RectTransform::Of(empty), 0, 540, 900, 70);
+    board.TableFriend = &friendPanel.gameObject();
+    friendPanel.gameObject().SetActive(false);
+
+    menu.LeaderUI = &board;
+    screen.SetActive(false);
+}
+
+void BuildNameEntry(MainUIScript& menu, GameObject* root) {
+    GameObject& screen = Backdrop("UserUI", root);
+    auto& user = screen.AddComponent<UserUI>();
+    GameObject& box = Panel("Panel", &screen, "Panel", 520, 920, 820);
+    Heading(&box, "YOUR NAME", 50);
+    Ref<MainUIScript> owner = &menu;
+    Ref<UserUI> self = &user;
+    Button& close = RoundButton("CloseButton", &box, "Icon/Close", "", 380, 40, 110);
+    close.onClick += [owner, self] {
+        if (self) self->gameObject().SetActive(false);
+        if (owner) owner->ShowMain();
+    };
+    Text& hint = Label("Hint", &box, "Other pilots see it in the league", 38, kSoftInk);
+    PlaceTop(RectTransform::Of(hint), 0, 190, 820, 56);
+    user.Notice = &Label("Notice", &box, "", 36, Color::Hex(0xFFB0B0));
+    PlaceTop(RectTransform::Of(*user.Notice), 0, 260, 840, 56);
+    user.Notice->gameObject().SetActive(false);
+    InputField& field = UiFactory::CreateInputField("Username", &box, "At least 3 characters", {760, 130});
+    PlaceTop(RectTransform::Of(field), 0, 340, 760, 130);
+    field.characterLimit = 20;
+    user.Username = &field;
+    user.SaveButton = &WideButton("SaveButton", &box, "SAVE NAME", "ButtonGreen", "Icon/Next", 540, 620, 160);
+    menu.UserUI = &user;
+    screen.SetActive(false);
+}
+
+void BuildPrivacy(MainUIScript& menu, GameObject* root) {
+    GameObject& screen = Backdrop("PrivacyUI", root, Color::Hex(0x05061A, 0.9f));
+    auto& privacy = screen.AddComponent<PrivacyPolicyUI>();
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 400, 920, 1080);
+    Heading(&box, "PRIVACY", 50);
+    Image& shield = Picture("Logo", &box, "Logo");
+    PlaceTop(RectTransform::Of(shield), 0, 190, 220, 220);
+    Text& body = UiFactory::CreateText(
+        "Body", &box,
+        "Nuxa Star keeps your progress, scores and pilot name with your game account, so they are safe "
+        "and show in the league. Read how we handle your data, then accept to carry on.",
+        42);
+    body.color = kSoftInk;
+    body.alignment = TextAnchor::MiddleCenter;
+    PlaceTop(RectTransform::Of(body), 0, 440, 800, 300);
+    privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 790, 620, 120);
+    privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", "Icon/Next", 920, 620, 140);
+    privacy.URL = OnlineSettings::Current().privacyPolicyUrl;
+    menu.PrivacyUI = &privacy;
+    screen.SetActive(false);
+}
+
+// A message dialog: message, Ok and Cancel; `extra` is room above the buttons for more.
+MessageUI& Dialog(const std::string& name, GameObject* root, float extra = 0) {
+    GameObject& screen = Backdrop(name, root);
+    auto& dialog = screen.AddComponent<MessageUI>();
+    const float height = 700 + extra;
+    GameObject& box = Panel("Panel", &screen, "Panel", (1920 - height) / 2 - 60, 900, height);
+    Text& message = UiFactory::CreateText("TextMessge", &box, "", 48);
+    message.alignment = TextAnchor::MiddleCenter;
+    message.shadow = true;
+    message.bestFit = true;
+    message.maxSize = 50;
+    message.minSize = 30;
+    PlaceTop(RectTransform::Of(message), 0, 70, 800, 380);
+    Button& ok = UiFactory::CreateButton("ButtonOk", &box, "Ok", "ButtonGreen", {370, 140});
+    RectTransform::Of(ok).PlaceTopLeft(470, 500 + extra, 370, 140);
+    Button& cancel = UiFactory::CreateButton("ButtonCancle", &box, "Cancel", "ButtonRed", {370, 140});
+    RectTransform::Of(cancel).PlaceTopLeft(60, 500 + extra, 370, 140);
+    dialog.ButtonOk = &ok;
+    dialog.ButtonCancle = &cancel;
+    auto caption = [](Button& b) -> Text* {
+        Transform* t = b.transform().Find("Text");
+        return t ? t->gameObject().GetComponent<Text>() : nullptr;
+    };
+    dialog.TextMessge = &message;
+    dialog.TextOkButon = caption(ok);
+    dialog.TextCancleButton = caption(cancel);
+    screen.SetActive(false);
+    return dialog;
+}
+
+void BuildRatingRow(GameObject& dialog) {
+    Transform* panel = dialog.transform().Find("Panel");
+    if (!panel) return;
+    RectTransform& row = UiFactory::Element("StarsRateus", &panel->gameObject());
+    PlaceTop(row, 0, 460, 800, 150);
+    auto& stars = row.gameObject().AddComponent<StarsRateusUIScript>();
+    stars.GoldStar = Sprites::Get("Icon/StarFilled");
+    stars.BlackStar = Sprites::Get("Icon/StarEmpty");
+    for (int i = 0; i < 5; ++i) {
+        Button& button = UiFactory::CreateIconButton("Star" + std::to_string(i + 1), &row.gameObject(),
+                                                     "Icon/StarFilled", "", {140, 140});
+        button.GetComponent<Image>()->color = Color::clear();
+        RectTransform::Of(button).PlaceTopLeft(i * 160.0f + 10, 5, 140, 140);
+        Transform* icon = button.transform().Find("Icon");
+        if (Image* image = icon ? icon->gameObject().GetComponent<Image>() : nullptr)
+            stars.StarsImage.emplace_back(image);
+        stars.StarsButton.emplace_back(button);
+    }
+}
+
+void BuildDialogs(MainUIScript& menu, GameObject* root) {
+    menu.MessageBox = &Dialog("MessageBox", root);
+    MessageUI& rate = Dialog("MessageBoxRateUS", root, 180);
+    BuildRatingRow(rate.gameObject());
+    menu.MessageBoxRateUS = &rate;
+    MessageUI& withdraw = Dialog("WithdrowUI", root);
+    if (withdraw.TextMessge)
+        withdraw.TextMessge->text =
+            "Delete all your data?\nYour progress, scores and name\nleave this device for good.";
+    if (withdraw.TextOkButon) withdraw.TextOkButon->text = "Delete";
+    if (withdraw.TextCancleButton) withdraw.TextCancleButton->text = "Cancel";
+    menu.WithdrowUI = &withdraw;
+    if (SettingUI* settings = SettingsOf(menu).Get()) settings->MessageWithDrowUI = &withdraw;
+}
+
+}  // namespace
+
+void MainScene::Register(SceneManager& scenes) {
+    scenes.Register(MetaData::ConstVariable::Scenes::MainScene, &MainScene::Build);
+}
+
+void MainScene::Build(Scene& /*scene*/) {
+    InGameScene::EnsureSystems(Engine::Current());
+    // Started straight from the command line, the menu makes what the start-up would have.
+    DirectStart::EnsureGameManager();
+    MissionUIScript::TesterWord = MenuSettings::Current().testerWord;
+
+    Canvas& canvas = UiFactory::CreateCanvas("MainCanvas");
+    GameObject* root = &canvas.gameObject();
+    // Asleep while it is built: the screens wake (and bind their buttons) with every field set.
+    root->SetActive(false);
+    // First on the canvas, so it reads the back key before the screens that close on it.
+    auto& menu = root->AddComponent<MainUIScript>();
+    BuildBackground(menu, root);
+    BuildMainPanel(menu, root);
+    BuildSettings(menu, root);
+    BuildScore(menu, root);
+    BuildLeaderboard(menu, root);
+    BuildWorldList(menu, root);
+    BuildLevelList(menu, root);
+    BuildNameEntry(menu, root);
+    BuildPrivacy(menu, root);
+    BuildDialogs(menu, root);
+    root->SetActive(true);
+}
+
+}  // namespace nuxa
