@@ -246,6 +246,7 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--level", o.level, "Level of a round started directly");
     cli.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "A bot plays the round");
+    cli.add_option("--bot", o.bot, "Which bot plays with --autoplay: perfect (default), human or one-tap");
     cli.add_option("--screenshot", shotFiles, "Save a PNG screenshot (repeatable)");
     cli.add_option("--screenshot-at", shotTimes, "When to take the matching --screenshot, in seconds")
         ->check(CLI::Range(0.0, 1e7));

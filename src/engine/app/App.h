@@ -32,6 +32,7 @@ struct AppOptions {
     std::string mode;                  // "endless", "mission" or empty
     std::string level;
     bool autoplay = false;
+    std::string bot = "perfect";  // which --autoplay bot: "perfect" or "human"
     std::string inputScript;
     struct Screenshot {
         std::string path;

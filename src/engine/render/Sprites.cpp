@@ -34,6 +34,13 @@ SpriteCache& Cache() {
     return cache;
 }
 
+// Without pixels to show, a picture is drawn only for its size. Those sizes (no pixels kept)
+// outlive Clear(), so a process that plays many headless runs draws each picture once.
+std::map<std::string, ArtImage, std::less<>>& Measured() {
+    static std::map<std::string, ArtImage, std::less<>> sizes;
+    return sizes;
+}
+
 std::shared_ptr<Sprite> MakeSprite(Renderer* renderer, const ArtImage& image, std::vector<ArtImage> levels,
                                    std::string_view name) {
     auto sprite = std::make_shared<Sprite>();
@@ -76,8 +83,22 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
         return sprite;
     }
     if (cache.missing.contains(name)) return nullptr;
+    const bool sizesOnly = !cache.renderer || !cache.renderer->Draws();
+    if (sizesOnly) {
+        if (auto it = Measured().find(name); it != Measured().end()) {
+            auto sprite = MakeSprite(cache.renderer, it->second, {}, name);
+            cache.sprites.emplace(std::string(name), sprite);
+            return sprite;
+        }
+    }
     try {
-        auto sprite = MakeSprite(cache.renderer, art::Draw(name), {}, name);
+        ArtImage image = art::Draw(name);
+        if (sizesOnly) {
+            ArtImage size = image;
+            size.pixels.clear();
+            Measured().emplace(std::string(name), std::move(size));
+        }
+        auto sprite = MakeSprite(cache.renderer, image, {}, name);
         cache.sprites.emplace(std::string(name), sprite);
         return sprite;
     } catch (const std::exception& e) {

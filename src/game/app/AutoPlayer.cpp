@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/app/App.h"
@@ -10,10 +11,10 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/play/DrowLine.h"
-#include "game/play/FirstMissionScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
@@ -23,52 +24,60 @@ namespace nuxa {
 namespace {
 
 constexpr float kStep = 1.0f / 30;
-constexpr int kHorizonSteps = 48;  // 1.6 s ahead
 constexpr float kFlipGrid = 0.1f;  // flip times the plans try, seconds apart
-constexpr int kFlipChoices = 11;   // 0 .. 1.0 s, then "never"
 constexpr float kMargin = 0.14f;   // clearance the bot wants from a body's edge
 constexpr float kReach = 14;       // bodies further than this are ignored
+constexpr float kStartAfter = 0.5f;
+// The perfect bot's pause between taps: a tap is a press and a release, two frames.
+constexpr int kCooldownFrames = 2;
 
 float WorldRadius(const CircleCollider2D& c) {
     const Vec3 s = c.transform().lossyScale();
     return c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
-struct PlanScore {
-    float value = -std::numeric_limits<float>::infinity();
+// The star, its heading and the view as the walls move them, one step at a time.
+struct Flight {
+    Vec2 star;
+    float heading;
+    float viewX;
+    float drift = 0;  // how far the view moved sideways (every body moves with it)
+    int jumps = 0;
+
+    void Advance(const AutoPlayer::Field& f) {
+        star.x += heading * f.climb * kStep;
+        star.y += f.climb * kStep;
+        const float relative = star.x - viewX;
+        float jump = 0;
+        if (relative - f.starRadius <= f.leftInner) {
+            jump = f.leftJump;
+        } else if (relative + f.starRadius >= f.rightInner) {
+            jump = f.rightJump;
+        }
+        if (jump != 0) {
+            viewX += jump;
+            drift += jump;
+            ++jumps;
+        }
+    }
 };
 
-// Plays a plan (flip after t1 steps, again after t2; -1 never) and scores it.
-float Score(const AutoPlayer::Field& f, int t1, int t2) {
-    Vec2 star = f.star;
-    float heading = f.heading;
-    float viewX = f.viewX;
-    float viewDrift = 0;  // how far the view moved sideways (bodies that follow it move too)
+// Plays a plan (flip after t1 steps, again after t2; -1 never) from `start` and scores it.
+float Score(const AutoPlayer::Field& f, Flight flight, int startStep, int horizon, int t1, int t2) {
     std::vector<bool> caught(f.bodies.size(), false);
     float nearest = 1.0f;
     float centred = 0;
     int stars = 0;
-    int jumps = 0;
-    for (int step = 1; step <= kHorizonSteps; ++step) {
-        if (step - 1 == t1 || step - 1 == t2) heading = -heading;
-        star.x += heading * f.climb * kStep;
-        star.y += f.climb * kStep;
-        const float relative = star.x - viewX;
-        if (relative - f.starRadius <= f.leftInner) {
-            viewX += f.leftJump;
-            viewDrift += f.leftJump;
-            ++jumps;
-        } else if (relative + f.starRadius >= f.rightInner) {
-            viewX += f.rightJump;
-            viewDrift += f.rightJump;
-            ++jumps;
-        }
-        centred += 1.0f - std::min(1.0f, std::fabs(star.x - viewX) / 2.5f);
-        const float t = step * kStep;
+    const int jumpsBefore = flight.jumps;
+    for (int step = 1; step <= horizon; ++step) {
+        if (step - 1 == t1 || step - 1 == t2) flight.heading = -flight.heading;
+        flight.Advance(f);
+        centred += 1.0f - std::min(1.0f, std::fabs(flight.star.x - flight.viewX) / 2.5f);
+        const float t = static_cast<float>(startStep + step) * kStep;
         for (size_t i = 0; i < f.bodies.size(); ++i) {
             const AutoPlayer::Body& b = f.bodies[i];
-            const Vec2 at{b.position.x + (b.followsView ? viewDrift : 0), b.position.y - b.fallSpeed * t};
-            const float gap = Vec2::Distance(at, star) - b.radius - f.starRadius;
+            const Vec2 at{b.position.x + flight.drift, b.position.y - b.fallSpeed * t};
+            const float gap = Vec2::Distance(at, flight.star) - b.radius - f.starRadius;
             if (b.friendly) {
                 if (!caught[i] && gap < 0) {
                     caught[i] = true;
@@ -77,27 +86,82 @@ float Score(const AutoPlayer::Field& f, int t1, int t2) {
                 continue;
             }
             if (!f.hurts) continue;
-            if (gap < kMargin) return -1000.0f + 100.0f * t + 20.0f * stars;  // later crashes are less bad
+            // Later crashes are less bad.
+            if (gap < kMargin) return -1000.0f + 100.0f * step * kStep + 20.0f * stars;
             nearest = std::min(nearest, gap);
         }
     }
     const int flipsUsed = (t1 >= 0) + (t2 >= 0);
+    const int jumps = flight.jumps - jumpsBefore;
     // Like a person, the bot keeps the star near the middle, where it sees what comes and can
     // dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
-    return 60.0f * stars + 4.0f * nearest + 1.5f * centred / kHorizonSteps - 2.5f * jumps - 0.3f * flipsUsed;
+    return 60.0f * stars + 4.0f * nearest + 1.5f * centred / static_cast<float>(horizon) - 2.5f * jumps -
+           0.3f * flipsUsed;
 }
 
 }  // namespace
 
-bool AutoPlayer::ShouldFlip(const Field& field) {
+AutoPlayer::Model AutoPlayer::Perfect() {
+    return {};
+}
+
+AutoPlayer::Model AutoPlayer::Human() {
+    Model m;
+    m.name = "human";
+    m.reactionDelay = 0.25f;
+    m.planAhead = 0.8f;
+    m.positionError = 0.15f;
+    m.minTapInterval = 0.2f;
+    m.seesOffScreen = false;
+    return m;
+}
+
+AutoPlayer::Model AutoPlayer::OneTap() {
+    Model m;
+    m.name = "one-tap";
+    m.steers = false;
+    return m;
+}
+
+bool AutoPlayer::ModelNamed(const std::string& name, Model& out) {
+    for (const Model& m : {Perfect(), Human(), OneTap()}) {
+        if (name == m.name) {
+            out = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+AutoPlayer::AutoPlayer() : AutoPlayer(Perfect()) {}
+
+AutoPlayer::AutoPlayer(Model m, uint32_t seed) : model(m), noise(seed) {}
+
+bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
+                            const std::vector<float>& pastFlips) {
+    // Carry the look forward to now with the flips already made since it was taken.
+    Flight flight{field.star, field.heading, field.viewX};
+    const int pastSteps = static_cast<int>(std::lround(age / kStep));
+    size_t nextFlip = 0;
+    for (int step = 0; step < pastSteps; ++step) {
+        while (nextFlip < pastFlips.size() && pastFlips[nextFlip] <= static_cast<float>(step) * kStep) {
+            flight.heading = -flight.heading;
+            ++nextFlip;
+        }
+        flight.Advance(field);
+    }
+    for (; nextFlip < pastFlips.size(); ++nextFlip) flight.heading = -flight.heading;
+
+    const int horizon = std::max(1, static_cast<int>(std::lround(planAhead / kStep)));
+    const int choices = std::max(1, static_cast<int>(std::lround(planAhead * 0.625f / kFlipGrid)) + 1);
     float bestNow = -std::numeric_limits<float>::infinity();
     float bestLater = -std::numeric_limits<float>::infinity();
-    for (int a = 0; a <= kFlipChoices; ++a) {
-        const int t1 = a == kFlipChoices ? -1 : static_cast<int>(std::lround(a * kFlipGrid / kStep));
-        for (int b = a + 1; b <= kFlipChoices + 1; ++b) {
+    for (int a = 0; a <= choices; ++a) {
+        const int t1 = a == choices ? -1 : static_cast<int>(std::lround(a * kFlipGrid / kStep));
+        for (int b = a + 1; b <= choices + 1; ++b) {
             const int t2 =
-                (b >= kFlipChoices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
-            const float value = Score(field, t1, t2);
+                (b >= choices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
+            const float value = Score(field, flight, pastSteps, horizon, t1, t2);
             if (t1 == 0) {
                 bestNow = std::max(bestNow, value);
             } else {
@@ -129,24 +193,22 @@ void AutoPlayer::Flip(float heading) {
         queue.Tap(at);
     }
     ++flips;
-    cooldown = 2;
+    cooldown = kCooldownFrames;
+    lastTap = Time::unscaledTimeExact;
+    flipTimes.push_back(Time::timeExact);
 }
 
-void AutoPlayer::Decide() {
+float AutoPlayer::Misjudge() {
+    if (model.positionError <= 0) return 0;
+    return std::normal_distribution<float>(0, model.positionError)(noise);
+}
+
+bool AutoPlayer::See(Field& field) {
     IngameManagers* round = IngameManagers::Instance;
     DrowLine* star = DrowLine::Instance;
-    if (!round || !star || !star->gameObject().activeInHierarchy() || Time::timeScale == 0) return;
-    if (!round->OnFinishLineTriger || round->UIEnabled) return;
-    // Let the scene settle for a moment, then start the round like a player would.
-    if (!IngameManagers::IsStartGame) {
-        if (Time::unscaledTime >= 0.5f) Flip(1);
-        return;
-    }
-    if (cooldown > 0) return;
-
-    Field field;
+    if (!round || !star) return false;
     const Vec3 at = star->transform().position();
-    field.star = at.xy();
+    field.star = at.xy() + Vec2{Misjudge(), Misjudge()};
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
     field.climb = 2.7f * round->Speed;
@@ -168,26 +230,78 @@ void AutoPlayer::Decide() {
             field.rightJump = script->RightConstraint + round->Right.x - script->MoveViewerSpace;
         }
     }
-    GameObject* layout = FirstMissionScript::instance ? &FirstMissionScript::instance->gameObject() : nullptr;
+    Rect screen{-1e9f, -1e9f, 2e9f, 2e9f};
+    if (!model.seesOffScreen) {
+        const Camera* camera = Camera::main();
+        if (!camera) return false;
+        const Vec3 c = camera->transform().position();
+        const float halfWidth = camera->HalfWidth();
+        const float halfHeight = camera->orthographicSize;
+        screen = {c.x - halfWidth, c.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+    }
     for (Collider2D* collider : Physics2D::ActiveColliders()) {
         auto* circle = dynamic_cast<CircleCollider2D*>(collider);
         if (!circle || &circle->gameObject() == &star->gameObject()) continue;
         const Vec2 p = circle->transform().position().xy();
         if (std::fabs(p.y - at.y) > kReach) continue;
         Body body{p, WorldRadius(*circle)};
+        if (p.x + body.radius < screen.x || p.x - body.radius > screen.x + screen.width ||
+            p.y + body.radius < screen.y || p.y - body.radius > screen.y + screen.height)
+            continue;
         if (auto* trap = circle->GetComponent<TrapItems>()) {
             if (!trap->EnableCollisionPlayer) continue;
             body.fallSpeed = trap->StopMoveAtFinishLine ? 0 : trap->Speed;
-            body.followsView = layout && circle->transform().IsChildOf(layout->transform());
         } else if (auto* friendly = circle->GetComponent<StarInGame>()) {
             body.fallSpeed = friendly->Speed;
             body.friendly = true;
         } else {
             continue;
         }
+        body.position = body.position + Vec2{Misjudge(), Misjudge()};
         field.bodies.push_back(body);
     }
-    if (ShouldFlip(field)) Flip(-field.heading);
+    return true;
+}
+
+void AutoPlayer::Decide() {
+    IngameManagers* round = IngameManagers::Instance;
+    DrowLine* star = DrowLine::Instance;
+    const bool playing = round && star && star->gameObject().activeInHierarchy() && Time::timeScale != 0 &&
+                         round->OnFinishLineTriger && !round->UIEnabled;
+    if (!playing) {
+        // What was seen before a pause or a crash says nothing about the field after it.
+        looks.clear();
+        flipTimes.clear();
+        return;
+    }
+    // Let the scene settle for a moment, then start the round like a player would.
+    if (!IngameManagers::IsStartGame) {
+        if (Time::unscaledTime >= kStartAfter) {
+            Flip(1);
+            startedAt = Time::timeExact;
+            lastRoundSeconds = 0;
+        }
+        return;
+    }
+
+    if (!model.steers) return;
+    Look look;
+    look.time = Time::timeExact;
+    if (!See(look.field)) return;
+    looks.push_back(std::move(look));
+    const double now = Time::timeExact;
+    // The newest look that is at least the reaction delay old; none yet means nothing to act on.
+    while (looks.size() > 1 && looks[1].time <= now - model.reactionDelay + Time::kEpsilon) looks.pop_front();
+    if (looks.front().time > now - model.reactionDelay + Time::kEpsilon) return;
+    const Look& seen = looks.front();
+    std::erase_if(flipTimes, [&](double t) { return t < seen.time - Time::kEpsilon; });
+
+    if (cooldown > 0) return;
+    if (Time::unscaledTimeExact - lastTap < model.minTapInterval - Time::kEpsilon) return;
+    std::vector<float> past;
+    for (double t : flipTimes) past.push_back(static_cast<float>(t - seen.time));
+    const float age = static_cast<float>(now - seen.time);
+    if (ShouldFlip(seen.field, model.planAhead, age, past)) Flip(-star->Direction.x);
 }
 
 void AutoPlayer::EndWhenOver() {
@@ -196,17 +310,14 @@ void AutoPlayer::EndWhenOver() {
     // With an input script the script drives the screens after the round (continue, next level).
     if (!App::Options().inputScript.empty()) return;
     const std::string& result = round->RoundResult;
-    if (result == "win" || result == "lose") {
-        ending = true;
-        App::EndRun("the bot's round reached the finish: " + result);
-        return;
-    }
-    const bool menuUp = round->CrashMenu && round->CrashMenu->activeInHierarchy();
-    const bool canContinue = round->btnContenue && round->btnContenue->interactable;
-    if (result == "crashed" && menuUp && !canContinue) {
-        ending = true;
-        App::EndRun("the bot crashed and has no continue");
-    }
+    const bool crashed = result == "crashed";
+    if (result != "win" && result != "lose" && !crashed) return;
+    ending = true;
+    lastRoundSeconds = Time::timeExact - startedAt;
+    char line[160];
+    std::snprintf(line, sizeof line, "the %s bot's round is over after %.2f s: %s", model.name,
+                  Time::timeExact - startedAt, result.c_str());
+    App::EndRun(line);
 }
 
 }  // namespace nuxa

@@ -71,6 +71,9 @@ GameObject& LoadingPanel() {
 }  // namespace
 
 std::optional<std::string> DirectStart::Check(const AppOptions& options) {
+    AutoPlayer::Model model;
+    if (!AutoPlayer::ModelNamed(options.bot, model))
+        return "unknown bot \"" + options.bot + "\"; the bots are perfect, human and one-tap";
     const bool inGame = options.scene == MetaData::ConstVariable::Scenes::GameSceane;
     if (!inGame && (!options.mode.empty() || !options.level.empty())) {
         return std::string("--mode and --level start a round directly: add --scene InGame");
@@ -118,7 +121,9 @@ void DirectStart::Prepare(const AppOptions& options) {
     summary.level = manager.Level.LevelId;
     if (options.autoplay) {
         Engine& engine = Engine::Current();
-        if (!engine.GetSystem<AutoPlayer>()) engine.AddSystem<AutoPlayer>();
+        AutoPlayer::Model model = AutoPlayer::Perfect();
+        AutoPlayer::ModelNamed(options.bot, model);
+        if (!engine.GetSystem<AutoPlayer>()) engine.AddSystem<AutoPlayer>(model, options.seed);
     }
     Log::Info("GAME: direct start of a " + summary.mode + " round" +
               (summary.level.empty() ? std::string() : " on " + summary.level));

@@ -1,5 +1,6 @@
 #include "game/play/GenerateTrap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -24,6 +25,11 @@ constexpr float kSpawnAbove = 10;
 constexpr float kShortestInterval = 0.05f;
 // A schedule whose period cannot be worked out (no friendly stars) fires once, at the start.
 constexpr float kNever = 1e9f;
+// How far outside the view a spawned object may go before it is removed: traps spawn 5 above the
+// top edge, and the remover below the view meets what falls first.
+constexpr float kBeyondTop = 12;
+constexpr float kBeyondBottom = 4;
+constexpr float kBeyondSide = 2;
 
 bool OnFirstLevel() {
     return IngameManagers::IsMission() && IngameManagers::LevelId() == kFirstLevel;
@@ -53,6 +59,38 @@ void GenerateTrap::Start() {
     } else {
         InvokeRepeating([this] { IncresPlanetSpeed(); }, 0, 25, "IncresPlanetSpeed");
     }
+}
+
+void GenerateTrap::LateUpdate() {
+    FollowView();
+    RemoveOutOfView();
+}
+
+void GenerateTrap::IncresPlanetSpeed() {
+    PlantSpeed = std::max(PlantSpeed - 0.1f, MinimumPlantSpeed);
+}
+
+void GenerateTrap::FollowView() {
+    if (!Ingamemanager) return;
+    Vec3 at = transform().position();
+    at.x = Ingamemanager->transform().position().x;
+    transform().SetPosition(at);
+}
+
+void GenerateTrap::RemoveOutOfView() {
+    Camera* camera = Camera::main();
+    if (!camera || !Ingamemanager) return;
+    const Vec3 view = camera->transform().position();
+    const float halfHeight = camera->orthographicSize;
+    const float halfWidth = camera->HalfWidth();
+    for (Transform* child : transform().Children()) {
+        const Vec3 at = child->position();
+        const bool gone = at.y > view.y + halfHeight + kBeyondTop ||
+                          at.y < view.y - halfHeight - kBeyondBottom ||
+                          std::fabs(at.x - view.x) > halfWidth + kBeyondSide;
+        if (gone) Destroy(&child->gameObject());
+    }
+    std::erase_if(L_activeTraps, [](const Ref<GameObject>& trap) { return !trap; });
 }
 
 void GenerateTrap::OnDestroy() {

@@ -3,7 +3,10 @@
 // the view origin at the x of one of its screen points (the two point sets alternate), and
 // every tick of running play adds one to the score. In Mission mode it takes the level's trap
 // kinds and drops the level's friendly stars over the first third of the way to the finish.
-// Spawned objects are its children. Schedules are invokes, so they stop at time scale 0.
+// Spawned objects are its children, and the spawner keeps the view origin's x (LateUpdate, step
+// 8, and at once on a wall jump), so a jump carries the play field with the view. A spawned
+// object that has left the view on any side is removed. Schedules are invokes, so they stop at
+// time scale 0.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +30,8 @@ public:
     float timeIniStar = 0;
     int32_t StartLevelCount = 0;
     float PlantSpeed = 3;
+    // The Endless slow-down stops here: below it traps would hover on screen and, past zero, rise.
+    float MinimumPlantSpeed = 1.5f;
     bool IsTrapGenerated = true;
     bool Selector = false;
     Prefab FirstLevel;
@@ -34,17 +39,23 @@ public:
 
     void Awake() override { instance = this; }
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void StartTrapAgain();
     void StopGeneratorTrap();
     void GeneratFriendlyStars();
-    void IncresPlanetSpeed() { PlantSpeed -= 0.1f; }
+    void IncresPlanetSpeed();
     void GenerateTrapFirstLevel();
 
     void InitTrap();
     void GeneraterTrap();
     void IniFriendStar();
+
+    // Moves the spawner (and so every trap and star it made) to the view origin's x.
+    void FollowView();
+    // Destroys what it spawned that lies outside the view by more than a margin.
+    void RemoveOutOfView();
 
 private:
     // A random point of the set (or the given index): its world x, 10 above the view origin.

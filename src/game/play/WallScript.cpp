@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 
 namespace nuxa {
@@ -42,6 +43,9 @@ void WallScript::OnTriggerEnter2D(Collider2D& other) {
         moved.x = RightConstraint + ManagerPosition.x + round.Right.x - MoveViewerSpace;
     }
     IngameManager->transform().SetPosition(moved);
+    // At once, not at the end of the frame: a later physics step of this frame must already
+    // see the traps where the view took them.
+    if (GenerateTrap::instance) GenerateTrap::instance->FollowView();
 }
 
 }  // namespace nuxa

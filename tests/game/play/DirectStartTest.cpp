@@ -114,7 +114,7 @@ TEST(AutoPlayer, SteersClearOfTrapsAndTowardsStars) {
         {"a trap on the way right", {{1.2f, 1.2f}, 0.4f, 0}, true, false},
         {"a falling trap that meets the star's path", {{2.2f, 5.0f}, 0.4f, 2.6f}, true, false},
         {"invulnerable: traps do not matter", {{0.3f, 0.3f}, 0.4f, 0}, false, false},
-        {"a friendly star up to the left", {{-1.4f, 1.8f}, 0.3f, 0, false, true}, true, true},
+        {"a friendly star up to the left", {{-1.4f, 1.8f}, 0.3f, 0, true}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 2401, 50, 0, 0, 60, "running", 0x0d5628ddec851338ull);
+    Expect(s, 2401, 50, 0, 0, 62, "running", 0x03c65c3715b8e506ull);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {

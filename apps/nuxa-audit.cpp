@@ -1,0 +1,29 @@
+// The level audit: plays every level and Endless with the bots over a range of seeds, in
+// parallel worker processes, and prints a table per world and a verdict per target.
+#include <CLI/CLI.hpp>
+#include <thread>
+
+#include "game/app/LevelAudit.h"
+
+int main(int argc, char** argv) {
+    nuxa::LevelAudit::Options options;
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    bool noMissions = false, noEndless = false;
+    CLI::App cli{"nuxa-audit: plays the levels with the bots and checks the difficulty curve"};
+    cli.add_option("--seeds", options.seeds, "Seeds 1..N for every round (default 10)")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--jobs", options.jobs, "Worker processes (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    cli.add_option("--dt", options.dt, "Frame time of the rounds in seconds (default 1/60)")
+        ->check(CLI::Range(1.0 / 1000, 0.1));
+    cli.add_option("--endless-seconds", options.endlessSeconds,
+                   "How long Endless must be survived (default 600)")
+        ->check(CLI::Range(1.0, 36000.0));
+    cli.add_option("--world", options.worlds, "Only these worlds (repeatable)")->check(CLI::Range(1, 10));
+    cli.add_flag("--no-missions", noMissions, "Skip the Mission levels");
+    cli.add_flag("--no-endless", noEndless, "Skip Endless");
+    CLI11_PARSE(cli, argc, argv);
+    options.missions = !noMissions;
+    options.endless = !noEndless;
+    return nuxa::LevelAudit::Run(options);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The level audit behind nuxa-audit: plays every Mission level and Endless with the bots over a
+// range of seeds and says whether the content is fair and rises as it should.
+//
+// Rounds run in-process (one App::Main per round, each in a fresh temporary data folder) in
+// worker processes forked at the start, which take rounds from a shared queue; the parent
+// gathers one result line per round and prints a row per world, the Endless figures and a
+// verdict per target. Nothing may run in the parent before the workers are forked.
+#include <string>
+#include <vector>
+
+namespace nuxa {
+
+class LevelAudit {
+public:
+    struct Options {
+        int seeds = 10;
+        int jobs = 2;
+        double dt = 1.0 / 60;
+        double endlessSeconds = 600;  // an Endless round that lasts this long counts as survived
+        std::vector<int> worlds;      // empty: every world
+        bool missions = true;
+        bool endless = true;
+    };
+
+    // One played round.
+    struct Round {
+        std::string bot;    // perfect, human or one-tap
+        std::string level;  // empty for Endless
+        int world = 0;      // 0 for Endless
+        int seed = 0;
+        std::string result;  // win, lose, crashed or running (survived)
+        int stars = 0;
+        double seconds = 0;  // from the starting tap to the end of the round
+    };
+
+    // Runs the audit; prints to stdout. Returns 0 when every target holds, 1 when one fails.
+    static int Run(const Options& options);
+
+    // Plays one round in this process.
+    static Round Play(const Round& asked, const Options& options);
+    // The table and the verdicts for a set of rounds; false when a target fails.
+    static bool Report(const std::vector<Round>& rounds, const Options& options, std::string& out);
+};
+
+}  // namespace nuxa
