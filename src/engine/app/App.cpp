@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -98,6 +99,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     Application::SetPersistentDataPath(options.dataDir);
     Application::SetHeadless(options.headless);
     Application::ResetQuitRequest();
+    AppLifecycle::Reset();
     PlayerPrefs::Open(options.dataDir);
 
     SoundSynth::Begin();
@@ -179,6 +181,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         }
     }
 
+    AppLifecycle::NotifyQuitting();
     render.TakeFinalScreenshots();
     const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
     if (options.summary) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/sdl_SdlAudio.h"
 #include "engine/platform/sdl_SdlRenderer.h"
@@ -144,6 +145,12 @@ bool SdlPlatform::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    AppLifecycle::NotifyPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    AppLifecycle::NotifyPaused(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
