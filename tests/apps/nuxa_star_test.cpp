@@ -1,5 +1,7 @@
 // Runs the built nuxa-star program the way scripts and tools do.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,11 @@ TEST_F(NuxaStar, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {"--headless --backend ftp://example.org", "--backend takes"},
         {"--headless --input /no/such/script.txt", "--input"},
         {"--headless --frames 1 --scene Nowhere", "unknown scene \"Nowhere\"; the scenes are:"},
+        {"--headless --dt nan", "--dt takes a number"},
+        {"--headless --seconds nan", "--seconds takes a number"},
+        {"--headless --seconds -nan", "--seconds takes a number"},
+        {"--headless --seconds inf", "--seconds"},
+        {"--headless --seconds 1 --screenshot a.png --screenshot-at nan", "--screenshot-at takes a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -98,6 +105,44 @@ TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
     EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 1.0);
     EXPECT_TRUE(summary["errors"].is_array());
     EXPECT_TRUE(fs::exists(dataDir / "nuxa-star.log"));
+}
+
+// A second game on the same data folder would overwrite the first one's progress.
+TEST_F(NuxaStar, SecondInstanceOnTheSameDataFolderIsRefused) {
+    const std::string program = (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string();
+    const std::string folder = dataDir.string();
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(program.c_str(), program.c_str(), "--data-dir", folder.c_str(), "--headless", "--scene",
+              "Gallery", "--seconds", "1e6", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The log file is opened only once the first run holds the folder.
+    for (int i = 0; i < 500 && !fs::exists(dataDir / "nuxa-star.log"); ++i) usleep(10000);
+    const Result second = Run("--headless --frames 1 --scene Gallery");
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("is in use by another nuxa-star"), std::string::npos) << second.output;
+
+    // Killed, the first holds nothing any more.
+    EXPECT_EQ(Run("--headless --frames 1 --scene Gallery").exitCode, 0);
+}
+
+TEST_F(NuxaStar, PreferenceFileThatCannotBeReadMakesTheRunReadOnly) {
+    ASSERT_EQ(mkfifo((dataDir / "prefs.json").c_str(), 0600), 0);
+    const Result result = Run("--headless --frames 1 --scene Gallery --summary");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const auto lineStart = result.output.rfind("{\"scene\"");
+    ASSERT_NE(lineStart, std::string::npos) << result.output;
+    const auto summary = nlohmann::json::parse(result.output.substr(lineStart));
+    EXPECT_EQ(summary.value("prefs_read_only", false), true) << result.output;
+    EXPECT_NE(summary["errors"].dump().find("prefs.json is not a regular file"), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(fs::is_fifo(dataDir / "prefs.json"));
 }
 
 TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {

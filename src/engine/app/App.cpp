@@ -18,6 +18,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/sdl_SdlPlatform.h"
@@ -94,6 +95,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         return BadArguments("cannot use the data folder " + options.dataDir.string() +
                             (ec ? ": " + ec.message() : std::string()));
     }
+    DataFolderLock folderLock;  // held until the run returns
+    if (std::string lockError; !folderLock.Take(options.dataDir, lockError)) return BadArguments(lockError);
     if (options.headless && options.summary) Log::SetEcho(false);
     Log::SetFile(options.dataDir / "nuxa-star.log");
     Application::SetPersistentDataPath(options.dataDir);
@@ -265,6 +268,12 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
         parsed.exitNow = BadArguments(message);
         return parsed;
     };
+    // NaN passes every range check (each comparison with it is false) and would run forever.
+    if (std::isnan(o.dt)) return fail("--dt takes a number of seconds between 0.0001 and 1; got nan");
+    if (std::isnan(seconds)) return fail("--seconds takes a number of seconds from 0 on; got nan");
+    for (double at : shotTimes) {
+        if (std::isnan(at)) return fail("--screenshot-at takes a number of seconds from 0 on; got nan");
+    }
     o.seedGiven = cli.count("--seed") > 0;
     if (frames >= 0) o.frames = frames;
     if (seconds >= 0) o.seconds = seconds;
@@ -330,6 +339,7 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
         {"result", s.result},
         {"errors", Log::Errors()},
     };
+    if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace nuxa {
@@ -24,8 +25,15 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
-std::filesystem::path AtomicFile::TempPath(const std::filesystem::path& dir, std::string_view name) {
-    return dir / (std::string(name) + ".tmp");
+void AtomicFile::RemoveStaleTemps(const std::filesystem::path& dir, std::string_view name) {
+    const std::string single = std::string(name) + ".tmp";  // the name older versions used
+    const std::string prefix = single + "-";
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file == single || file.starts_with(prefix)) std::filesystem::remove(it->path(), ec);
+    }
 }
 
 bool AtomicFile::SyncFolder(const std::filesystem::path& dir) {
@@ -38,10 +46,12 @@ bool AtomicFile::SyncFolder(const std::filesystem::path& dir) {
 
 std::optional<std::string> AtomicFile::Write(const std::filesystem::path& dir, std::string_view name,
                                              std::string_view data) {
-    std::filesystem::path temp = TempPath(dir, name);
-    std::string tempName = temp.filename().string();
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot create " + tempName + ": " + std::strerror(errno);
+    std::string pattern = (dir / (std::string(name) + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return "cannot create a temporary file for " + std::string(name) + ": " + std::strerror(errno);
+    const std::filesystem::path temp = pattern;
+    const std::string tempName = temp.filename().string();
     bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
     int writeError = errno;
     if (::close(fd) != 0 && written) {

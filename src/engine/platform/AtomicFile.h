@@ -1,7 +1,8 @@
 #pragma once
 // Replaces a file so that a crash, a kill or a power loss leaves either the old content or the
-// new one, never a mix: a temporary file "<name>.tmp" in the same folder, fsync, rename over the
-// old file, fsync of the folder. A stale "<name>.tmp" from an interrupted write is harmless.
+// new one, never a mix: a temporary file "<name>.tmp-XXXXXX" (a name of its own per write, so two
+// writers never delete each other's) in the same folder, fsync, rename over the old file, fsync
+// of the folder. A stale temporary file from an interrupted write is harmless.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ public:
     // Writes `data` to dir/name. Returns the reason on failure (the old file is then untouched).
     static std::optional<std::string> Write(const std::filesystem::path& dir, std::string_view name,
                                             std::string_view data);
-    // The temporary file that Write uses for dir/name.
-    static std::filesystem::path TempPath(const std::filesystem::path& dir, std::string_view name);
+    // Removes temporary files of dir/name left by interrupted writes. Only for the folder's owner:
+    // another process writing at the same moment would lose its temporary file.
+    static void RemoveStaleTemps(const std::filesystem::path& dir, std::string_view name);
     // fsync of a folder, so that a rename or create in it survives a power loss.
     static bool SyncFolder(const std::filesystem::path& dir);
 };

@@ -1,13 +1,18 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <variant>
 
 #include "engine/platform/AtomicFile.h"
@@ -26,6 +31,9 @@ namespace {
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "prefs.json";
 constexpr const char* kBadName = "prefs.json.bad";
+// Damaged files are kept as prefs.json.bad, prefs.json.bad.2, ...; past the last name the store
+// stops writing rather than discard one.
+constexpr int kMaxBadCopies = 20;
 
 using Value = std::variant<int, float, std::string>;
 
@@ -33,6 +41,8 @@ struct PrefsState {
     std::map<std::string, Value, std::less<>> values;
     std::optional<std::filesystem::path> dir;
     bool writeFailing = false;
+    // The file on disk could not be read or set aside: it is left as it is and nothing is written.
+    bool readOnly = false;
 };
 
 PrefsState& State() {
@@ -206,7 +216,7 @@ std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
 
 void Persist() {
     PrefsState& state = State();
-    if (!state.dir) return;
+    if (!state.dir || state.readOnly) return;
     std::optional<std::string> error = AtomicFile::Write(*state.dir, kFileName, Serialize(state.values));
     // One line when writing starts failing (a full or read-only disk), not one per change.
     if (error && !state.writeFailing) Log::Error("STORAGE: prefs.json not saved: " + *error);
@@ -214,16 +224,74 @@ void Persist() {
     state.writeFailing = error.has_value();
 }
 
-void MoveAside(const std::filesystem::path& dir, const std::string& reason) {
-    std::error_code ec;
-    std::filesystem::rename(dir / kFileName, dir / kBadName, ec);
-    if (ec) {
-        Log::Error("STORAGE: prefs.json is damaged (" + reason +
-                   ") and cannot be moved aside: " + ec.message());
-        return;
+void KeepReadOnly(const std::string& reason) {
+    State().readOnly = true;
+    Log::Error("STORAGE: " + reason +
+               "; prefs.json is left as it is and preferences are not saved in this run");
+}
+
+// Renames without replacing anything already at `to`.
+bool RenameNew(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    error = errno;
+    if (error != EINVAL && error != ENOSYS) return false;
+    // A file system without the flag; the folder lock keeps other writers out meanwhile.
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0) {
+        error = EEXIST;
+        return false;
     }
-    AtomicFile::SyncFolder(dir);
-    Log::Warning("STORAGE: prefs.json is damaged, moved to prefs.json.bad");
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+// Moves the damaged file to the first free backup name; false when it stays where it is.
+bool MoveAside(const std::filesystem::path& dir, const std::string& reason) {
+    int error = 0;
+    for (int copy = 1; copy <= kMaxBadCopies; ++copy) {
+        const std::string name = copy == 1 ? kBadName : std::string(kBadName) + "." + std::to_string(copy);
+        if (RenameNew(dir / kFileName, dir / name, error)) {
+            AtomicFile::SyncFolder(dir);
+            Log::Warning("STORAGE: prefs.json is damaged, moved to " + name + " (" + reason + ")");
+            return true;
+        }
+        if (error != EEXIST && error != ENOTEMPTY && error != EISDIR) break;
+    }
+    KeepReadOnly("prefs.json is damaged (" + reason + ") and cannot be moved aside: " + std::strerror(error));
+    return false;
+}
+
+enum class ReadResult { Missing, Read, Refused };
+
+ReadResult ReadStore(const std::filesystem::path& file, std::string& text, std::string& reason) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        reason = std::string("cannot read prefs.json: ") + std::strerror(errno);
+        return ReadResult::Refused;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        reason = "prefs.json is not a regular file";
+        return ReadResult::Refused;
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = std::string("cannot read prefs.json: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadResult::Refused;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
 }
 
 template <typename T>
@@ -252,9 +320,7 @@ const T* Find(std::string_view key) {
 
 void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     PrefsState& state = State();
-    state.values.clear();
-    state.dir.reset();
-    state.writeFailing = false;
+    state = PrefsState{};
 
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -264,30 +330,32 @@ void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
         return;
     }
     state.dir = dataDir;
-    // A temporary file left by a write that was cut short: the real file is still the previous one.
-    std::filesystem::remove(AtomicFile::TempPath(dataDir, kFileName), ec);
+    // Left by a write that was cut short: the real file is still the previous one.
+    AtomicFile::RemoveStaleTemps(dataDir, kFileName);
 
-    std::filesystem::path file = dataDir / kFileName;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("STORAGE: cannot read prefs.json; starting with empty preferences");
-        return;
+    std::string text, reason;
+    switch (ReadStore(dataDir / kFileName, text, reason)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Refused:
+            KeepReadOnly(reason);
+            return;
+        case ReadResult::Read:
+            break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        state.values = ParseFile(text.str());
+        state.values = ParseFile(text);
     } catch (const std::exception& error) {
         MoveAside(dataDir, error.what());
     }
 }
 
 void PlayerPrefs::Close() {
-    PrefsState& state = State();
-    state.values.clear();
-    state.dir.reset();
-    state.writeFailing = false;
+    State() = PrefsState{};
+}
+
+bool PlayerPrefs::IsReadOnly() {
+    return State().readOnly;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {

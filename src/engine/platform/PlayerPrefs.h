@@ -13,10 +13,14 @@ namespace nuxa {
 class PlayerPrefs {
 public:
     // Loads <dataDir>/prefs.json (creating the folder). A damaged file is logged, moved aside to
-    // prefs.json.bad and the store starts empty; never a crash.
+    // prefs.json.bad (or .bad.2, ... when older copies are there) and the store starts empty; never
+    // a crash. A file that cannot be read, is not a regular file, or cannot be moved aside is left
+    // untouched: the store then starts empty and writes nothing (IsReadOnly).
     static void Open(const std::filesystem::path& dataDir);
     // Forgets the file and every value (tests; a later Open loads again).
     static void Close();
+    // True when this run keeps the preference file as it found it (see Open).
+    static bool IsReadOnly();
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);

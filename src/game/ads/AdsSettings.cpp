@@ -48,11 +48,11 @@ std::optional<std::string> ReadSettingsText() {
 
 }  // namespace
 
-std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text) {
+std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text, std::string_view source) {
     try {
         return ParseRecord<SettingsFile>(text).ads;
     } catch (const JsonError& error) {
-        Log::Warning(std::string("ADS: ad settings ignored: ") + error.what());
+        Log::Warning("ADS: ad settings ignored: " + std::string(source) + ": " + error.what());
         return std::nullopt;
     }
 }
@@ -62,8 +62,10 @@ const AdsSettings& AdsSettings::Current() {
     if (!held.settings) {
         held.settings = AdsSettings{};
         if (auto text = ReadSettingsText()) {
-            if (auto read = FromJson(*text)) held.settings = *read;
-            if (auto network = ads::LocalAdSettings::FromSettingsJson(*text))
+            const std::string& path = App::Options().settings;
+            const std::string source = path.empty() ? "the packaged settings" : path;
+            if (auto read = FromJson(*text, source)) held.settings = *read;
+            if (auto network = ads::LocalAdSettings::FromSettingsJson(*text, source))
                 ads::LocalAdNetwork::Configure(*network);
         }
     }

@@ -17,8 +17,8 @@ struct AdsSettings {
     std::string secondGameId = "nuxa-local-game";
 
     // The "ads" object of a settings JSON text; nothing (and one ADS log line) when the text is
-    // not JSON or a value has the wrong type.
-    static std::optional<AdsSettings> FromJson(std::string_view text);
+    // not JSON or a value has the wrong type; `source` names the text in that line.
+    static std::optional<AdsSettings> FromJson(std::string_view text, std::string_view source = "settings");
 
     // What the ad components use. Read on first use from the settings file and applied to the
     // local ad network too; a missing or damaged file leaves the defaults (logged).

@@ -27,11 +27,12 @@ LocalAdSettings LocalAdSettings::Clamped() const {
     return out;
 }
 
-std::optional<LocalAdSettings> LocalAdSettings::FromSettingsJson(std::string_view text) {
+std::optional<LocalAdSettings> LocalAdSettings::FromSettingsJson(std::string_view text,
+                                                                 std::string_view source) {
     try {
         return ParseRecord<SettingsFile>(text).localAdNetwork;
     } catch (const JsonError& error) {
-        Log::Warning(std::string("ADS: ad network settings ignored: ") + error.what());
+        Log::Warning("ADS: ad network settings ignored: " + std::string(source) + ": " + error.what());
         return std::nullopt;
     }
 }

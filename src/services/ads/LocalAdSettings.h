@@ -25,8 +25,9 @@ struct LocalAdSettings {
     LocalAdSettings Clamped() const;
 
     // The "localAdNetwork" object of a settings JSON text; nothing (and a log line tagged ADS)
-    // when the text is not JSON or a value has the wrong type.
-    static std::optional<LocalAdSettings> FromSettingsJson(std::string_view text);
+    // when the text is not JSON or a value has the wrong type; `source` names the text in that line.
+    static std::optional<LocalAdSettings> FromSettingsJson(std::string_view text,
+                                                           std::string_view source = "settings");
 };
 
 }  // namespace nuxa::ads

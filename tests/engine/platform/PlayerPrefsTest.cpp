@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
@@ -158,12 +160,87 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndTheStoreStillWorks) {
 TEST_F(PlayerPrefsTest, StaleTemporaryFileFromAnInterruptedWriteIsIgnored) {
     PlayerPrefs::SetInt("Best", 42);
     PlayerPrefs::Close();
-    WriteFile(dir / "prefs.json.tmp", "{\"version\":1,\"values\":{\"Best\":{\"type\":\"int\",\"val");
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-a1B2c3"})
+        WriteFile(dir / name, "{\"version\":1,\"values\":{\"Best\":{\"type\":\"int\",\"val");
     LogCapture log;
     PlayerPrefs::Open(dir.path());
     EXPECT_EQ(PlayerPrefs::GetInt("Best"), 42);
     EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp-a1B2c3"));
     EXPECT_EQ(log.Count("STORAGE"), 0u);
+}
+
+TEST_F(PlayerPrefsTest, EachDamagedFileKeepsItsOwnBackup) {
+    PlayerPrefs::Close();
+    std::filesystem::create_directory(dir / "prefs.json.bad.2");  // something in the way
+    for (const char* content : {"first damage", "second damage"}) {
+        WriteFile(File(), content);
+        PlayerPrefs::Open(dir.path());
+        PlayerPrefs::SetInt("A", 1);
+        PlayerPrefs::Close();
+    }
+    EXPECT_EQ(ReadFile(dir / "prefs.json.bad"), "first damage");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.bad.3"), "second damage");
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+    EXPECT_FALSE(PlayerPrefs::IsReadOnly());
+}
+
+// When the file cannot be read or set aside, the player's progress may still be in it: the run
+// must leave its bytes alone rather than start an empty store over it.
+TEST_F(PlayerPrefsTest, FileThatCannotBeReadOrSetAsideIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* logged;
+    };
+    const std::string progress = "{\"version\":1,\"values\":{\"Stars\":{\"type\":\"int\",\"value\":";
+    const Case cases[] = {
+        {"no room for another backup",
+         [&] {
+             WriteFile(File(), progress);  // cut short: damaged
+             for (int copy = 1; copy <= 20; ++copy)
+                 std::filesystem::create_directory(
+                     dir / (copy == 1 ? "prefs.json.bad" : "prefs.json.bad." + std::to_string(copy)));
+         },
+         "cannot be moved aside"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, "prefs.json is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(File()); }, "prefs.json is not a regular file"},
+        {"no permission",
+         [&] {
+             WriteFile(File(), progress + "3}}}");
+             std::filesystem::permissions(File(), std::filesystem::perms::none);
+         },
+         "cannot read prefs.json: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        c.prepare();
+        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads anyway
+        struct stat before;
+        ASSERT_EQ(::lstat(File().c_str(), &before), 0);
+        const std::string bytes = S_ISREG(before.st_mode) ? ReadFile(File()) : "";
+
+        LogCapture log;
+        PlayerPrefs::Open(dir.path());
+        EXPECT_EQ(log.Count(c.logged), 1u);
+        EXPECT_EQ(log.Count("preferences are not saved in this run"), 1u);
+        EXPECT_TRUE(PlayerPrefs::IsReadOnly());
+        PlayerPrefs::SetInt("Stars", 0);
+        PlayerPrefs::DeleteAll();
+        EXPECT_EQ(PlayerPrefs::GetInt("Stars", -1), -1);  // the run goes on in memory
+
+        struct stat after;
+        ASSERT_EQ(::lstat(File().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        if (S_ISREG(before.st_mode)) {
+            EXPECT_EQ(ReadFile(File()), bytes);
+        }
+    }
+    std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
 }
 
 // A writer killed at an arbitrary moment must leave every value it had finished writing.

@@ -338,14 +338,16 @@ TEST(AdsSettings, ReadFromTheSettingsText) {
         {R"({})", true, "nuxa-local-app", "nuxa-local-rewarded"},
         {R"({"ads": {"appId": "a-1", "rewardedAdUnitId": "u-1"}, "titleId": "T"})", true, "a-1", "u-1"},
         {R"({"ads": {"appId": 7}})", false, "", ""},
+        {R"({"ads": {"appId": 1e999}})", false, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LogCapture log;
-        auto settings = AdsSettings::FromJson(c.text);
+        auto settings = AdsSettings::FromJson(c.text, "game.json");
         ASSERT_EQ(settings.has_value(), c.ok);
         if (!c.ok) {
-            EXPECT_TRUE(log.Contains("ADS: ad settings ignored: ads.appId"));
+            EXPECT_TRUE(log.Contains("ADS: ad settings ignored: game.json: ")) << log.Lines().back();
+            EXPECT_TRUE(log.Contains("ads.appId")) << log.Lines().back();
             continue;
         }
         EXPECT_EQ(settings->appId, c.appId);
