@@ -78,6 +78,20 @@ std::string ResolveScene(const SceneManager& scenes, const std::string& asked, s
     return {};
 }
 
+// The real time of the coming frame: the clock's in a window, --dt headless, where the last
+// frame stops at --seconds so that a run simulates the same ticks at every --dt.
+double NextFrameTime(const Engine& engine, const AppOptions& options, const Clock& clock,
+                     double& frameStart) {
+    if (options.headless) {
+        if (!options.seconds) return options.dt;
+        return std::clamp(*options.seconds - engine.TimelineSeconds(), 0.0, options.dt);
+    }
+    const double now = clock.Now();
+    const double dt = engine.Frames() == 0 ? 1.0 / Application::TargetFrameRate() : now - frameStart;
+    frameStart = now;
+    return dt;
+}
+
 int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     const auto startedAt = std::chrono::steady_clock::now();
     App::Parsed parsed = App::ParseCommandLine(argc, argv);
@@ -160,17 +174,14 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     double frameStart = clock.Now();
     while (true) {
         if (options.frames && engine->Frames() >= *options.frames) break;
-        if (options.seconds && Time::realtimeExact >= *options.seconds - Time::kEpsilon) break;
+        if (options.seconds && engine->TimelineSeconds() >= *options.seconds - Time::kEpsilon) break;
         if (Application::IsQuitRequested() || state.ending) break;
-        if (!platform->PumpEvents()) {
+        const double dt = NextFrameTime(*engine, options, clock, frameStart);
+        const double from = engine->TimelineSeconds();
+        if (!platform->PumpEvents(from,
+                                  from + std::min(dt, Engine::kMaxTicksPerFrame * Engine::kTickSeconds))) {
             Log::Info("APP: the window was closed");
             break;
-        }
-        double dt = options.dt;
-        if (!options.headless) {
-            const double now = clock.Now();
-            dt = engine->Frames() == 0 ? 1.0 / Application::TargetFrameRate() : now - frameStart;
-            frameStart = now;
         }
         engine->Step(dt);
         if (engine->Frames() == 1) {
@@ -317,6 +328,8 @@ RunSummary& App::Summary() {
 void App::EndRun(const std::string& reason) {
     if (!State().ending) Log::Info("APP: the game ends the run: " + reason);
     State().ending = true;
+    // The summary is of the tick that ended the run, whatever the display rate.
+    if (Engine* engine = Engine::CurrentOrNull()) engine->Halt();
 }
 
 bool App::IsEnding() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/app/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -29,44 +30,57 @@ Engine& Engine::Current() {
 }
 
 void Engine::Step(double realDt) {
-    realDt = std::max(0.0, realDt);
-    const double scaledDt = std::min(realDt, static_cast<double>(Time::maximumDeltaTime)) *
-                            std::max(0.0f, Time::timeScale);
+    ++frames;
+    if (!(realDt > 0)) realDt = 0;
+    accumulator = std::min(accumulator + realDt, kMaxTicksPerFrame * kTickSeconds);
+    // A microsecond of slack, so that N frames of dt always make N x dt of ticks.
+    int due = static_cast<int>(std::floor((accumulator + Time::kEpsilon) / kTickSeconds));
+    due = std::min(due, kMaxTicksPerFrame);
+    for (int i = 0; i < due; ++i) {
+        if (halted) break;
+        if (i == due - 1) {
+            for (auto& s : systems) s->OnBeforeLastTick();
+        }
+        Tick();
+        accumulator = std::max(0.0, accumulator - kTickSeconds);
+    }
+    if (halted) accumulator = 0;
+    for (auto& s : systems) s->OnRender();  // 10
+}
+
+void Engine::Tick() {
     ++Time::frameCount;
+    const int64_t tick = Time::frameCount;
+    const float scale = std::max(0.0f, Time::timeScale);
+    const double scaledDt = kTickSeconds * scale;
     Time::timeExact += scaledDt;
-    Time::unscaledTimeExact += realDt;
-    Time::realtimeExact += realDt;
+    // Tick time, from the count: no drift however long the run.
+    Time::unscaledTimeExact = static_cast<double>(tick) * kTickSeconds;
+    Time::realtimeExact = Time::unscaledTimeExact;
     Time::deltaTime = static_cast<float>(scaledDt);
-    Time::unscaledDeltaTime = static_cast<float>(realDt);
+    Time::unscaledDeltaTime = static_cast<float>(kTickSeconds);
     Time::time = static_cast<float>(Time::timeExact);
     Time::unscaledTime = static_cast<float>(Time::unscaledTimeExact);
     Time::realtimeSinceStartup = static_cast<float>(Time::realtimeExact);
-    const int64_t frame = Time::frameCount;
 
-    for (auto& s : systems) s->OnInput();                       // 1
-    MainThreadQueue::Drain();                                   // 2
-    scenes.RunStarts(frame);                                    // 3
+    for (auto& s : systems) s->OnInput();  // 1
+    MainThreadQueue::Drain();              // 2
+    scenes.RunStarts(tick);                // 3
 
-    fixedAccumulator += scaledDt;                               // 4
-    const double fixedDt = Time::fixedDeltaTime;
-    int steps = 0;
-    while (fixedAccumulator >= fixedDt - Time::kEpsilon && steps < 5) {
-        fixedAccumulator -= fixedDt;
+    fixedAccumulator += scale;  // 4, counted in ticks: exact at time scale 1
+    for (int steps = 0; fixedAccumulator >= 1 - Time::kEpsilon && steps < 5; ++steps) {
+        fixedAccumulator -= 1;
         Time::fixedTime += Time::fixedDeltaTime;
-        Time::deltaTime = Time::fixedDeltaTime;
         scenes.RunFixedUpdate();
         for (auto& s : systems) s->OnFixedStep();
-        ++steps;
     }
-    if (steps == 5) fixedAccumulator = std::min(fixedAccumulator, fixedDt);
-    Time::deltaTime = static_cast<float>(scaledDt);
+    fixedAccumulator = std::min(fixedAccumulator, 1.0);
 
-    scenes.RunUpdate();                                         // 5
-    scheduler.RunFrameStep(frame);                              // 6
-    for (auto& s : systems) s->OnTweens();                      // 7
-    scenes.RunLateUpdate();                                     // 8
-    for (auto& s : systems) s->OnRender();                      // 9
-    scheduler.RunEndOfFrame(frame);                             // 10
+    scenes.RunUpdate();                     // 5
+    scheduler.RunFrameStep(tick);           // 6
+    for (auto& s : systems) s->OnTweens();  // 7
+    scenes.RunLateUpdate();                 // 8
+    scheduler.RunEndOfFrame(tick);          // 9
     scenes.RunEndOfFrame();
     for (auto& s : systems) s->OnFrameEnd();
 }

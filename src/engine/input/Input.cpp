@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/time/Time.h"
+
 namespace nuxa {
 namespace {
 
@@ -32,6 +34,7 @@ State& S() {
 }
 
 bool (*pointerOverUiTest)(Vec2) = nullptr;
+void (*appliedListener)(const InputEvent&, int64_t) = nullptr;
 bool (*textFocusTest)() = nullptr;
 
 size_t KeyIndex(KeyCode key) {
@@ -124,7 +127,11 @@ bool SameSource(const InputEvent& a, const InputEvent& b) {
     return aKey ? a.key == b.key : a.finger == b.finger;
 }
 
-void ApplyPending() {
+bool Due(const InputEvent& e, int64_t tick) {
+    return e.time < 0 || Time::TickAt(e.time) <= tick;
+}
+
+void ApplyPending(int64_t tick) {
     State& s = S();
     std::vector<InputEvent> events;
     events.swap(s.pending);
@@ -134,7 +141,11 @@ void ApplyPending() {
         const bool blocked =
             e.type != InputEvent::Type::Text &&
             std::any_of(later.begin(), later.end(), [&](const InputEvent& w) { return SameSource(w, e); });
-        if (blocked || !Apply(e)) later.push_back(e);
+        if (blocked || !Due(e, tick) || !Apply(e)) {
+            later.push_back(e);
+        } else if (appliedListener) {
+            appliedListener(e, tick);
+        }
     }
     // Events pushed by callbacks while applying (none today) stay behind the deferred ones.
     later.insert(later.end(), s.pending.begin(), s.pending.end());
@@ -228,9 +239,10 @@ void Input::Push(const InputEvent& event) {
     S().pending.push_back(event);
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(int64_t frame) {
     NewFrame();
-    ApplyPending();
+    S().frame = frame;
+    ApplyPending(frame);
 }
 
 void Input::BeginFrameOnce(int64_t frame) {
@@ -239,7 +251,11 @@ void Input::BeginFrameOnce(int64_t frame) {
         s.frame = frame;
         NewFrame();
     }
-    ApplyPending();
+    ApplyPending(frame);
+}
+
+void Input::SetAppliedListener(void (*listener)(const InputEvent& event, int64_t tick)) {
+    appliedListener = listener;
 }
 
 void Input::Reset() {

@@ -1,7 +1,8 @@
 #pragma once
-// Per-frame input state read by game code (main thread). Platforms and input scripts push raw
-// events at any time; step 1 of the frame (the InputSystem) applies them, so a whole frame sees
-// one consistent state. Positions are screen pixels, origin at the bottom left, y up.
+// Per-tick input state read by game code (main thread). Platforms and input scripts push raw
+// events at any time, stamped with when they happened; step 1 of the tick (the InputSystem)
+// applies those whose time has come, so a whole tick sees one consistent state and an event
+// lands in the same tick at any display rate. Positions are screen pixels, origin at the bottom left, y up.
 // Touch 0 is the first finger, or the mouse's left button on a desktop.
 #include <cstdint>
 #include <string>
@@ -43,6 +44,9 @@ struct InputEvent {
     Vec2 position{};
     KeyCode key = KeyCode::None;
     std::string text;  // UTF-8, for Type::Text
+    // When it happened, in tick time (seconds): it is applied in the tick whose span covers that
+    // time, or in the next tick when that one has passed. Negative: in the next tick.
+    double time = -1;
 };
 
 class Input {
@@ -70,15 +74,18 @@ public:
     static bool IsTextFocused();
     static void SetTextFocusTest(bool (*test)());
 
-    // Raw events from a platform or a script, applied at the next frame's input step.
+    // Raw events from a platform or a script, applied at the input step of their tick.
     static void Push(const InputEvent& event);
-    // Step 1: applies the pushed events to this frame's state (called by InputSystem).
-    // A release pushed in the same frame as its press waits for the next frame (likewise a key's
-    // up after its down), so every press is seen as Began and then Ended.
-    static void BeginFrame();
-    // BeginFrame once per engine frame: a later call in the same frame only applies the events
-    // pushed since, so several input systems may each call it in step 1.
+    // Step 1: applies the pushed events that are due by tick `frame` to this tick's state.
+    // A release that would land in the tick of its press waits for the next tick (likewise a
+    // key's up after its down), so every press is seen as Began and then Ended. Once one event
+    // of a finger or key waits, the later ones of that finger or key wait behind it.
+    static void BeginFrame(int64_t frame);
+    // BeginFrame once per tick: a later call in the same tick only applies the events pushed
+    // since, so several input systems may each call it in step 1.
     static void BeginFrameOnce(int64_t frame);
+    // Called with every event as it is applied, with its tick (a recorder); null: none.
+    static void SetAppliedListener(void (*listener)(const InputEvent& event, int64_t tick));
     // Forgets all state and pending events (new engine, tests); the pointer-over-UI test stays.
     static void Reset();
 };

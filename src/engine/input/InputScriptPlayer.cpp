@@ -47,7 +47,11 @@ void InputScriptPlayer::Issue(const InputCommand& command) {
 }
 
 void InputScriptPlayer::OnInput() {
-    while (next < commands.size() && commands[next].time <= Time::unscaledTimeExact + Time::kEpsilon) {
+    // Every command in the tick that covers its time. The first tick is the scene's own: what its
+    // Start makes (the round's star) can read input only from the second, so earlier commands
+    // wait for that one instead of being lost.
+    while (next < commands.size() &&
+           std::max<int64_t>(Time::TickAt(commands[next].time), 2) <= Time::frameCount) {
         Issue(commands[next++]);
     }
     queue.Pump();

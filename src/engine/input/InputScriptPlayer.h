@@ -1,6 +1,7 @@
 #pragma once
-// Plays a parsed input script through the real input path, in step 1 of each frame: every
-// command whose time (unscaled seconds since start) has come becomes the events of its gesture
+// Plays a parsed input script through the real input path, in step 1 of each tick: every
+// command becomes the events of its gesture in the tick that covers its time (unscaled seconds
+// since start; times within the first tick play in the second, once the scene has started)
 // (see InputScript.h and GestureQueue.h). A click asks the ClickLocator for the object's centre
 // at that moment; when there is no locator or nothing matches it logs
 // "INPUT: click NAME matched nothing" and goes on.

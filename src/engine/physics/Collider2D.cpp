@@ -11,6 +11,7 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
 }
 
 void Collider2D::OnEnable() {
+    hasLastCenter = false;  // back after a break: no sweep from where it was before
     Physics2D::Attach(*this);
 }
 

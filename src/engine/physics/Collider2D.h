@@ -32,7 +32,11 @@ public:
     void OnDisable() final;
 
 private:
+    friend class Physics2D;
     uint32_t id;
+    // Where the shape's centre was at the last contact step, for the sweep of the next one.
+    Vec2 lastCenter{};
+    bool hasLastCenter = false;
     static inline uint32_t lastId = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -14,12 +15,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
 }
-
-struct Proxy {
-    Collider2D* collider;
-    Shape2D shape;
-    Rect box;
-};
 
 bool LessById(const Collider2D* c, uint32_t id) {
     return c->Id() < id;
@@ -59,35 +54,84 @@ bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) const {
 }
 
 void Physics2D::OnFixedStep() {
-    std::vector<Proxy> proxies;
-    proxies.reserve(colliders.size());
+    proxies.clear();
     for (Collider2D* c : colliders) {
-        if (!c->TakesPart()) continue;
-        Shape2D shape = c->WorldShape();
-        proxies.push_back({c, shape, shape.Bounds()});
+        if (!c->TakesPart()) {
+            c->hasLastCenter = false;
+            continue;
+        }
+        const Shape2D shape = c->WorldShape();
+        Vec2 travel{};
+        if (c->hasLastCenter) {
+            travel = shape.center - c->lastCenter;
+            // Farther than any body of the game moves in a step: it was placed there, not moved.
+            if (travel.SqrLength() > kMaxSweep * kMaxSweep) travel = {};
+        }
+        c->lastCenter = shape.center;
+        c->hasLastCenter = true;
+        Rect box = shape.Bounds();
+        // The box covers the whole way of the step.
+        const float x0 = std::min(box.x, box.x - travel.x), y0 = std::min(box.y, box.y - travel.y);
+        box = {x0, y0, box.width + std::fabs(travel.x), box.height + std::fabs(travel.y)};
+        proxies.push_back({c, shape, box, travel});
     }
-    std::vector<uint32_t> order(proxies.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return proxies[a].box.x < proxies[b].box.x; });
 
-    std::vector<uint64_t> now;
+    // Sweep along the axis on which the boxes spread more: traps that fall in a narrow column
+    // would all overlap on x and make every pair a candidate.
+    double sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (const Proxy& p : proxies) {
+        const Vec2 c = p.box.center();
+        sx += c.x;
+        sy += c.y;
+        sxx += static_cast<double>(c.x) * c.x;
+        syy += static_cast<double>(c.y) * c.y;
+    }
+    const double n = std::max<size_t>(1, proxies.size());
+    const bool alongY = syy - sy * sy / n > sxx - sx * sx / n;
+    auto lo = [alongY](const Rect& r) { return alongY ? r.y : r.x; };
+    auto hi = [alongY](const Rect& r) { return alongY ? r.y + r.height : r.x + r.width; };
+    auto crossLo = [alongY](const Rect& r) { return alongY ? r.x : r.y; };
+    auto crossHi = [alongY](const Rect& r) { return alongY ? r.x + r.width : r.y + r.height; };
+
+    order.resize(proxies.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const float la = lo(proxies[a].box), lb = lo(proxies[b].box);
+        return la < lb || (la == lb && a < b);
+    });
+
+    // Pairs that overlap where the step ends stay in contact; pairs that met only on the way
+    // (one passed through the other) fire as well but are not kept.
+    now.clear();
+    passed.clear();
     for (size_t i = 0; i < order.size(); ++i) {
         const Proxy& a = proxies[order[i]];
-        const float right = a.box.x + a.box.width;
+        const float end = hi(a.box);
         for (size_t j = i + 1; j < order.size(); ++j) {
             const Proxy& b = proxies[order[j]];
-            if (b.box.x > right) break;
-            if (b.box.y > a.box.y + a.box.height || a.box.y > b.box.y + b.box.height) continue;
+            if (lo(b.box) > end) break;
+            if (crossLo(b.box) > crossHi(a.box) || crossLo(a.box) > crossHi(b.box)) continue;
             if (&a.collider->gameObject() == &b.collider->gameObject()) continue;
-            if (Overlaps(a.shape, b.shape)) now.push_back(PairKey(a.collider->Id(), b.collider->Id()));
+            const uint64_t key = PairKey(a.collider->Id(), b.collider->Id());
+            if (Overlaps(a.shape, b.shape)) {
+                now.push_back(key);
+            } else if (SweptOverlaps(a.shape, a.travel - b.travel, b.shape)) {
+                passed.push_back(key);
+            }
         }
     }
     std::sort(now.begin(), now.end());
+    std::sort(passed.begin(), passed.end());
 
     std::vector<uint64_t> begun;
     std::set_difference(now.begin(), now.end(), contacts.begin(), contacts.end(), std::back_inserter(begun));
-    contacts = std::move(now);
+    if (!passed.empty()) {
+        const size_t kept = begun.size();
+        std::set_difference(passed.begin(), passed.end(), contacts.begin(), contacts.end(),
+                            std::back_inserter(begun));
+        std::inplace_merge(begun.begin(), begun.begin() + static_cast<std::ptrdiff_t>(kept), begun.end());
+    }
+    contacts.swap(now);
     if (begun.empty()) return;
 
     // Refs, because callbacks may destroy what later pairs name.

@@ -7,7 +7,13 @@
 // collider is disabled, hidden or destroyed, so overlapping again (or coming back while
 // overlapping) fires again. Contacts of a step are found first and delivered after, in collider
 // creation order; a pair whose collider was disabled, hidden or destroyed by an earlier callback
-// of the same step is not delivered. The broad phase is a sort-and-sweep along x.
+// of the same step is not delivered.
+//
+// Contacts cannot tunnel: each step tests the shapes along the way they moved since the last
+// step (their relative motion), so a fast trap and the star that cross within one step still
+// meet (enter fires; the pair is kept only while they overlap where the step ends). A jump farther than
+// kMaxSweep in one step is taken for a placement (a respawn), not a move, and is tested where it ends. The
+// broad phase is a sort-and-sweep along the axis on which the colliders spread more.
 //
 // The queries look at the colliders taking part now (any engine state, also outside the fixed
 // step). The pointers they return are for immediate use: keep a Ref<Collider2D> to hold one.
@@ -16,6 +22,7 @@
 
 #include "engine/app/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Shape2D.h"
 
 namespace nuxa {
 
@@ -23,6 +30,9 @@ class Collider2D;
 
 class Physics2D final : public EngineSystem {
 public:
+    // World units per step; the game's bodies close at well under 0.5 a step.
+    static constexpr float kMaxSweep = 2.0f;
+
     Physics2D();
     ~Physics2D() override;
 
@@ -47,7 +57,18 @@ private:
     void Forget(uint32_t colliderId);
     void Deliver(Collider2D& a, Collider2D& b);
 
+    struct Proxy {
+        Collider2D* collider;
+        Shape2D shape;
+        Rect box;     // bounds of the whole way of the step
+        Vec2 travel;  // since the last step
+    };
+
     std::vector<uint64_t> contacts;  // sorted pair keys (lower id in the high half)
+    // Kept between steps so a step allocates nothing once the scene has settled.
+    std::vector<Proxy> proxies;
+    std::vector<uint32_t> order;
+    std::vector<uint64_t> now, passed;
     static inline Physics2D* current = nullptr;
     // Every enabled collider, by id. Colliders leave it in OnDisable, which always runs before
     // one is freed, so it never holds a freed collider.

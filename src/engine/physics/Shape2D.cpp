@@ -1,5 +1,6 @@
 #include "engine/physics/Shape2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nuxa {
@@ -30,6 +31,11 @@ bool BoxBox(const Shape2D& a, const Shape2D& b) {
         if (std::fabs(Dot(d, axis)) > Reach(a, axis) + Reach(b, axis)) return false;
     }
     return true;
+}
+
+// The thinnest a shape is across: a path of steps no longer than half of it cannot step over it.
+float Thickness(const Shape2D& s) {
+    return s.kind == Shape2D::Kind::Circle ? 2 * s.radius : 2 * std::min(s.halfSize.x, s.halfSize.y);
 }
 
 }  // namespace
@@ -78,6 +84,28 @@ bool Overlaps(const Shape2D& a, const Shape2D& b) {
     if (a.kind == K::Circle) return CircleBox(a, b);
     if (b.kind == K::Circle) return CircleBox(b, a);
     return BoxBox(a, b);
+}
+
+bool SweptOverlaps(const Shape2D& a, Vec2 travel, const Shape2D& b) {
+    if (Overlaps(a, b)) return true;
+    const float length = travel.Length();
+    if (length == 0) return false;
+    if (a.kind == Shape2D::Kind::Circle && b.kind == Shape2D::Kind::Circle) {
+        // Closest approach of b's centre to the segment a's centre ran along.
+        const Vec2 start = a.center - travel;
+        const float t = std::clamp(Dot(b.center - start, travel) / (length * length), 0.0f, 1.0f);
+        const float r = a.radius + b.radius;
+        return (start + travel * t - b.center).SqrLength() <= r * r;
+    }
+    // Convex shapes: positions at most half the thinner shape apart cannot miss each other.
+    const float step = std::max(0.5f * std::min(Thickness(a), Thickness(b)), 1e-3f);
+    const int steps = std::min(256, static_cast<int>(std::ceil(length / step)));
+    Shape2D moved = a;
+    for (int i = 0; i < steps; ++i) {
+        moved.center = a.center - travel * (static_cast<float>(i) / static_cast<float>(steps));
+        if (Overlaps(moved, b)) return true;
+    }
+    return false;
 }
 
 }  // namespace nuxa

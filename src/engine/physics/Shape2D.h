@@ -23,5 +23,9 @@ struct Shape2D {
 };
 
 bool Overlaps(const Shape2D& a, const Shape2D& b);
+// Whether `a`, moved by `travel` up to where it is now, touched `b` (standing where it is) at any
+// point of the way: the test of two shapes that both moved, with `travel` their relative motion.
+// Translation only; a turn during the move is not followed.
+bool SweptOverlaps(const Shape2D& a, Vec2 travel, const Shape2D& b);
 
 }  // namespace nuxa

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,13 +49,28 @@ KeyCode ToKey(SDL_Keycode key) {
     }
 }
 
-InputEvent Pointer(InputEvent::Type type, int finger, Vec2 position) {
+InputEvent Pointer(InputEvent::Type type, int finger, Vec2 position, double time) {
     InputEvent e;
     e.type = type;
     e.finger = finger;
     e.position = position;
+    e.time = time;
     return e;
 }
+
+// Maps SDL's millisecond stamps between two pumps onto a span of tick time.
+struct EventClock {
+    uint32_t fromMs, toMs;
+    double from, to;
+    double At(uint32_t stampMs) const {
+        if (from < 0) return -1;
+        if (toMs <= fromMs) return to;
+        const double f = std::clamp(
+            static_cast<double>(static_cast<int64_t>(stampMs) - fromMs) / static_cast<double>(toMs - fromMs),
+            0.0, 1.0);
+        return from + f * (to - from);
+    }
+};
 
 }  // namespace
 
@@ -133,9 +149,12 @@ int SdlPlatform::AllocateFinger() {
     }
 }
 
-bool SdlPlatform::PumpEvents() {
+bool SdlPlatform::PumpEvents(double fromSeconds, double toSeconds) {
     gestures.Pump();
     if (!videoStarted) return true;
+    const uint32_t nowMs = SDL_GetTicks();
+    const EventClock clock{lastPumpMs, nowMs, fromSeconds, std::max(fromSeconds, toSeconds)};
+    lastPumpMs = nowMs;
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -155,21 +174,23 @@ bool SdlPlatform::PumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
-                Input::Push(
-                    Pointer(InputEvent::Type::PointerDown, 0, ToScreen(event.button.x, event.button.y)));
+                Input::Push(Pointer(InputEvent::Type::PointerDown, 0,
+                                    ToScreen(event.button.x, event.button.y),
+                                    clock.At(event.button.timestamp)));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                Input::Push(
-                    Pointer(InputEvent::Type::PointerMove, 0, ToScreen(event.motion.x, event.motion.y)));
+                Input::Push(Pointer(InputEvent::Type::PointerMove, 0,
+                                    ToScreen(event.motion.x, event.motion.y),
+                                    clock.At(event.motion.timestamp)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                     !mouseDown)
                     break;
                 mouseDown = false;
-                Input::Push(
-                    Pointer(InputEvent::Type::PointerUp, 0, ToScreen(event.button.x, event.button.y)));
+                Input::Push(Pointer(InputEvent::Type::PointerUp, 0, ToScreen(event.button.x, event.button.y),
+                                    clock.At(event.button.timestamp)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -181,11 +202,12 @@ bool SdlPlatform::PumpEvents() {
                 if (event.type == SDL_FINGERDOWN) {
                     const int finger = AllocateFinger();
                     fingers[id] = finger;
-                    Input::Push(Pointer(InputEvent::Type::PointerDown, finger, at));
+                    Input::Push(Pointer(InputEvent::Type::PointerDown, finger, at,
+                                        clock.At(event.tfinger.timestamp)));
                 } else if (auto it = fingers.find(id); it != fingers.end()) {
                     const bool up = event.type == SDL_FINGERUP;
                     Input::Push(Pointer(up ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove,
-                                        it->second, at));
+                                        it->second, at, clock.At(event.tfinger.timestamp)));
                     if (up) fingers.erase(it);
                 }
                 break;
@@ -200,10 +222,12 @@ bool SdlPlatform::PumpEvents() {
                 InputEvent e;
                 e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
                 e.key = key;
+                e.time = clock.At(event.key.timestamp);
                 Input::Push(e);
                 // A finger or the mouse already on the screen wins over the keyboard's gestures,
                 // and a focused text field takes the keys for typing.
-                if (down && !event.key.repeat && !PointerHeld() && gestures.Idle() && !Input::IsTextFocused()) {
+                if (down && !event.key.repeat && !PointerHeld() && gestures.Idle() &&
+                    !Input::IsTextFocused()) {
                     const Vec2 centre = GestureQueue::ScreenCentre();
                     if (key == KeyCode::Space) gestures.Tap(centre);
                     if (key == KeyCode::LeftArrow)
@@ -217,6 +241,7 @@ bool SdlPlatform::PumpEvents() {
                 InputEvent e;
                 e.type = InputEvent::Type::Text;
                 e.text = event.text.text;
+                e.time = clock.At(event.text.timestamp);
                 Input::Push(e);
                 break;
             }

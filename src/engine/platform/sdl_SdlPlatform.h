@@ -6,6 +6,7 @@
 // portrait by default and resizable; the screen size in Application follows it.
 // Desktop stand-ins: the mouse's left button is touch 0, Space taps the middle of the screen,
 // the left and right arrows swipe that way, Escape is the back key.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,7 +40,9 @@ public:
     // The renderer that makes pixels; null in a headless run without pictures.
     Renderer* DrawingRenderer();
     // Turns pending window events into input events; false once the window has been closed.
-    bool PumpEvents();
+    // The events came in since the last pump; their SDL time stamps are spread over
+    // [fromSeconds, toSeconds] of tick time, so each lands in the tick in which it happened.
+    bool PumpEvents(double fromSeconds = -1, double toSeconds = -1);
     // Sleeps until `seconds` on the given clock's time line is reached (pacing in a window).
     static void SleepUntil(double nowSeconds, double targetSeconds);
     // The sound device, or null when there is none (or headless).
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer;
     bool videoStarted = false;
     bool mouseDown = false;
+    uint32_t lastPumpMs = 0;           // SDL's clock at the last pump
     std::map<long long, int> fingers;  // SDL finger id -> touch index
     // Taps and swipes played for Space and the arrow keys, a frame at a time.
     GestureQueue gestures;

@@ -20,7 +20,9 @@ public:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
-    void Note(const char* hook) { journal->push_back(label + ":" + hook + "@" + std::to_string(Time::frameCount)); }
+    void Note(const char* hook) {
+        journal->push_back(label + ":" + hook + "@" + std::to_string(Time::frameCount));
+    }
     std::string label;
 };
 
@@ -40,18 +42,18 @@ protected:
 };
 
 TEST_F(LifecycleTest, FrameOrderOfHooks) {
-    Harness h(0.02);  // one fixed step per frame
+    Harness h{Time::kTickSeconds};  // a step is one tick
     h.LoadScene("S", [](Scene& s) { s.CreateObject("a").AddComponent<Recorder>("a"); });
     h.StepFrames(2);
     std::vector<std::string> expected = {
-        "a:Awake@0",       "a:OnEnable@0", "a:Start@1",   "a:FixedUpdate@1", "a:Update@1",
-        "a:LateUpdate@1",  "a:FixedUpdate@2", "a:Update@2", "a:LateUpdate@2",
+        "a:Awake@0",      "a:OnEnable@0",    "a:Start@1",  "a:FixedUpdate@1", "a:Update@1",
+        "a:LateUpdate@1", "a:FixedUpdate@2", "a:Update@2", "a:LateUpdate@2",
     };
     EXPECT_EQ(lines, expected);
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringFrameStartsNextFrame) {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     struct Spawner : Component {
         void Update() override {
             if (Time::frameCount == 2) GameObject::Create("late").AddComponent<Recorder>("late");
@@ -65,7 +67,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringFrameStartsNextFrame) {
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForAwakeAndHidingDisables) {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     GameObject* parent = nullptr;
     h.LoadScene("S", [&](Scene& s) {
         parent = &s.CreateObject("parent");
@@ -84,7 +86,7 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForAwakeAndHidingDisables) {
 }
 
 TEST_F(LifecycleTest, DestroyMarksNowAndFreesAtEndOfFrame) {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     GameObject* parent = nullptr;
     Recorder* childRecorder = nullptr;
     h.LoadScene("S", [&](Scene& s) {
@@ -106,8 +108,9 @@ TEST_F(LifecycleTest, DestroyMarksNowAndFreesAtEndOfFrame) {
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentRoots) {
-    Harness h;
-    h.GetEngine().Scenes().Register("Next", [](Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("n"); });
+    Harness h{Time::kTickSeconds};  // a step is one tick
+    h.GetEngine().Scenes().Register("Next",
+                                    [](Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("n"); });
     Ref<GameObject> keeper, child, ordinary;
     int loadedEvents = 0;
     std::string loadedName;
@@ -137,7 +140,7 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentRoots) {
 }
 
 TEST_F(LifecycleTest, AsyncLoadCompletesOnALaterFrameAndLastLoadWins) {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     h.GetEngine().Scenes().Register("A", [](Scene& s) { s.CreateObject("a"); });
     h.GetEngine().Scenes().Register("B", [](Scene& s) { s.CreateObject("b"); });
     h.LoadScene("Start", [](Scene&) {});
@@ -156,7 +159,7 @@ TEST_F(LifecycleTest, AsyncLoadCompletesOnALaterFrameAndLastLoadWins) {
 }
 
 TEST_F(LifecycleTest, TransformHierarchyWorldAndLocal) {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     h.LoadScene("S", [](Scene&) {});
     GameObject& parent = GameObject::Create("p");
     parent.transform().localPosition = {1, 2};

@@ -107,7 +107,7 @@ TEST(InputScript, LoadReportsAMissingFile) {
 
 class ScriptPlayerTest : public ::testing::Test {
 protected:
-    ScriptPlayerTest() : h(0.1) {
+    ScriptPlayerTest() {
         Application::SetScreenSize(540, 960);  // half the reference screen
         h.GetEngine().AddSystem<InputSystem>();
         h.LoadScene("S", [](Scene&) {});
@@ -121,7 +121,7 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error;
         player = &h.GetEngine().AddSystem<InputScriptPlayer>(std::move(r.commands));
     }
-    // Frame numbers at which touch 0 began, and where.
+    // Ticks at which touch 0 began, and where.
     void Record(int frames) {
         for (int i = 0; i < frames; ++i) {
             h.Step();
@@ -135,7 +135,7 @@ protected:
         Vec2 at;
         bool operator==(const Press&) const = default;
     };
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     InputScriptPlayer* player = nullptr;
     std::vector<Press> presses;
     std::vector<int64_t> backs;
@@ -145,9 +145,10 @@ protected:
 TEST_F(ScriptPlayerTest, CommandsHappenAtTheirTimeScaledToTheScreen) {
     Play("0.5 tap\n1.0 tap 1080 0\n2 back\n2 text Nova\n3 swipe right");
     Time::timeScale = 0;  // script time is real time
-    Record(40);
-    EXPECT_EQ(presses, (std::vector<Press>{{5, {270, 480}}, {10, {540, 0}}, {30, {270, 480}}}));
-    EXPECT_EQ(backs, (std::vector<int64_t>{21}));  // down on frame 20, up (the back action) on 21
+    Record(400);
+    // Tick n spans [(n - 1) / 120, n / 120) s.
+    EXPECT_EQ(presses, (std::vector<Press>{{61, {270, 480}}, {121, {540, 0}}, {361, {270, 480}}}));
+    EXPECT_EQ(backs, (std::vector<int64_t>{242}));  // down in tick 241, up (the back action) in 242
     EXPECT_EQ(typed, "Nova");
     EXPECT_TRUE(player->Finished());
 }
@@ -159,18 +160,18 @@ TEST_F(ScriptPlayerTest, ClickTapsTheLocatedObjectOrLogsAndSkips) {
     });
     LogCapture log;
     Play("0.1 click Startbutton\n0.2 click PauseUI/ContinueButton");
-    Record(5);
-    EXPECT_EQ(presses, (std::vector<Press>{{2, {100, 700}}}));
+    Record(30);
+    EXPECT_EQ(presses, (std::vector<Press>{{25, {100, 700}}}));
     EXPECT_TRUE(log.Contains("INPUT: click Startbutton matched nothing"));
 }
 
 TEST_F(ScriptPlayerTest, TapsCloseTogetherStillPressAndReleaseEachTime) {
     Play("0.1 tap\n0.1 tap\n0.1 tap");
-    Record(8);
-    EXPECT_EQ(presses.size(), 3u);
-    EXPECT_EQ(presses[0].frame, 1);
-    EXPECT_EQ(presses[1].frame, 3);
-    EXPECT_EQ(presses[2].frame, 5);
+    Record(20);
+    ASSERT_EQ(presses.size(), 3u);
+    EXPECT_EQ(presses[0].frame, 13);
+    EXPECT_EQ(presses[1].frame, 15);
+    EXPECT_EQ(presses[2].frame, 17);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
         }
         return seen;
     }
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     InputInjector& input;
 };
 

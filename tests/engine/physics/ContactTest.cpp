@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Harness.h"
@@ -180,6 +181,94 @@ TEST_F(ContactTest, WorldScaleAndRotationApplyToSizes) {
         Destroy(&box);
         h.Step();
     }
+}
+
+// Moves its object by a fixed amount every step, as the round's bodies move.
+class Mover : public Component {
+public:
+    Vec3 perStep{};
+    void FixedUpdate() override { transform().localPosition += perStep; }
+};
+
+TEST_F(ContactTest, FastBodiesThatCrossWithinAStepStillMeet) {
+    // Each step moves the trap farther than both bodies are wide together (0.9 a step is what a
+    // 0.02 s step makes of 45 units a second): tested only where each step ends, the trap would
+    // jump from above the star to below it.
+    struct Case {
+        const char* name;
+        bool boxTrap, boxStar;
+        Vec3 perStep;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"circles head on", false, false, {0, -0.9f, 0}, true},
+        {"box trap on a circle", true, false, {0, -0.9f, 0}, true},
+        {"boxes", true, true, {0, -0.9f, 0}, true},
+        {"diagonal pass", false, false, {0.45f, -0.9f, 0}, true},
+        {"passes beside", false, false, {0, -0.9f, 0}, false},
+        {"a jump is a placement", false, false, {0, -4.5f, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool beside = std::string(c.name) == "passes beside";
+        GameObject& star = GameObject::Create("star");
+        star.transform().localPosition = {beside ? 0.5f : 0.0f, 0, 0};
+        if (c.boxStar) {
+            star.AddComponent<BoxCollider2D>().size = {0.2f, 0.2f};
+        } else {
+            star.AddComponent<CircleCollider2D>().radius = 0.1f;
+        }
+        star.AddComponent<Listener>();
+        GameObject& trap = GameObject::Create("trap");
+        // Starts above the star and ends the step after next below it, never overlapping at a
+        // step's end.
+        trap.transform().localPosition = Vec3{0, 0.5f, 0} - Vec3{c.perStep.x, 0, 0} * 0.5f;
+        if (c.boxTrap) {
+            auto& box = trap.AddComponent<BoxCollider2D>();
+            box.size = {0.2f, 0.2f};
+            box.isTrigger = true;
+        } else {
+            auto& circle = trap.AddComponent<CircleCollider2D>();
+            circle.radius = 0.1f;
+            circle.isTrigger = true;
+        }
+        h.Step();  // both taking part: the sweep starts from here
+        trap.AddComponent<Mover>().perStep = c.perStep;
+        h.StepFrames(3);
+        const Lines got = Take();
+        EXPECT_EQ(got, c.meets ? (Lines{"star trigger trap"}) : Lines{});
+        EXPECT_EQ(h.GetEngine().GetSystem<Physics2D>()->ContactCount(), 0u);  // met on the way only
+        Destroy(&star);
+        Destroy(&trap);
+        h.Step();
+    }
+}
+
+TEST_F(ContactTest, AColumnOfBodiesFindsTheSamePairsAsCheckingEveryPair) {
+    // Everything in one narrow column (traps that fall where the view is): the broad phase must
+    // still find exactly the overlapping pairs.
+    std::vector<CircleCollider2D*> bodies;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& o = GameObject::Create("b" + std::to_string(i));
+        o.transform().localPosition = {static_cast<float>(i % 3) * 0.05f,
+                                       static_cast<float>((i * 37) % 120) * 0.09f, 0};
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.radius = 0.05f + static_cast<float>(i % 5) * 0.01f;
+        c.isTrigger = true;
+        bodies.push_back(&c);
+    }
+    h.Step();
+    size_t expected = 0;
+    auto* physics = h.GetEngine().GetSystem<Physics2D>();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        for (size_t j = i + 1; j < bodies.size(); ++j) {
+            const bool touching = bodies[i]->Overlaps(*bodies[j]);
+            expected += touching ? 1 : 0;
+            EXPECT_EQ(physics->IsTouching(*bodies[i], *bodies[j]), touching) << i << " " << j;
+        }
+    }
+    EXPECT_GT(expected, 50u);
+    EXPECT_EQ(physics->ContactCount(), expected);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 struct Host : Component {};
 
 struct Fixture {
-    Harness h;
+    Harness h{Time::kTickSeconds};  // a step is one tick
     Host* host = nullptr;
     Fixture() {
         h.LoadScene("S", [this](Scene& s) { host = &s.CreateObject("host").AddComponent<Host>(); });
@@ -29,16 +29,16 @@ Routine WaitThen(std::function<void()> before, float seconds, bool realtime, std
 }
 
 TEST(RoutineTest, WaitsResumeAfterExactFrameCounts) {
-    // 0.5 s at 1/60 must be 30 frames, not 31 (no float drift).
+    // 0.5 s must be 60 ticks, not 61 (no float drift).
     for (bool realtime : {false, true}) {
         SCOPED_TRACE(realtime ? "realtime" : "game time");
         Fixture f;
         int64_t began = -1, resumed = -1;
-        f.host->StartCoroutine(WaitThen([&] { began = Time::frameCount; }, 0.5f, realtime,
-                                        [&] { resumed = Time::frameCount; }));
+        f.host->StartCoroutine(
+            WaitThen([&] { began = Time::frameCount; }, 0.5f, realtime, [&] { resumed = Time::frameCount; }));
         EXPECT_EQ(began, 1);  // ran at once up to its first wait
-        f.h.StepFrames(40);
-        EXPECT_EQ(resumed - began, 30);
+        f.h.StepFrames(80);
+        EXPECT_EQ(resumed - began, 60);
     }
 }
 
@@ -118,9 +118,10 @@ TEST(RoutineTest, InvokeRepeatingFiresAtOnceThenEveryPeriod) {
     Fixture f;
     std::vector<int64_t> frames;
     f.host->InvokeRepeating([&] { frames.push_back(Time::frameCount); }, 0, 0.25f, "tick");
-    // Made between frames 1 and 2 at time 1/60: due at once, then at 16/60 and 31/60.
-    f.h.StepFrames(31);  // frames 2..32
-    EXPECT_EQ(frames, (std::vector<int64_t>{2, 16, 31}));
+    // Made between ticks 1 and 2 at time 1/120: due at once, then at 31/120 and 61/120 (tick n
+    // ends at n / 120).
+    f.h.StepFrames(61);  // ticks 2..62
+    EXPECT_EQ(frames, (std::vector<int64_t>{2, 31, 61}));
     EXPECT_TRUE(f.host->IsInvoking("tick"));
     f.host->CancelInvoke("tick");
     EXPECT_FALSE(f.host->IsInvoking("tick"));

@@ -17,7 +17,7 @@ public:
 
 class TweenFixture : public ::testing::Test {
 protected:
-    static constexpr double kDt = 0.0625;
+    static constexpr double kDt = Time::kTickSeconds;
     TweenFixture() : h(kDt) {
         h.GetEngine().AddSystem<TweenManager>();
         h.LoadScene("S", [](Scene&) {});

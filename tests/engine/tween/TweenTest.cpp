@@ -14,8 +14,8 @@ TEST_F(TweenTest, StartsNextFrameFromTheValueThenAndEndsExactly) {
     auto t = DOMoveX(o.transform(), 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { ++completed; });
     o.transform().localPosition.x = 2;  // moved after the tween was made, before it starts
     h.Step();
-    EXPECT_FLOAT_EQ(o.transform().position().x, 2 + 8 * 0.0625f);
-    Seconds(0.8125);
+    EXPECT_FLOAT_EQ(o.transform().position().x, 2 + 8.0f / 120);
+    Seconds(104.0 / 120);
     EXPECT_FLOAT_EQ(o.transform().position().x, 9);
     EXPECT_TRUE(t->IsActive());
     Seconds(0.125);

@@ -14,7 +14,7 @@ namespace nuxa::test {
 namespace {
 
 struct EndState {
-    int64_t frames = 0;
+    int64_t frames = 0;  // ticks
     int score = 0, stars = 0, crashes = 0, flips = 0;
     std::string result;
     std::string detail;  // every body and the view, one per line
@@ -87,12 +87,12 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 2401, 50, 0, 0, 62, "running", 0x03c65c3715b8e506ull);
+    Expect(s, 4802, 50, 0, 0, 56, "running", 0x1e8fee06a1c6ba8full);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 1840, 20, 3, 0, 36, "win", 0x24b1cd8866579742ull);
+    Expect(s, 3680, 20, 3, 0, 33, "win", 0x929d687e1bc1fdceull);
 }
 
 }  // namespace
