@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/menus/MainUIScript.h"
+#include "game/online/BackendLink.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/play/PlayServices.h"
@@ -28,7 +29,6 @@
 #include "game/scenes/MainScene.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
-#include "services/playfab/BackendHost.h"
 #include "services/playfab/PlayFabClientAPI.h"
 
 namespace nuxa::test {
@@ -57,8 +57,6 @@ protected:
         harness.Step();
         MainThreadQueue::Drain();
         playfab::PlayFabClientAPI::ForgetAllCredentials();
-        playfab::PlayFabClientAPI::SetDefault(nullptr);
-        backend.reset();
         PlayServices::Reset();
         GameManager::Player.reset();
         ZelmoraCore::CurrentSetting() = Setting{};
@@ -70,13 +68,12 @@ protected:
     // The embedded backend on a fresh database, with the player signed in through the real
     // sign-in chain (account, device record, title data, restore, world).
     void SignIn() {
-        std::string error;
-        backend =
-            playfab::BackendHost::StartEmbedded(dir.path(), "NX7Q2", Resources::LoadText("TitleData"), error);
-        ASSERT_TRUE(backend) << error;
-        backend->MakeDefault();
+        Application::SetPersistentDataPath(dir.path());
         GameObject& online = GameObject::Create("Online");
         DontDestroyOnLoad(online);
+        BackendLink& link = online.AddComponent<BackendLink>();
+        link.waitEachFrame = true;
+        ASSERT_TRUE(link.Open("embedded"));
         server = &online.AddComponent<ZelmoraAPIServer>();
         online.AddComponent<ZelmoraAPILeaderBored>();
         GameManager::Player.reset();
@@ -84,6 +81,8 @@ protected:
         ASSERT_TRUE(harness.StepUntil([] { return GameManager::Player != nullptr; }, 2000))
             << "the sign-in chain did not restore the player";
         Settle(30);
+        // The guided first mission of a new account is the first-run test's business.
+        manager->CreateAccount = false;
     }
 
     void OpenMenu() {
@@ -112,7 +111,6 @@ protected:
     Harness harness;
     InputInjector* input = nullptr;
     GameManager* manager = nullptr;
-    std::unique_ptr<playfab::BackendHost> backend;
     ZelmoraAPIServer* server = nullptr;
 };
 
