@@ -21,9 +21,11 @@
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/BackendLink.h"
+#include "game/online/OnSignalManager.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/online/ZelmoraAPIServer.h"
+#include "game/online/ZelmoraAnalyticsHelper.h"
 #include "services/playfab/PlayFabClientAPI.h"
 
 namespace nuxa {
@@ -76,7 +78,8 @@ public:
     void LateUpdate() override {
         std::vector<RectTransform*> shown;
         for (Transform* child : transform().Children()) {
-            if (child->gameObject().activeSelf()) shown.push_back(child->gameObject().GetComponent<RectTransform>());
+            if (child->gameObject().activeSelf())
+                shown.push_back(child->gameObject().GetComponent<RectTransform>());
         }
         const float first = -step * static_cast<float>(shown.size() - 1) / 2;
         for (size_t i = 0; i < shown.size(); ++i) {
@@ -230,9 +233,10 @@ MessageUI& BuildMessage(GameObject* canvas) {
     return message;
 }
 
-// The analytics component belongs on the start-up object too; it is added here once it exists.
-void AddAnalyticsComponent(GameObject& /*startup*/) {
-    // ANALYTICS: startup.AddComponent<ZelmoraAnalyticsHelper>();
+// The usage counters and the outside services' start-up live on the start-up object too.
+void AddAnalyticsComponent(GameObject& startup) {
+    startup.AddComponent<ZelmoraAnalyticsHelper>();
+    startup.AddComponent<OnSignalManager>();
 }
 
 }  // namespace
