@@ -103,6 +103,7 @@ void InitializerManager::FullAmountLoading(float f) {
 }
 
 void InitializerManager::GoToSceanMain() {
+    Log::Info("STARTUP: the loading bar is full; loading Main");
     Engine::Current().Scenes().LoadScene(MetaData::ConstVariable::Scenes::MainScene);
 }
 

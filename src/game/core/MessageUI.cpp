@@ -48,7 +48,8 @@ bool MessageUI::IsShown() const {
 }
 
 void MessageUI::OnEnable() {
-    if (bound) return;
+    // Bound the first time it is shown with its buttons set (a builder sets them after adding it).
+    if (bound || (!ButtonOk && !ButtonCancle)) return;
     bound = true;
     Ref<MessageUI> self = this;
     if (ButtonOk)

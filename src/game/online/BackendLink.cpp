@@ -1,5 +1,9 @@
 #include "game/online/BackendLink.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/app/App.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -7,40 +11,108 @@
 #include "game/online/OnlineSettings.h"
 #include "services/playfab/BackendHost.h"
 #include "services/playfab/HttpTransport.h"
+#include "services/playfab/InProcessTransport.h"
+#include "services/playfab/PlayFabClientAPI.h"
 
 namespace nuxa {
+
+using namespace playfab;
+
+// Passes requests on and counts those not yet answered.
+class BackendLink::CountingTransport : public PlayFabTransport {
+public:
+    explicit CountingTransport(std::shared_ptr<PlayFabTransport> inner) : inner(std::move(inner)) {}
+
+    void Send(TransportRequest request, Completion done) override {
+        {
+            std::lock_guard lock(mutex);
+            ++inFlight;
+        }
+        inner->Send(std::move(request), [this, done = std::move(done)](TransportResponse response) {
+            done(std::move(response));
+            std::lock_guard lock(mutex);
+            --inFlight;
+            settled.notify_all();
+        });
+    }
+
+    // False when the answers did not all come within the time.
+    bool Wait(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        return settled.wait_for(lock, limit, [this] { return inFlight == 0; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable settled;
+    int inFlight = 0;
+    // Last: its workers finish the queued requests (which report here) before the rest goes.
+    std::shared_ptr<PlayFabTransport> inner;
+};
+
+namespace {
+
+// A little over the HTTP transport's own time-out, after which every request has answered.
+constexpr std::chrono::milliseconds kAnswerLimit{12000};
+
+}  // namespace
 
 std::optional<std::string> BackendLink::Check(const AppOptions& options) {
     if (options.backend == "embedded") return std::nullopt;
     std::string error;
-    if (playfab::HttpTransport::Create(options.backend, {}, error)) return std::nullopt;
+    if (HttpTransport::Create(options.backend, {}, error)) return std::nullopt;
     return "--backend takes \"embedded\" or an http:// or https:// address such as http://127.0.0.1:8080; " +
            error;
 }
 
 BackendLink::BackendLink() = default;
-BackendLink::~BackendLink() = default;
+
+// The transport's workers are joined before the counter they report to goes.
+BackendLink::~BackendLink() {
+    client.reset();
+    host.reset();
+}
+
+void BackendLink::Awake() {
+    waitEachFrame = Application::IsHeadless();
+}
 
 bool BackendLink::Open(const std::string& backend) {
     const std::string titleId = OnlineSettings::Current().titleId;
     std::string error;
+    std::shared_ptr<PlayFabTransport> transport;
     if (backend == "embedded") {
-        host = playfab::BackendHost::StartEmbedded(Application::PersistentDataPath(), titleId,
-                                                   Resources::LoadText("TitleData"), error);
+        host = BackendHost::StartEmbedded(Application::PersistentDataPath(), titleId,
+                                          Resources::LoadText("TitleData"), error);
+        if (host) transport = std::make_shared<InProcessTransport>(host->EmbeddedApi());
     } else {
-        host = playfab::BackendHost::Connect(backend, titleId, error);
+        transport = HttpTransport::Create(backend, {}, error);
     }
-    if (!host) {
+    if (!transport) {
         Log::Error("ONLINE: no backend for this run: " + error);
         return false;
     }
-    host->MakeDefault();
-    Log::Info(std::string("ONLINE: backend ") + (host->IsEmbedded() ? "embedded in the data folder" : backend));
+    Use(transport, titleId);
+    Log::Info(std::string("ONLINE: backend ") + (host ? "embedded in the data folder" : backend));
     return true;
 }
 
+void BackendLink::Use(std::shared_ptr<PlayFabTransport> transport, const std::string& titleId) {
+    counting = std::make_shared<CountingTransport>(std::move(transport));
+    client = std::make_shared<PlayFabClientInstanceAPI>(counting, titleId);
+    PlayFabClientAPI::SetDefault(client);
+}
+
+void BackendLink::WaitForAnswers() {
+    if (counting && !counting->Wait(kAnswerLimit)) Log::Warning("ONLINE: the backend has not answered yet");
+}
+
+void BackendLink::Update() {
+    if (waitEachFrame) WaitForAnswers();
+}
+
 void BackendLink::OnDestroy() {
-    host.reset();
+    if (client && PlayFabClientAPI::Default() == client) PlayFabClientAPI::SetDefault(nullptr);
 }
 
 }  // namespace nuxa

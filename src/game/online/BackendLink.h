@@ -2,6 +2,10 @@
 // Where the game's backend client points for this run, held on the start-up object for the
 // whole run: the bundled server inside the game on a database in the data folder (the default,
 // "embedded"), or a separate server at the --backend address.
+//
+// A headless run steps a virtual clock far faster than a server answers, so there each frame
+// waits until the requests in flight have answered: an answer then arrives a frame after its
+// request, on every run alike. A window run never waits.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +18,9 @@ struct AppOptions;
 
 namespace playfab {
 class BackendHost;
-}
+class PlayFabTransport;
+class PlayFabClientInstanceAPI;
+}  // namespace playfab
 
 class BackendLink : public Component {
 public:
@@ -25,15 +31,28 @@ public:
     // client behind the game's backend calls. False (logged) when that failed; the calls then
     // fail and the sign-in offers to reconnect.
     bool Open(const std::string& backend);
+    // The same over a transport of the caller's (tests: one that fails on demand).
+    void Use(std::shared_ptr<playfab::PlayFabTransport> transport, const std::string& titleId);
+
+    // Waits (up to the transport's own time-out) until every request sent has answered.
+    void WaitForAnswers();
+    // Whether Update waits for answers; on in headless runs.
+    bool waitEachFrame = false;
 
     BackendLink();
     ~BackendLink() override;
+    void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     playfab::BackendHost* Host() const { return host.get(); }
 
+    class CountingTransport;
+
 private:
     std::unique_ptr<playfab::BackendHost> host;
+    std::shared_ptr<CountingTransport> counting;
+    std::shared_ptr<playfab::PlayFabClientInstanceAPI> client;
 };
 
 }  // namespace nuxa

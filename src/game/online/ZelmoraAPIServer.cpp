@@ -145,8 +145,9 @@ void ZelmoraAPIServer::OnLoginFailure() {
     dialog->Show(
         kFailureText, "Reconnect", "Cancel",
         [self, shown] {
-            if (self) self->LoginServer();
+            // Hidden first: a sign-in that fails at once shows the dialog again.
             if (shown) shown->Hide();
+            if (self) self->LoginServer();
         },
         [shown] {
             if (shown) shown->Hide();

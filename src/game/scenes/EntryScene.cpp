@@ -208,19 +208,15 @@ PrivacyPolicyUI& BuildPolicy(GameObject* canvas) {
 
 MessageUI& BuildMessage(GameObject* canvas) {
     GameObject* box = nullptr;
-    GameObject& screen = DimmedPanel("Message", canvas, 900, 820, box);
+    GameObject& screen = DimmedPanel("Message", canvas, 900, 780, box);
     auto& message = screen.AddComponent<MessageUI>();
-    Image& icon = UiFactory::CreateImage("Icon", box, "Icon/Settings");
-    icon.raycastTarget = false;
-    icon.preserveAspect = true;
-    PlaceTop(RectTransform::Of(icon), 0, 60, 130, 130);
-    Text& text = Label("TextMessge", box, "", 46, Color::white(), true);
+    Text& text = Label("TextMessge", box, "", 50, Color::white(), true);
     text.lineSpacing = 1.2f;
-    PlaceTop(RectTransform::Of(text), 0, 220, 780, 300);
+    PlaceTop(RectTransform::Of(text), 0, 90, 780, 420);
     message.TextMessge = &text;
 
     RectTransform& row = UiFactory::Element("Buttons", box);
-    PlaceTop(row, 0, 580, 820, 150);
+    PlaceTop(row, 0, 560, 820, 150);
     row.gameObject().AddComponent<CentredRow>();
     Button& cancel =
         UiFactory::CreateButton("ButtonCancle", &row.gameObject(), "CANCEL", "ButtonRed", {390, 150});
