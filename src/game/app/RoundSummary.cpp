@@ -19,6 +19,7 @@ void RoundSummary::LateUpdate() {
     lastResult = now->RoundResult;
 
     RunSummary& summary = App::Summary();
+    summary.mode = IngameManagers::IsMission() ? "mission" : "endless";
     // The next-level button changes the level between rounds.
     if (GameManager::instance && IngameManagers::IsMission())
         summary.level = GameManager::instance->Level.LevelId;

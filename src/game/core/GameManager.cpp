@@ -59,7 +59,9 @@ void GameManager::OnTestMission() {
 
 Routine GameManager::TestMissionRoutine() {
     auto load = Engine::Current().Scenes().LoadSceneAsync(MetaData::ConstVariable::Scenes::MainScene);
-    co_await WaitUntil{[load] { return load->isDone; }};
+    // A named awaiter: g++ 12 destroys a temporary one holding a capture twice.
+    WaitUntil loaded{[load] { return load->isDone; }};
+    co_await loaded;
     co_await EndOfFrame{};
     if (ExploreMissionMap) ExploreMissionMap();
 }

@@ -167,12 +167,23 @@ void MainUIScript::FillName() {
 }
 
 void MainUIScript::Update() {
+    // Decided before the screens and dialogs read the same release (this component updates
+    // first), acted on after them: a dialog that closes on this release, or the quit dialog
+    // itself, must not bring the quit dialog up again in the same frame.
+    quitOnBack = false;
     if (!MenuParts::BackReleased()) return;
     const bool heldBack = MenuParts::IsShown(MessageBoxRateUS.Get()) ||
-                          MenuParts::IsShown(WithdrowUI.Get()) || MenuParts::IsShown(PrivacyUI.Get()) ||
-                          MenuParts::IsShown(UserUI.Get()) || MenuParts::IsShown(PlanetUI.Get()) ||
-                          MenuParts::IsShown(MissionUI.Get()) || MenuParts::IsShown(LeaderUI.Get());
-    if (!heldBack) ExitFromGame();
+                          MenuParts::IsShown(WithdrowUI.Get()) || MenuParts::IsShown(MessageBox.Get()) ||
+                          MenuParts::IsShown(PrivacyUI.Get()) || MenuParts::IsShown(UserUI.Get()) ||
+                          MenuParts::IsShown(PlanetUI.Get()) || MenuParts::IsShown(MissionUI.Get()) ||
+                          MenuParts::IsShown(LeaderUI.Get());
+    quitOnBack = !heldBack;
+}
+
+void MainUIScript::LateUpdate() {
+    if (!quitOnBack) return;
+    quitOnBack = false;
+    ExitFromGame();
 }
 
 void MainUIScript::DisableAllUI() {

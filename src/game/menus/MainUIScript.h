@@ -53,8 +53,9 @@ public:
     void Awake() override;
     // Step 3: the menu start, in order (see the .cpp).
     void Start() override;
-    // Step 5: the back key.
+    // Steps 5 and 8: the back key (read in Update, the quit dialog opened in LateUpdate).
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void DisableAllUI();
@@ -78,6 +79,7 @@ public:
 private:
     void WireButtons();
     void FillName();
+    bool quitOnBack = false;
 };
 
 }  // namespace nuxa

@@ -5,7 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
+#include "game/menus/MainUIScript.h"
 #include "game/menus/MenuParts.h"
+#include "game/menus/MissionUIScript.h"
 #include "game/storage/MinePlayer.h"
 
 namespace nuxa {
@@ -21,6 +23,9 @@ void PlanetUIScript::OnEnable() {
 }
 
 void PlanetUIScript::Update() {
+    // The level list lies over this list and takes the back key itself: one release closes one.
+    const MainUIScript* menu = MainUIScript::instance;
+    if (menu && MenuParts::IsShown(menu->MissionUI.Get())) return;
     if (MenuParts::BackReleased()) CloseUI();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/App.h"
 #include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/DirectStart.h"
 #include "game/core/MessageUI.h"
 #include "game/core/MetaData.h"
@@ -424,6 +426,9 @@ void MainScene::Build(Scene& /*scene*/) {
     InGameScene::EnsureSystems(Engine::Current());
     // Started straight from the command line, the menu makes what the start-up would have.
     DirectStart::EnsureGameManager();
+    // From the launch path, --autoplay plays the rounds the menu starts.
+    Engine& engine = Engine::Current();
+    if (App::Options().autoplay && !engine.GetSystem<AutoPlayer>()) engine.AddSystem<AutoPlayer>();
     MissionUIScript::TesterWord = MenuSettings::Current().testerWord;
 
     Canvas& canvas = UiFactory::CreateCanvas("MainCanvas");
