@@ -21,9 +21,11 @@
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/BackendLink.h"
+#include "game/online/OnSignalManager.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/online/ZelmoraAPIServer.h"
+#include "game/online/ZelmoraAnalyticsHelper.h"
 #include "services/playfab/PlayFabClientAPI.h"
 
 namespace nuxa {
@@ -228,9 +230,10 @@ MessageUI& BuildMessage(GameObject* canvas) {
     return message;
 }
 
-// The analytics component belongs on the start-up object too; it is added here once it exists.
-void AddAnalyticsComponent(GameObject& /*startup*/) {
-    // ANALYTICS: startup.AddComponent<ZelmoraAnalyticsHelper>();
+// The usage counters and the outside services' start-up live on the start-up object too.
+void AddAnalyticsComponent(GameObject& startup) {
+    startup.AddComponent<ZelmoraAnalyticsHelper>();
+    startup.AddComponent<OnSignalManager>();
 }
 
 }  // namespace

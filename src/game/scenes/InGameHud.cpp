@@ -10,11 +10,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/effects/InGameEffects.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 #include "game/scenes/CrashMenuTitle.h"
 #include "game/scenes/StaticMarkers.h"
+#include "game/tutorial/TutorialScreens.h"
 
 namespace nuxa {
 namespace {
@@ -224,6 +226,8 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     BuildHealth(round, hud);
     BuildCrashMenu(round, &root);
     BuildTutorialSeats(round, &root);
+    TutorialScreens::Build(round, root);
+    InGameEffects::Build(round, root);
 
     // The lens of the crash flash, over everything else of the round.
     Image& lens = UiFactory::CreateImage("LensTransform", &root, "Glow", Color::white().WithAlpha(0.95f));

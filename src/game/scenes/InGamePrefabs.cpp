@@ -13,6 +13,7 @@
 #include "game/core/MetaData.h"
 #include "game/play/DrowLine.h"
 #include "game/play/FirstMissionScript.h"
+#include "game/tutorial/TutorialTrack.h"
 #include "game/play/RotateStar.h"
 #include "game/play/RotateStarFriendly.h"
 #include "game/play/StarInGame.h"
@@ -200,6 +201,7 @@ Prefab InGamePrefabs::FirstLevelLayout() {
                     area.size = {12, 0.4f};
                     script.Triggered.emplace_back(stop);
                 }
+                TutorialTrack::Place(script);
                 GameObject& finish = GameObject::Create("FinishLine", &object);
                 finish.transform().localPosition = {0, 40, 0};
                 script.FinishLine = &finish;

@@ -1,0 +1,36 @@
+#include "game/tutorial/PauseTutorialScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "game/play/DrowLine.h"
+#include "game/play/IngameManagers.h"
+#include "game/tutorial/TutorialInGameScript.h"
+#include "game/tutorial/TutorialSliderScript.h"
+#include "game/tutorial/TutorialTouchScirpt.h"
+
+namespace nuxa {
+
+void PauseTutorialScript::OnTriggerEnter2D(Collider2D& other) {
+    if (!other.CompareTag("Player")) return;
+    if (TriggerAniimationWalls) {
+        if (DrowLine::Instance) DrowLine::Instance->ShowWallTutorial();
+        return;
+    }
+    IngameManagers* round = IngameManagers::Instance;
+    if (!once && round) {
+        if (TutorialSliderScript::instance) TutorialSliderScript::instance->IsRight = isRight;
+        if (TutorialTouchScirpt::instance)
+            TutorialTouchScirpt::instance->ShowSide(DrowLine::Instance && DrowLine::Instance->isRight);
+        if (round->TutorialUI) round->TutorialUI->SetActive(true);
+        round->IsStopMove = true;
+        using Tutorial = MetaData::Tutorial;
+        if (round->Control == MetaData::ControlType::Slide) {
+            round->TutorialEnum = Enum;
+        } else {
+            round->TutorialEnum = Enum == Tutorial::Complete ? Tutorial::Complete : Tutorial::None;
+        }
+    }
+    once = true;
+}
+
+}  // namespace nuxa

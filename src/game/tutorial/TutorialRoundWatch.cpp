@@ -1,0 +1,42 @@
+#include "game/tutorial/TutorialRoundWatch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/effects/TapToPlayScript.h"
+#include "game/play/IngameManagers.h"
+
+namespace nuxa {
+namespace {
+
+bool TutorialMode() {
+    return GameManager::instance && GameManager::instance->CreateAccount;
+}
+
+}  // namespace
+
+void TutorialRoundWatch::Start() {
+    guided = TutorialMode();
+    IngameManagers* round = IngameManagers::Instance;
+    if (!TapToPlay || !round || guided || !IngameManagers::OnDoneTutorial || IngameManagers::IsStartGame)
+        return;
+    if (round->Control == MetaData::ControlType::Slide) {
+        if (Transform* label = TapToPlay->transform().Find("TapToPlayText")) {
+            if (auto* text = label->gameObject().GetComponent<Text>()) text->text = "SWIPE TO PLAY";
+        }
+    }
+    TapToPlay->SetActive(true);
+}
+
+void TutorialRoundWatch::Update() {
+    if (IngameManagers::IsStartGame) TapToPlayScript::ReleaseWall();
+    if (!guided || TutorialMode()) return;
+    guided = false;
+    if (IngameManagers* round = IngameManagers::Instance) {
+        if (round->PuaseButton) round->PuaseButton->gameObject().SetActive(true);
+        if (round->TouchSlideButton) round->TouchSlideButton->gameObject().SetActive(true);
+    }
+}
+
+}  // namespace nuxa

@@ -1,0 +1,24 @@
+#pragma once
+// Watches the round for the two moments the tutorial's screens do not see themselves: the first
+// accepted input (a tap-to-play hint that held play lets it go) and the end of the guided
+// mission, finished or skipped (the pause and control-type buttons it kept hidden come back).
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace nuxa {
+
+class TutorialRoundWatch : public Component {
+public:
+    // The tap-to-play hint, shown at the start of a round that opens straight into play (no
+    // control choice, no guided mission); it says swipe when the control is Slide.
+    Ref<GameObject> TapToPlay;
+
+    void Start() override;
+    // Step 5.
+    void Update() override;
+
+private:
+    bool guided = false;
+};
+
+}  // namespace nuxa
