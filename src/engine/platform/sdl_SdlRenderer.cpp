@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -15,8 +16,9 @@
 
 namespace nuxa {
 
-// A picture prepared as it is drawn: an SDL texture, and offscreen its pixels premultiplied with
-// the runs of each row that are not fully transparent (the rest is not blended at all).
+// A picture prepared as it is drawn: in a window an SDL texture; offscreen only its pixels,
+// premultiplied, with the runs of each row that are not fully transparent (the rest is not
+// blended at all), since the frame blends them itself and a texture would keep them twice.
 struct SdlPreparedCopy {
     std::shared_ptr<SDL_Texture> texture;
     int width = 0, height = 0;
@@ -52,7 +54,7 @@ private:
 };
 
 // Kinds of prepared copies, the first word of their keys.
-enum : int32_t { kScaledCopy = 1, kNineSliceCopy = 2 };
+enum : int32_t { kScaledCopy = 1, kNineSliceCopy = 2, kTurnedCopy = 3 };
 
 // Smaller draws gain too little from a copy to be worth keeping one.
 constexpr int kSmallestCopyArea = 1024;
@@ -323,6 +325,17 @@ void SdlRenderer::DrawRegion(const Sprite& sprite, SDL_Rect source, const DrawSp
     // The software renderer draws whole pixels: it truncates the destination.
     const int destW = static_cast<int>(dest.w), destH = static_cast<int>(dest.h);
     const bool scaled = destW != source.w || destH != source.h;
+    const bool turned = params.angleDegrees != 0 || params.flipX || params.flipY;
+    if (surface && turned && source.w > 0 && source.h > 0) {
+        // Turning is the costly part of SDL's software drawing: what stands still at an angle is
+        // turned once into a copy; what keeps turning is drawn directly.
+        if (DrawTurned(chosen.texture, chosen.owner->id, chosen.level, chosen.owner->opaque, source, destW,
+                       destH, params))
+            return;
+        ClearNow();
+        Copy(renderer, chosen.texture, source, dest, params);
+        return;
+    }
     if (software && source.w > 0 && source.h > 0 &&
         (scaled || TintBytes(params.tint) != 0xFFFFFFFFu || BlendsItself(params))) {
         SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
@@ -351,6 +364,67 @@ bool SdlRenderer::BlendsItself(const DrawSpriteParams& params) const {
     return surface && params.angleDegrees == 0 && !params.flipX && !params.flipY;
 }
 
+bool SdlRenderer::DrawTurned(SDL_Texture* source, uint64_t id, size_t level, bool opaque, SDL_Rect region,
+                             int destW, int destH, const DrawSpriteParams& params) {
+    if (destW <= 0 || destH <= 0 || destW * destH < kSmallestCopyArea) return false;
+    // Room for the picture turned either way about its centre, and a pixel of SDL's rounding.
+    const double radians = params.angleDegrees * 3.14159265358979323846 / 180;
+    const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    const double cx = params.center.x, cy = params.center.y;
+    const double reachX = std::max(cx, destW - cx), reachY = std::max(cy, destH - cy);
+    const double halfW = c * reachX + s * reachY + 2, halfH = s * reachX + c * reachY + 2;
+    const int left = static_cast<int>(std::ceil(halfW - cx)), top = static_cast<int>(std::ceil(halfH - cy));
+    const int width = left + static_cast<int>(std::ceil(cx + halfW)),
+              height = top + static_cast<int>(std::ceil(cy + halfH));
+    if (width > kLargestCopySide || height > kLargestCopySide) return false;
+    auto bits = [](float v) {
+        int32_t out;
+        std::memcpy(&out, &v, sizeof out);
+        return out;
+    };
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(source, &scaleMode);
+    const uint32_t tint = TintBytes(params.tint);
+    PreparedKey key;
+    key.v = {kTurnedCopy,
+             static_cast<int32_t>(id),
+             static_cast<int32_t>(id >> 32),
+             static_cast<int32_t>(level),
+             static_cast<int32_t>(scaleMode),
+             region.x,
+             region.y,
+             region.w,
+             region.h,
+             destW,
+             destH,
+             bits(params.angleDegrees),
+             bits(params.center.x),
+             bits(params.center.y),
+             static_cast<int32_t>(Flip(params)),
+             static_cast<int32_t>(tint)};
+    auto* copy = copies.Get(key, static_cast<size_t>(width) * height, [&] {
+        // Blended over a clear copy, SDL leaves the turned pixels premultiplied: colour times
+        // alpha, and the alpha itself.
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        DrawSpriteParams local = params;
+        local.destination = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(destW),
+                             static_cast<float>(destH)};
+        auto made = MakeCopy(width, height, true, [&] {
+            Copy(renderer, source, region,
+                 SDL_FRect{local.destination.x, local.destination.y, local.destination.width,
+                           local.destination.height},
+                 local);
+        });
+        SetLook(source, params, opaque);
+        return made ? std::optional(made) : std::nullopt;
+    });
+    if (!copy || (*copy)->premultiplied.empty()) return false;
+    // SDL truncates the destination to whole pixels before turning.
+    BlendCopy(**copy, static_cast<int>(params.destination.x) - left,
+              static_cast<int>(params.destination.y) - top, params.blend);
+    return true;
+}
+
 template <class Draw>
 bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scaled, SDL_Texture* source,
                                bool opaque, int scaleMode, const DrawSpriteParams& params, Draw&& draw) {
@@ -362,7 +436,7 @@ bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scal
         SDL_SetTextureColorMod(source, tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF);
         SDL_SetTextureAlphaMod(source, tint & 0xFF);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        auto copy = MakeCopy(width, height, draw);
+        auto copy = MakeCopy(width, height, false, draw);
         SetLook(source, params, opaque);
         return copy ? std::optional(copy) : std::nullopt;
     };
@@ -378,10 +452,12 @@ bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scal
     const SdlPreparedCopy& prepared = **copy;
     const SDL_FRect dest{params.destination.x, params.destination.y, static_cast<float>(width),
                          static_cast<float>(height)};
-    if (tintInside && BlendsItself(params) && !prepared.premultiplied.empty()) {
-        BlendCopy(prepared, static_cast<int>(dest.x), static_cast<int>(dest.y), params.blend);
+    if (BlendsItself(params) && !prepared.premultiplied.empty()) {
+        BlendCopy(prepared, static_cast<int>(dest.x), static_cast<int>(dest.y), params.blend,
+                  tintInside ? 0xFFFFFFFFu : ((tint & 0xFFu) << 24) | (tint >> 8));
         return true;
     }
+    if (!prepared.texture) return false;
     SetCopyLook(prepared, tintInside, params, opaque, scaleMode);
     const SDL_Rect whole{0, 0, width, height};
     ClearNow();
@@ -390,7 +466,8 @@ bool SdlRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scal
 }
 
 template <class Draw>
-std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Draw&& draw) {
+std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, bool premultiplied,
+                                                       Draw&& draw) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
@@ -407,7 +484,7 @@ std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Dr
         copy->premultiplied.resize(static_cast<size_t>(width) * height);
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->premultiplied.data(),
                                  width * 4) == 0) {
-            BlendRows::PremultiplyRow(copy->premultiplied.data(), width * height);
+            if (!premultiplied) BlendRows::PremultiplyRow(copy->premultiplied.data(), width * height);
             FindRuns(*copy);
         } else {
             copy->premultiplied.clear();
@@ -415,6 +492,7 @@ std::shared_ptr<SdlPreparedCopy> SdlRenderer::MakeCopy(int width, int height, Dr
     }
     // Back to the frame; SDL brings back its clip rectangle.
     SDL_SetRenderTarget(renderer, nullptr);
+    if (!copy->premultiplied.empty()) copy->texture.reset();
     return copy;
 }
 
@@ -423,9 +501,10 @@ uint32_t* SdlRenderer::FrameRow(int y) const {
                                        static_cast<size_t>(y) * surface->pitch);
 }
 
-void SdlRenderer::BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend) {
+void SdlRenderer::BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend, uint32_t tint) {
     const PixelBox box = FrameClip();
-    const bool copies = copy.opaque && blend == BlendMode::Alpha;
+    const bool tinted = tint != 0xFFFFFFFFu;
+    const bool copies = copy.opaque && blend == BlendMode::Alpha && !tinted;
     if (pendingClear && copies && x <= 0 && y <= 0 && x + copy.width >= surface->w &&
         y + copy.height >= surface->h && box.x0 == 0 && box.y0 == 0 && box.x1 == surface->w &&
         box.y1 == surface->h)
@@ -441,12 +520,18 @@ void SdlRenderer::BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode
         for (int r = copy.rowRuns[sy]; r < copy.rowRuns[sy + 1]; ++r) {
             const int x0 = std::max(x + copy.runs[r].x0, box.x0), x1 = std::min(x + copy.runs[r].x1, box.x1);
             if (x0 >= x1) continue;
+            const uint32_t* from = src + (x0 - x);
+            if (tinted) {
+                tintedRow.resize(static_cast<size_t>(x1 - x0));
+                BlendRows::Modulate(tintedRow.data(), from, x1 - x0, tint);
+                from = tintedRow.data();
+            }
             if (copies)
-                std::copy(src + (x0 - x), src + (x1 - x), dst + x0);
+                std::copy(from, from + (x1 - x0), dst + x0);
             else if (blend == BlendMode::Additive)
-                BlendRows::Add(dst + x0, src + (x0 - x), x1 - x0);
+                BlendRows::Add(dst + x0, from, x1 - x0);
             else
-                BlendRows::Over(dst + x0, src + (x0 - x), x1 - x0);
+                BlendRows::Over(dst + x0, from, x1 - x0);
         }
     }
 }

@@ -8,6 +8,7 @@
 // than SDL's blending. Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/PreparedCopies.h"
 #include "engine/render/Renderer.h"
@@ -68,11 +69,16 @@ private:
     template <class Draw>
     bool DrawPrepared(PreparedKey key, int width, int height, bool scaled, SDL_Texture* source, bool opaque,
                       int scaleMode, const DrawSpriteParams& params, Draw&& draw);
+    // `premultiplied`: draw() leaves premultiplied pixels (it blends over the clear copy).
     template <class Draw>
-    std::shared_ptr<SdlPreparedCopy> MakeCopy(int width, int height, Draw&& draw);
+    std::shared_ptr<SdlPreparedCopy> MakeCopy(int width, int height, bool premultiplied, Draw&& draw);
+    // A turned or flipped draw offscreen from a copy turned that way; false when there is none yet.
+    bool DrawTurned(SDL_Texture* source, uint64_t id, size_t level, bool opaque, SDL_Rect region, int destW,
+                    int destH, const DrawSpriteParams& params);
     // Whether a draw by params can be blended by BlendRows straight into the offscreen frame.
     bool BlendsItself(const DrawSpriteParams& params) const;
-    void BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend);
+    // `tint` (0xAARRGGBB, straight) modulates the copy on the way; white leaves it as it is.
+    void BlendCopy(const SdlPreparedCopy& copy, int x, int y, BlendMode blend, uint32_t tint = 0xFFFFFFFFu);
     void ClearNow();
     struct PixelBox {
         int x0, y0, x1, y1;
@@ -89,6 +95,7 @@ private:
     PreparedCopies<std::shared_ptr<SdlPreparedCopy>> copies;
     std::optional<Rect> clip;  // as last set, in pixels
     std::optional<Color> pendingClear;
+    std::vector<uint32_t> tintedRow;  // scratch for BlendCopy
 };
 
 }  // namespace nuxa

@@ -47,6 +47,19 @@ NUXA_VECTOR_LOOP void BlendRows::Add(uint32_t* __restrict dst, const uint32_t* _
     }
 }
 
+NUXA_VECTOR_LOOP void BlendRows::Modulate(uint32_t* __restrict out, const uint32_t* __restrict src, int count,
+                                          uint32_t tint) {
+    // Premultiplied, every channel carries the alpha: colour scales by its tint times the alpha's.
+    const uint32_t ta = tint >> 24;
+    const uint32_t tr = Scale2((tint >> 16) & 0xFF, ta), tg = Scale2((tint >> 8) & 0xFF, ta),
+                   tb = Scale2(tint & 0xFF, ta);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = src[i];
+        out[i] = (Scale2(s >> 24, ta) << 24) | (Scale2((s >> 16) & 0xFF, tr) << 16) |
+                 (Scale2((s >> 8) & 0xFF, tg) << 8) | Scale2(s & 0xFF, tb);
+    }
+}
+
 NUXA_VECTOR_LOOP void BlendRows::FillOver(uint32_t* __restrict dst, uint32_t s, int count) {
     const uint32_t keep = 255 - (s >> 24);
     for (int i = 0; i < count; ++i) {

@@ -16,6 +16,9 @@ public:
     static void Over(uint32_t* dst, const uint32_t* src, int count);
     // dst += src on colour, alpha kept, saturating (SDL's additive blend).
     static void Add(uint32_t* dst, const uint32_t* src, int count);
+    // out = src tinted by a straight-alpha colour 0xAARRGGBB (colour and alpha both scaled), as
+    // SDL's colour and alpha modulation of the same picture would leave it, premultiplied.
+    static void Modulate(uint32_t* out, const uint32_t* src, int count, uint32_t tint);
     // Over, with one premultiplied colour for the whole row (a translucent fill).
     static void FillOver(uint32_t* dst, uint32_t premultiplied, int count);
 };

@@ -105,6 +105,25 @@ TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
              r.DrawSprite(*soft, p);
          },
          true},
+        {"turned, shrunk, flipped and tinted, partly off the frame",
+         [&](Renderer& r) {
+             DrawSpriteParams p = At({-12.6f, 70.3f, 40, 30}, {1, 0.8f, 0.6f, 0.7f});
+             p.angleDegrees = 203.5f;
+             p.center = {10, 22};
+             p.flipX = true;
+             r.DrawSprite(*soft, p);
+         },
+         true},
+        {"turned and added, over an opaque picture",
+         [&](Renderer& r) {
+             r.DrawSprite(*opaque, At({0, 0, kWidth, kHeight}));
+             DrawSpriteParams p = At({50, 20, 64, 48}, {0.6f, 1, 1, 0.8f});
+             p.angleDegrees = -71;
+             p.center = {32, 24};
+             p.blend = BlendMode::Additive;
+             r.DrawSprite(*soft, p);
+         },
+         true},
         {"translucent fills",
          [&](Renderer& r) {
              r.FillRect({3.7f, 8.2f, 50.9f, 40.5f}, {1, 1, 1, 0.07f});
@@ -141,6 +160,32 @@ TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
         // Leave the copies of this case to age out before the next.
         for (int i = 0; i < 80; ++i) renderer->Present();
     }
+    Sprites::SetRenderer(nullptr);
+}
+
+TEST(PreparedDrawing, ATintThatChangesEveryFrameLooksAsDrawnDirectly) {
+    // The tint changes every frame, so the copy is kept untinted and tinted as it is blended.
+    const Color tints[] = {{1, 1, 1, 0.9f}, {0.9f, 0.7f, 1, 0.6f}, {0.4f, 1, 0.8f, 0.45f}};
+    auto draw = [](SdlRenderer& renderer, const Sprite& sprite, Color tint) {
+        renderer.Clear({0.1f, 0.3f, 0.2f, 1});
+        renderer.DrawSprite(sprite, At({7.5f, 9, 120, 90}, tint));
+        ArtImage shot = renderer.ReadFrame();
+        renderer.Present();
+        return shot;
+    };
+    auto direct = SdlRenderer::Offscreen(kWidth, kHeight);
+    ASSERT_TRUE(direct);
+    Sprites::SetRenderer(direct.get());
+    const ArtImage expected = draw(*direct, *Sprites::FromImage(Picture(64, 48, false)), tints[2]);
+
+    auto renderer = SdlRenderer::Offscreen(kWidth, kHeight);
+    ASSERT_TRUE(renderer);
+    Sprites::SetRenderer(renderer.get());
+    auto soft = Sprites::FromImage(Picture(64, 48, false));
+    ArtImage last;
+    for (const Color& tint : tints) last = draw(*renderer, *soft, tint);
+    EXPECT_EQ(renderer->PreparedCopiesKept(), 1u);
+    EXPECT_LE(LargestDifference(expected, last), 6);
     Sprites::SetRenderer(nullptr);
 }
 
