@@ -69,13 +69,14 @@ TEST_F(StartupRun, AFreshStartWaitsForConsentThenSignsInAndTheNextStartSkipsIt) 
 
     summary = Run("--seconds 10 --input '" + (dataDir / "accept.txt").string() + "'", exitCode);
     ASSERT_TRUE(summary.is_object());
-    EXPECT_EQ(summary["scene"], "Main");
+    // Until the first-play tutorial has been finished, the menu goes straight on into the first level.
+    EXPECT_EQ(summary["scene"], "InGame");
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
     EXPECT_EQ(Count(Log(), "loading Main"), 1u);
     EXPECT_TRUE(fs::exists(dataDir / "backend.sqlite"));
 
     summary = Run("--seconds 10", exitCode);
-    EXPECT_EQ(summary["scene"], "Main");
+    EXPECT_EQ(summary["scene"], "InGame");
     EXPECT_EQ(Count(Log(), "signed in (new account)"), 1u) << "the second start made another account";
 }
 

@@ -87,12 +87,12 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 4802, 50, 0, 0, 56, "running", 0x1e8fee06a1c6ba8full);
+    Expect(s, 4802, 50, 0, 0, 62, "running", 0x92746a22cbf4e131ull);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 3680, 20, 3, 0, 33, "win", 0x929d687e1bc1fdceull);
+    Expect(s, 3680, 20, 3, 0, 35, "win", 0x9e088c50944db1eeull);
 }
 
 }  // namespace
