@@ -94,10 +94,11 @@ MessageUI* ZelmoraAPIServer::Dialog() const {
 
 // ---------------------------------------------------------------- sign-in chain
 
-// Each answer of the chain runs only while this component lives and the chain it belongs to is
-// still the current one (a "Reconnect" starts a new one).
-#define NUXA_CHAIN_GUARD(self, id) \
-    if (!(self) || (self)->chain != (id)) return
+// An answer of the chain is acted on only while this component lives and the chain it belongs
+// to is still the current one (a "Reconnect" starts a new one).
+bool ZelmoraAPIServer::Current(const Ref<ZelmoraAPIServer>& self, int id) {
+    return self && self->chain == id;
+}
 
 void ZelmoraAPIServer::LoginServer() {
     const int id = ++chain;
@@ -116,11 +117,11 @@ void ZelmoraAPIServer::LoginServer() {
     PlayFabClientAPI::LoginWithCustomID(
         request,
         [self, id](const LoginResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginSuccess(result);
         },
         [self, id](const PlayFabError& error) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure(error);
         });
 }
@@ -160,11 +161,11 @@ void ZelmoraAPIServer::GetDateTimeServer() {
     PlayFabClientAPI::GetTime(
         GetTimeRequest{},
         [self, id](const GetTimeResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             Settings().ServerDateTime = result.Time;
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
@@ -181,12 +182,12 @@ void ZelmoraAPIServer::SetPart_UserData() {
     PlayFabClientAPI::UpdateUserData(
         request,
         [self, id](const UpdateUserDataResult&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             GameManager::Scurity.Writing(Keys::PlayId, self->Playerid.PlayFabId);
             self->GetPlayerCombinedInfo();
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
@@ -207,7 +208,7 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
     PlayFabClientAPI::GetPlayerCombinedInfo(
         request,
         [self, id](const GetPlayerCombinedInfoResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             if (!result.InfoResultPayload) {
                 self->OnLoginFailure();
                 return;
@@ -232,12 +233,10 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
             self->GetUserData(userData);
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
-
-#undef NUXA_CHAIN_GUARD
 
 void ZelmoraAPIServer::GetGloablDataFromPlayFab(const std::optional<TitleDataMap>& result) {
     if (!result) return;
