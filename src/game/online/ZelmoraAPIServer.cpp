@@ -17,6 +17,7 @@
 #include "game/online/MissionMerge.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
+#include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/MissionProgress.h"
@@ -214,6 +215,8 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
                 return;
             }
             self->InfoPlayerPayload = *result.InfoResultPayload;
+            const auto& account = self->InfoPlayerPayload.AccountInfo;
+            if (account && account->Created) DrowLine::AccountCreated = *account->Created;
             const auto& titleData = self->InfoPlayerPayload.TitleData;
             self->GetGloablDataFromPlayFab(titleData);
             if (!titleData || !titleData->contains(TitleKeys::Version)) {

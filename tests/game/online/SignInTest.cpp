@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/InitializeDataScript.h"
 #include "game/online/OnlineFixture.h"
+#include "game/play/DrowLine.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
@@ -50,6 +51,8 @@ TEST_F(SignIn, AFirstStartCreatesTheAccountStoresTheDeviceRecordAndBuildsTheWorl
     EXPECT_EQ(GameManager::Player->Contry, "TR");
     EXPECT_FALSE(Settings().SolarSystem.Planets.empty());
     EXPECT_NE(Settings().ServerDateTime, decltype(Settings().ServerDateTime){});
+    // The account's age, read by play, counts from the account's creation.
+    EXPECT_LT(Settings().ServerDateTime - DrowLine::AccountCreated, std::chrono::minutes(1));
 
     // The login secret and the session ticket stay out of the log.
     for (const std::string& line : log.Lines()) {
