@@ -8,6 +8,7 @@
 #include "game/online/OnlineFixture.h"
 #include "game/play/DrowLine.h"
 #include "game/world/ZelmoraCore.h"
+#include "server/BackendHttpServer.h"
 
 namespace nuxa {
 namespace {
@@ -59,6 +60,27 @@ TEST_F(SignIn, AFirstStartCreatesTheAccountStoresTheDeviceRecordAndBuildsTheWorl
         EXPECT_EQ(line.find(installation), std::string::npos) << line;
         EXPECT_EQ(line.find(server.Playerid.SessionTicket), std::string::npos) << line;
     }
+}
+
+TEST_F(SignIn, OverHttpNeitherTheGameNorTheServerLogsTheLoginSecretOrTheTicket) {
+    StartServer();
+    server::BackendHttpServer web(api, {});
+    std::string error;
+    ASSERT_TRUE(web.Start(error)) << error;
+    ASSERT_TRUE(link->Open("http://127.0.0.1:" + std::to_string(web.Port())));
+    LogCapture log;
+    StartEntry();
+    ASSERT_TRUE(RunUntilMain());
+    EXPECT_TRUE(log.Contains("POST /Client/LoginWithCustomID 200"));
+    const std::string installation = ScurityCore::Installation().IdDevice();
+    const std::string ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
+    ASSERT_FALSE(ticket.empty());
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find(installation), std::string::npos) << line;
+        EXPECT_EQ(line.find(ticket), std::string::npos) << line;
+    }
+    harness.Scenes().DestroyAll();
+    web.Stop();
 }
 
 TEST_F(SignIn, AFailureAtEachStepShowsTheDialogAndReconnectRunsTheChainAgain) {
