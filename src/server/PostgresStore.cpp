@@ -71,6 +71,15 @@ const char* const kMigrations[] = {
         PRIMARY KEY (statistic_id, player_id)
     );
     CREATE INDEX statistics_ranking ON statistics(statistic_id, neg_value, seq, player_id);
+    -- How many players hold each value: a rank is the players on higher values (a sum over the
+    -- distinct values above) plus those ahead on the same value, rather than a count of every
+    -- row ahead.
+    CREATE TABLE statistic_counts (
+        statistic_id BIGINT NOT NULL REFERENCES statistic_definitions(id),
+        value INTEGER NOT NULL,
+        players BIGINT NOT NULL,
+        PRIMARY KEY (statistic_id, value)
+    );
     CREATE INDEX statistics_by_player ON statistics(player_id);
     CREATE TABLE friends (
         player_id BIGINT NOT NULL REFERENCES players(id),
@@ -264,6 +273,12 @@ void AppendRanked(const Result& r, int position, std::vector<RankedEntry>& entri
         entries.push_back(std::move(e));
     }
 }
+
+// The 0-based rank of the row `s` (statistic_id, value, neg_value, seq, player_id).
+constexpr const char* kRankOfRow =
+    "((SELECT COALESCE(SUM(c.players), 0) FROM statistic_counts c WHERE c.statistic_id = s.statistic_id AND "
+    "c.value > s.value) + (SELECT COUNT(*) FROM statistics o WHERE o.statistic_id = s.statistic_id AND "
+    "o.neg_value = s.neg_value AND (o.seq, o.player_id) < (s.seq, s.player_id)))";
 
 constexpr const char* kRankedColumns =
     "SELECT s.player_id, p.playfab_id, p.display_name, s.value FROM statistics s JOIN players p ON p.id = "
@@ -532,6 +547,9 @@ bool PostgresStore::WriteStatistics(int64_t playerId,
                                     const std::vector<std::pair<std::string, int32_t>>& values) {
     auto db = Connection();
     Transaction tx(*db);
+    // One write per player at a time (through any process), so the old values read below stay
+    // true until this commits and the counts stay exact.
+    db->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(playerId)});
     for (const auto& [name, value] : values) {
         const std::string sqlFind = "SELECT id FROM statistic_definitions WHERE name = $1";
         Result found = db->Run(sqlFind, {P(std::string_view(name))});
@@ -552,13 +570,25 @@ bool PostgresStore::WriteStatistics(int64_t playerId,
                          .Int(0, 0);
             }
         }
+        Result old = db->Run("SELECT value FROM statistics WHERE statistic_id = $1 AND player_id = $2",
+                             {P(id), P(playerId)});
         // Re-posting the same value keeps the player's place among equal values.
+        if (old.Rows() && old.Int(0, 0) == value) continue;
         db->Run(
             "INSERT INTO statistics (statistic_id, player_id, value, neg_value, seq) "
             "VALUES ($1, $2, $3::integer, -($3::bigint), nextval('statistic_writes')) "
             "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, "
-            "neg_value = excluded.neg_value, seq = excluded.seq WHERE statistics.value <> excluded.value",
+            "neg_value = excluded.neg_value, seq = excluded.seq",
             {P(id), P(playerId), P(int64_t{value})});
+        if (old.Rows()) {
+            db->Run(
+                "UPDATE statistic_counts SET players = players - 1 WHERE statistic_id = $1 AND value = $2",
+                {P(id), P(old.Int(0, 0))});
+        }
+        db->Run(
+            "INSERT INTO statistic_counts (statistic_id, value, players) VALUES ($1, $2, 1) "
+            "ON CONFLICT (statistic_id, value) DO UPDATE SET players = statistic_counts.players + 1",
+            {P(id), P(int64_t{value})});
     }
     tx.Commit();
     return true;
@@ -588,16 +618,13 @@ std::optional<std::vector<RankedEntry>> PostgresStore::LeaderboardAround(const s
                                                                          int64_t playerId, int count) {
     auto db = Connection();
     Transaction snapshot(*db, kSnapshot);
-    Result self = db->Run(
-        "SELECT s.statistic_id, s.neg_value, s.seq FROM statistics s JOIN statistic_definitions d ON "
-        "d.id = s.statistic_id WHERE d.name = $1 AND s.player_id = $2",
-        {P(std::string_view(statistic)), P(playerId)});
+    Result self = db->Run(std::string("SELECT s.statistic_id, s.neg_value, s.seq, ") + kRankOfRow +
+                              " FROM statistics s JOIN statistic_definitions d ON d.id = s.statistic_id "
+                              "WHERE d.name = $1 AND s.player_id = $2",
+                          {P(std::string_view(statistic)), P(playerId)});
     if (!self.Rows()) return std::nullopt;
     const std::vector<Param> key = {P(self.Int(0, 0)), P(self.Int(0, 1)), P(self.Int(0, 2)), P(playerId)};
-    const int position = static_cast<int>(db->Run("SELECT COUNT(*) FROM statistics WHERE statistic_id = $1 "
-                                                  "AND (neg_value, seq, player_id) < ($2, $3, $4)",
-                                                  key)
-                                              .Int(0, 0));
+    const int position = static_cast<int>(self.Int(0, 3));
     std::vector<RankedEntry> entries;
     if (count <= 0) return entries;
     // The rows ahead (nearest first) and from the player on; the window takes half before and
@@ -637,13 +664,11 @@ std::vector<RankedEntry> PostgresStore::FriendLeaderboard(const std::string& sta
     if (count <= 0) return entries;
     Transaction snapshot(*db, kSnapshot);
     Result r = db->Run(
-        "SELECT s.player_id, p.playfab_id, p.display_name, s.value, "
-        "(SELECT COUNT(*) FROM statistics o WHERE o.statistic_id = s.statistic_id AND "
-        "(o.neg_value, o.seq, o.player_id) < (s.neg_value, s.seq, s.player_id)) "
-        "FROM statistics s JOIN players p ON p.id = s.player_id "
-        "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) AND "
-        "(s.player_id = $2 OR s.player_id IN (SELECT friend_id FROM friends WHERE player_id = $2)) "
-        "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $3 OFFSET $4",
+        std::string("SELECT s.player_id, p.playfab_id, p.display_name, s.value, ") + kRankOfRow +
+            " FROM statistics s JOIN players p ON p.id = s.player_id "
+            "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) AND "
+            "(s.player_id = $2 OR s.player_id IN (SELECT friend_id FROM friends WHERE player_id = $2)) "
+            "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $3 OFFSET $4",
         {P(std::string_view(statistic)), P(playerId), P(int64_t{count}), P(int64_t{std::max(start, 0)})});
     snapshot.Commit();
     AppendRanked(r, 0, entries);

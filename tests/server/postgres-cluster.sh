@@ -3,6 +3,7 @@
 #   start FILE   makes a cluster in a new temporary folder, serving only on a Unix socket in that
 #                folder, and writes its connection URI to FILE
 #   stop FILE    stops the cluster named in FILE and removes its folder and FILE
+# NUXA_PG_DURABLE=1 keeps the server's normal flushing to disk.
 # PostgreSQL refuses to run as root: as root, the cluster belongs to the postgres user.
 set -euo pipefail
 action=${1:?start or stop}
@@ -17,10 +18,12 @@ start)
   dir=$(mktemp -d /tmp/nuxa-pg.XXXXXX)
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
   as_owner "$bindir/initdb" -D "$dir/data" -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8 >/dev/null
-  # Durability is not wanted from a cluster that lives for one test run.
+  # Durability is not wanted from a cluster that lives for one test run (benchmarks ask for it
+  # with NUXA_PG_DURABLE=1, to measure what a real server does).
+  settings="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  if [ "${NUXA_PG_DURABLE:-0}" = 1 ]; then settings=""; fi
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/log" -w -s \
-    -o "-k $dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
-    start
+    -o "-k $dir -c listen_addresses='' -c max_connections=400 $settings" start
   echo "postgresql:///postgres?host=$dir&user=postgres" >"$info"
   ;;
 stop)
