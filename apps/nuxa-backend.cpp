@@ -29,10 +29,13 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace nuxa;
-    CLI::App app{"Nuxa Star game backend: the Client API over HTTP(S) with SQLite"};
+    CLI::App app{"Nuxa Star game backend: the Client API over HTTP(S) with SQLite or PostgreSQL"};
     std::string dbFile, titleDataFile, titleId;
     server::HttpServerOptions http;
-    app.add_option("--db", dbFile, "SQLite database file (created if missing)")->required();
+    app.add_option(
+           "--db", dbFile,
+           "SQLite database file (created if missing), or a postgresql:// URI shared by several servers")
+        ->required();
     app.add_option("--title-data", titleDataFile, "JSON object of title data strings")->required();
     app.add_option("--title-id", titleId, "title id that clients must send when they log in")->required();
     app.add_option("--port", http.port, "TCP port (0: any free port)")

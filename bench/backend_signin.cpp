@@ -1,6 +1,8 @@
-// The game's sign-in chain (login, device record write, combined info) against nuxa-backend's
-// server on loopback, with 8 clients signing in at once, each a PlayFabClientInstanceAPI over
-// HTTP whose callbacks run on this (main) thread, as in the game. Every chain creates an account.
+// The game's sign-in chain (login, device record write, combined info) against nuxa-backend
+// processes on loopback, with 8 clients per process signing in at once, each a
+// PlayFabClientInstanceAPI over HTTP whose callbacks run on this (main) thread, as in the game.
+// Every chain creates an account. Arguments: the store (0 SQLite, 1 PostgreSQL, see
+// backend_bench_stores.h) and the number of server processes sharing it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,11 +10,9 @@
 #include <random>
 #include <thread>
 
+#include "backend_bench_stores.h"
 #include "engine/app/MainThreadQueue.h"
 #include "engine/platform/Log.h"
-#include "server/BackendHttpServer.h"
-#include "server/BackendStore.h"
-#include "server/ClientApi.h"
 #include "services/playfab/BackendHost.h"
 
 namespace {
@@ -20,37 +20,8 @@ namespace {
 using namespace nuxa;
 using namespace nuxa::playfab;
 
-constexpr int kClients = 8;
+constexpr int kClientsPerProcess = 8;
 constexpr const char* kTitle = "NX7Q2";
-
-struct Server {
-    std::filesystem::path dir;
-    std::shared_ptr<server::BackendStore> store;
-    std::shared_ptr<server::ClientApi> api;
-    std::unique_ptr<server::BackendHttpServer> http;
-
-    Server() {
-        Log::SetEcho(false);
-        std::random_device random;
-        dir = std::filesystem::temp_directory_path() / ("nuxa-bench-" + std::to_string(random()));
-        std::filesystem::create_directories(dir);
-        std::string error;
-        store = server::BackendStore::Open(dir / "backend.sqlite", error);
-        server::ServerOptions options;
-        options.titleId = kTitle;
-        options.titleData = {
-            {"Version", NUXA_VERSION}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
-        api = std::make_shared<server::ClientApi>(store, options);
-        http = std::make_unique<server::BackendHttpServer>(api, server::HttpServerOptions{});
-        if (!http->Start(error)) throw std::runtime_error(error);
-    }
-    ~Server() {
-        http.reset();
-        api.reset();
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
 
 // One client running chains back to back; each step starts from the previous step's callback.
 struct Chain {
@@ -108,21 +79,32 @@ struct Chain {
 };
 
 void BM_SignInChain(benchmark::State& state) {
-    static Server server;
+    Log::SetEcho(false);
+    const auto kind = static_cast<bench::StoreKind>(state.range(0));
+    const int processes = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(bench::StoreName(kind)) + ", " + std::to_string(processes) + " process(es)");
+    bench::BenchStore store(kind);
+    if (store.Location().empty()) {
+        state.SkipWithError("NUXA_BENCH_POSTGRES is not set (see bench/backend_postgres.sh)");
+        return;
+    }
+    bench::BackendProcesses servers(store.Location(), processes);
     std::vector<std::unique_ptr<BackendHost>> hosts;
-    std::vector<Chain> chains(kClients);
+    const int clients = kClientsPerProcess * processes;
+    std::vector<Chain> chains(static_cast<size_t>(clients));
     static int round = 0;
     ++round;
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < clients; ++i) {
         std::string error;
         HttpTransportOptions options;
         options.readWorkers = 1;
-        hosts.push_back(BackendHost::Connect("http://127.0.0.1:" + std::to_string(server.http->Port()),
-                                             kTitle, error, options));
-        chains[i].client = hosts.back()->Client();
-        chains[i].prefix = "r" + std::to_string(round) + "c" + std::to_string(i) + "-";
+        const int port = servers.ports[static_cast<size_t>(i % processes)];
+        hosts.push_back(
+            BackendHost::Connect("http://127.0.0.1:" + std::to_string(port), kTitle, error, options));
+        chains[static_cast<size_t>(i)].client = hosts.back()->Client();
+        chains[static_cast<size_t>(i)].prefix = "r" + std::to_string(round) + "c" + std::to_string(i) + "-";
     }
-    const int perIteration = static_cast<int>(state.range(0));
+    const int perIteration = 1000 * processes;
     int failures = 0;
     int64_t chainsDone = 0;
     for (auto _ : state) {
@@ -149,5 +131,12 @@ void BM_SignInChain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SignInChain)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SignInChain)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 BENCHMARK_MAIN();

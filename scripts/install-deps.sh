@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libssl-dev libtweeny-dev libcli11-dev
   libbenchmark-dev libgtest-dev libgmock-dev fonts-comfortaa fonts-dejavu-core
   xvfb xauth imagemagick
+  libpq-dev postgresql
 )
 missing=()
 for p in "${packages[@]}"; do

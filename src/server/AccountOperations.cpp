@@ -326,8 +326,18 @@ Outcome UpdateUserData(OperationContext& context, RequestReader& request) {
     }
     if (request.Failed()) return request.Error();
 
-    const uint32_t version = context.store.WriteUserData(
-        context.caller.playerId, values, removals, permission && *permission == "Public", context.nowMs);
+    if (context.userDataWrites) {
+        if (const int wait = context.userDataWrites->Take(context.caller.playerId, context.nowMs)) {
+            return ApiError::DataUpdateRateExceeded(wait);
+        }
+    }
+    UserDataRefusal refusal = UserDataRefusal::None;
+    const uint32_t version = context.store.WriteUserData(context.caller.playerId, values, removals,
+                                                         permission && *permission == "Public", context.nowMs,
+                                                         context.options.maxUserDataBytes, refusal);
+    if (refusal == UserDataRefusal::TotalSizeExceeded) {
+        return ApiError::TotalDataSizeExceeded(context.options.maxUserDataBytes);
+    }
     return nlohmann::json{{"DataVersion", version}};
 }
 
@@ -335,14 +345,81 @@ Outcome UpdateUserTitleDisplayName(OperationContext& context, RequestReader& req
     const auto name = request.String("DisplayName");
     if (!name && !request.Failed()) request.Missing("DisplayName");
     if (request.Failed()) return request.Error();
-    const size_t length = Utf8Length(*name);
-    if (!IsValidUtf8(*name) || length < kMinDisplayName || length > kMaxDisplayName) {
+    if (!IsValidUtf8(*name)) {
+        return ApiError::InvalidParams("DisplayName", "The DisplayName field must be UTF-8 text.");
+    }
+    // Surrounding space is dropped; what remains is stored as the player typed it.
+    const std::string trimmed = TrimDisplayName(*name);
+    for (char32_t c : DecodeUtf8(trimmed)) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            return ApiError::InvalidParams("DisplayName",
+                                           "The DisplayName field may not contain control characters.");
+        }
+    }
+    const size_t length = Utf8Length(trimmed);
+    if (length < kMinDisplayName || length > kMaxDisplayName) {
         return ApiError::InvalidParams("DisplayName", "The DisplayName field must be " +
                                                           std::to_string(kMinDisplayName) + " to " +
                                                           std::to_string(kMaxDisplayName) + " characters.");
     }
-    if (!context.store.SetDisplayName(context.caller.playerId, *name)) return ApiError::NameNotAvailable();
-    return nlohmann::json{{"DisplayName", *name}};
+    if (!context.store.SetDisplayName(context.caller.playerId, trimmed)) return ApiError::NameNotAvailable();
+    return nlohmann::json{{"DisplayName", trimmed}};
+}
+
+namespace {
+
+// The other player named by FriendPlayFabId or FriendTitleDisplayName (exactly one of them).
+// Nothing with `error` set otherwise.
+std::optional<PlayerRecord> ReadFriend(OperationContext& context, RequestReader& request,
+                                       std::optional<ApiError>& error) {
+    const auto playFabId = request.String("FriendPlayFabId");
+    const auto displayName = request.String("FriendTitleDisplayName");
+    const auto username = request.String("FriendUsername");
+    const auto email = request.String("FriendEmail");
+    const int given = int(playFabId.has_value()) + int(displayName.has_value()) + int(username.has_value()) +
+                      int(email.has_value());
+    if (given != 1 && !request.Failed()) {
+        request.Fail(
+            "FriendPlayFabId",
+            "Exactly one of FriendPlayFabId, FriendTitleDisplayName, FriendUsername and FriendEmail is "
+            "required.");
+    }
+    if (request.Failed()) {
+        error = request.Error();
+        return std::nullopt;
+    }
+    // Accounts here have no user names or e-mail addresses, so those never match anyone.
+    std::optional<PlayerRecord> player;
+    if (playFabId) player = context.store.FindPlayer(*playFabId);
+    if (displayName) player = context.store.FindPlayerByDisplayName(*displayName);
+    if (!player) {
+        error = ApiError::AccountNotFound();
+        return std::nullopt;
+    }
+    if (player->id == context.caller.playerId) {
+        error = ApiError::InvalidParams("FriendPlayFabId", "Players cannot be their own friends.");
+        return std::nullopt;
+    }
+    return player;
+}
+
+}  // namespace
+
+Outcome AddFriend(OperationContext& context, RequestReader& request) {
+    std::optional<ApiError> error;
+    const auto other = ReadFriend(context, request, error);
+    if (!other) return *error;
+    if (!context.store.AddFriend(context.caller.playerId, other->id)) return ApiError::UsersAlreadyFriends();
+    return nlohmann::json{{"Created", true}};
+}
+
+Outcome RemoveFriend(OperationContext& context, RequestReader& request) {
+    std::optional<ApiError> error;
+    const auto other = ReadFriend(context, request, error);
+    if (!other) return *error;
+    // Removing someone who is not a friend changes nothing and is not an error.
+    context.store.RemoveFriend(context.caller.playerId, other->id);
+    return nlohmann::json::object();
 }
 
 }  // namespace nuxa::server

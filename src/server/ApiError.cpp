@@ -86,6 +86,32 @@ ApiError ApiError::ClientStatisticsDisabled() {
                 "The title does not allow clients to post player statistics");
 }
 
+ApiError ApiError::TotalDataSizeExceeded(size_t limitBytes) {
+    return Make(400, "BadRequest", "TotalDataSizeExceeded", 1186,
+                "A player's keys and values may not take more than " + std::to_string(limitBytes) + " bytes");
+}
+
+ApiError ApiError::DataUpdateRateExceeded(int retryAfterSeconds) {
+    ApiError e =
+        Make(429, "TooManyRequests", "DataUpdateRateExceeded", 1287,
+             "The player's data is written too often; retry in " + std::to_string(retryAfterSeconds) + " s");
+    e.retryAfterSeconds = retryAfterSeconds;
+    return e;
+}
+
+ApiError ApiError::UsersAlreadyFriends() {
+    return Make(400, "BadRequest", "UsersAlreadyFriends", 1183, "The players are already friends");
+}
+
+ApiError ApiError::StatisticVersionClosedForWrites(const std::string& name) {
+    return Make(400, "BadRequest", "StatisticVersionClosedForWrites", 1197,
+                "That version of " + name + " no longer accepts writes");
+}
+
+ApiError ApiError::StatisticVersionInvalid(const std::string& name) {
+    return Make(400, "BadRequest", "StatisticVersionInvalid", 1198, "No such version of " + name);
+}
+
 ApiError ApiError::Internal() {
     return Make(500, "InternalServerError", "UnknownError", 1039, "An unexpected error occurred");
 }
@@ -97,6 +123,7 @@ std::string ApiError::ToJson() const {
                         {"errorCode", errorCode},
                         {"errorMessage", message}};
     if (!details.empty()) j["errorDetails"] = details;
+    if (retryAfterSeconds > 0) j["retryAfterSeconds"] = retryAfterSeconds;
     // Messages may quote a path or key sent by the client, which need not be UTF-8.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -14,6 +14,7 @@ struct ApiError {
     int errorCode = 0;
     std::string message;
     std::map<std::string, std::vector<std::string>> details;
+    int retryAfterSeconds = 0;  // set on throttling (429)
 
     static ApiError InvalidParams(std::map<std::string, std::vector<std::string>> details);
     static ApiError InvalidParams(const std::string& field, const std::string& message);
@@ -30,6 +31,11 @@ struct ApiError {
     static ApiError DuplicateStatisticName(const std::string& name);
     static ApiError LeaderboardVersionNotAvailable();
     static ApiError ClientStatisticsDisabled();
+    static ApiError TotalDataSizeExceeded(size_t limitBytes);
+    static ApiError DataUpdateRateExceeded(int retryAfterSeconds);
+    static ApiError UsersAlreadyFriends();
+    static ApiError StatisticVersionClosedForWrites(const std::string& name);
+    static ApiError StatisticVersionInvalid(const std::string& name);
     static ApiError Internal();
 
     // The envelope as JSON text.

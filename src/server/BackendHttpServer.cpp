@@ -6,10 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/text/Text.h"
@@ -81,6 +88,70 @@ bool PortTaken(const std::string& address, int port) {
     return inUse;
 }
 
+// The library gives each connection a thread for as long as it lasts, so a fixed pool is held by
+// as many clients that trickle a request in slowly. This pool grows instead (up to `maxThreads`),
+// so an idle or slow connection costs a sleeping thread, not everyone's turn; threads beyond
+// `keptThreads` leave after a while without work.
+class ElasticPool : public httplib::TaskQueue {
+public:
+    ElasticPool(size_t keptThreads, size_t maxThreads) : state(std::make_shared<State>()) {
+        state->kept = keptThreads;
+        state->max = std::max(keptThreads, maxThreads);
+    }
+    ~ElasticPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> task) override {
+        std::lock_guard lock(state->mutex);
+        state->tasks.push_back(std::move(task));
+        if (state->idle < state->tasks.size() && state->running < state->max) {
+            ++state->running;
+            // Detached: the state they share lives as long as the last of them.
+            std::thread([s = state] { Work(*s); }).detach();
+        }
+        state->wake.notify_one();
+    }
+
+    // Lets the queued and running tasks finish, then returns once every thread has left.
+    void shutdown() override {
+        std::unique_lock lock(state->mutex);
+        state->stopping = true;
+        state->wake.notify_all();
+        state->gone.wait(lock, [this] { return state->running == 0; });
+    }
+
+private:
+    struct State {
+        size_t kept = 0, max = 0, running = 0, idle = 0;
+        bool stopping = false;
+        std::mutex mutex;
+        std::condition_variable wake, gone;
+        std::deque<std::function<void()>> tasks;
+    };
+
+    static void Work(State& s) {
+        std::unique_lock lock(s.mutex);
+        while (true) {
+            ++s.idle;
+            const bool woken = s.wake.wait_for(lock, std::chrono::seconds(30),
+                                               [&s] { return s.stopping || !s.tasks.empty(); });
+            --s.idle;
+            if (!s.tasks.empty()) {
+                auto task = std::move(s.tasks.front());
+                s.tasks.pop_front();
+                lock.unlock();
+                task();
+                lock.lock();
+                continue;
+            }
+            if (s.stopping || (!woken && s.running > s.kept)) break;
+        }
+        --s.running;
+        s.gone.notify_all();
+    }
+
+    std::shared_ptr<State> state;
+};
+
 // The answer to a request the routes did not take, by the status the library chose.
 ApiError UnansweredError(const httplib::Request& request, int status) {
     switch (status) {
@@ -124,8 +195,9 @@ bool BackendHttpServer::Start(std::string& error) {
         error = "cannot load the certificate " + options.tlsCertFile + " or the key " + options.tlsKeyFile;
         return false;
     }
-    const int threads = options.threads;
-    http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    const auto kept = static_cast<size_t>(std::max(1, options.threads));
+    const auto max = static_cast<size_t>(std::max(options.threads, options.maxThreads));
+    http->new_task_queue = [kept, max] { return new ElasticPool(kept, max); };
     // The default would close a kept-alive connection after 5 requests.
     http->set_keep_alive_max_count(100000);
     http->set_keep_alive_timeout(5);
@@ -133,7 +205,11 @@ bool BackendHttpServer::Start(std::string& error) {
     http->set_read_timeout(10);
     http->set_write_timeout(10);
     http->set_tcp_nodelay(true);
-    http->set_socket_options(ListenerOptions);
+    listenSocket = -1;
+    http->set_socket_options([this](socket_t sock) {
+        ListenerOptions(sock);
+        listenSocket = sock;
+    });
     Route();
 
     addressInUse = false;
@@ -146,6 +222,9 @@ bool BackendHttpServer::Start(std::string& error) {
                              : "cannot listen on " + where;
         return false;
     }
+    // The library listens with a queue of 5; connections arriving faster than it accepts them
+    // would be dropped and retried by the clients a second later. Listening again resizes it.
+    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     listener = std::thread([this, ended] {
         http->listen_after_bind();
@@ -173,6 +252,8 @@ void BackendHttpServer::Route() {
                 {operation, request.body, request.get_header_value("X-Authorization"), request.remote_addr});
         }
         const int status = answer.httpStatus;
+        if (answer.retryAfterSeconds > 0)
+            response.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
         Reply(request, response, status, std::move(answer.body));
         if (options.logRequests) {
             const double ms =

@@ -20,7 +20,10 @@ struct HttpServerOptions {
     int port = 0;             // 0: any free port (see Port())
     std::string tlsCertFile;  // both set: HTTPS
     std::string tlsKeyFile;
-    int threads = 64;  // each kept-alive connection holds one while it lasts
+    // Each open connection holds a thread while it lasts: `threads` are kept, up to `maxThreads`
+    // run when that many connections are open (more wait for a thread).
+    int threads = 64;
+    int maxThreads = 4096;
     bool logRequests = true;
 };
 
@@ -50,6 +53,7 @@ private:
     std::thread listener;
     int port = 0;
     bool addressInUse = false;
+    int listenSocket = -1;
 };
 
 }  // namespace nuxa::server

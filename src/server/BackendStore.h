@@ -1,29 +1,18 @@
 #pragma once
-// The backend's players, sessions, user data and statistics in one SQLite file. Any thread may
-// call it: writes go one at a time through one connection, each a single transaction that lands
-// whole or not at all; reads use a small pool of their own connections, so they neither wait for
-// writes nor see half of one. The write-ahead log is folded back into the file by a background
-// thread, keeping disk flushes off the requests.
-// SQL errors throw DatabaseError (see Statement.h); the API layer answers them as internal errors.
-#include <atomic>
-#include <condition_variable>
+// Where the backend keeps its players, sessions, user data, statistics and friends. Two stores
+// implement it: SQLite in one file (one server process), and PostgreSQL (any number of server
+// processes sharing one database). Any thread may call either; every write is one transaction
+// that lands whole or not at all.
+// Database errors throw DatabaseError (see Statement.h); the API layer answers them as internal
+// errors.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "server/LeaderboardIndex.h"
-
 namespace nuxa::server {
-
-class Database;
 
 struct Location {
     std::string countryCode;    // ISO 3166 alpha-2 or "Unknown"
@@ -86,90 +75,77 @@ struct RankedEntry {
     int position = 0;
 };
 
+// Why a user data write was refused; nothing written either way.
+enum class UserDataRefusal { None, TotalSizeExceeded };
+
 class BackendStore {
 public:
     static constexpr size_t kMaxStatistics = 300;
 
-    // Opens or creates the database file.
-    static std::unique_ptr<BackendStore> Open(const std::filesystem::path& file, std::string& error);
-    ~BackendStore();
+    // A postgresql:// or postgres:// URI opens the PostgreSQL store; anything else is the path of
+    // a SQLite file, created if missing. Null with `error` set when it cannot be opened or holds a
+    // schema newer than this build.
+    static std::unique_ptr<BackendStore> Open(const std::string& location, std::string& error);
+    static bool IsPostgresLocation(const std::string& location);
+    virtual ~BackendStore() = default;
 
     // Signs in by custom id, creating the account when asked. Nothing when the account does not
     // exist and may not be created.
-    std::optional<LoginOutcome> Login(const std::string& customId, bool createAccount, int64_t nowMs,
-                                      int64_t ticketLifetimeMs, const std::optional<Location>& location);
+    virtual std::optional<LoginOutcome> Login(const std::string& customId, bool createAccount, int64_t nowMs,
+                                              int64_t ticketLifetimeMs,
+                                              const std::optional<Location>& location) = 0;
     // The owner of a live session ticket.
-    std::optional<SessionOwner> Authenticate(const std::string& ticket, int64_t nowMs);
+    virtual std::optional<SessionOwner> Authenticate(const std::string& ticket, int64_t nowMs) = 0;
 
-    std::optional<PlayerRecord> LoadPlayer(int64_t playerId);
-    std::optional<PlayerRecord> FindPlayer(const std::string& playFabId);
+    virtual std::optional<PlayerRecord> LoadPlayer(int64_t playerId) = 0;
+    virtual std::optional<PlayerRecord> FindPlayer(const std::string& playFabId) = 0;
+    // By display name, ignoring case and surrounding space (see DisplayNameKey).
+    virtual std::optional<PlayerRecord> FindPlayerByDisplayName(const std::string& name) = 0;
 
-    std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly);
+    virtual std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly) = 0;
     // The player by row id (or, when `playFabId` is not empty, by that id) in one snapshot.
-    std::optional<PlayerView> ReadPlayerView(int64_t playerId, const std::string& playFabId, bool userData,
-                                             bool publicDataOnly, bool statistics);
-    // Writes and removes keys in one transaction and returns the new data version.
-    uint32_t WriteUserData(int64_t playerId, const std::vector<std::pair<std::string, std::string>>& values,
-                           const std::vector<std::string>& removals, bool isPublic, int64_t nowMs);
+    virtual std::optional<PlayerView> ReadPlayerView(int64_t playerId, const std::string& playFabId,
+                                                     bool userData, bool publicDataOnly, bool statistics) = 0;
+    // Writes and removes keys in one transaction and returns the new data version. Refused when
+    // the player's keys and values together would take more than `maxTotalBytes`.
+    virtual uint32_t WriteUserData(int64_t playerId,
+                                   const std::vector<std::pair<std::string, std::string>>& values,
+                                   const std::vector<std::string>& removals, bool isPublic, int64_t nowMs,
+                                   size_t maxTotalBytes, UserDataRefusal& refusal) = 0;
 
-    // False when another player holds the name.
-    bool SetDisplayName(int64_t playerId, const std::string& name);
+    // False when another player holds the name (compared by DisplayNameKey). The name is stored
+    // as given.
+    virtual bool SetDisplayName(int64_t playerId, const std::string& name) = 0;
 
-    std::vector<StatisticItem> ReadStatistics(int64_t playerId);
+    virtual std::vector<StatisticItem> ReadStatistics(int64_t playerId) = 0;
     // Each statistic keeps the last value written. False (and nothing written) when new names
     // would take the title past kMaxStatistics.
-    bool WriteStatistics(int64_t playerId, const std::vector<std::pair<std::string, int32_t>>& values);
+    virtual bool WriteStatistics(int64_t playerId,
+                                 const std::vector<std::pair<std::string, int32_t>>& values) = 0;
     // The statistic's current version; nothing when no player ever posted it.
-    std::optional<uint32_t> StatisticVersion(const std::string& name);
+    virtual std::optional<uint32_t> StatisticVersion(const std::string& name) = 0;
 
-    std::vector<RankedEntry> Leaderboard(const std::string& statistic, int start, int count);
+    // Positions are overall ranks: higher value first, then the earlier write of that value, then
+    // the older account.
+    virtual std::vector<RankedEntry> Leaderboard(const std::string& statistic, int start, int count) = 0;
     // The window of `count` entries around the player; nothing when the player has no value.
-    std::optional<std::vector<RankedEntry>> LeaderboardAround(const std::string& statistic, int64_t playerId,
-                                                              int count);
-    // Friends and the player, in overall order; empty when the player has no friends.
-    std::vector<RankedEntry> FriendLeaderboard(const std::string& statistic, int64_t playerId, int start,
-                                               int count);
-    void AddFriend(int64_t playerId, int64_t friendId);
+    virtual std::optional<std::vector<RankedEntry>> LeaderboardAround(const std::string& statistic,
+                                                                      int64_t playerId, int count) = 0;
+    // Friends and the player, in overall order.
+    virtual std::vector<RankedEntry> FriendLeaderboard(const std::string& statistic, int64_t playerId,
+                                                       int start, int count) = 0;
+    // False when they already were friends (or, for removal, were not).
+    virtual bool AddFriend(int64_t playerId, int64_t friendId) = 0;
+    virtual bool RemoveFriend(int64_t playerId, int64_t friendId) = 0;
 
-    // Folds the write-ahead log into the main file (clean shutdown).
-    void Checkpoint();
-
-private:
-    struct Reader;
-    class ReadLease;
-
-    BackendStore() = default;
-    void LoadIndex();
-    ReadLease Read();
-    void CheckpointLoop();
-
-    std::mutex writeMutex;  // guards `writer`, nextSeq and loginCount
-    std::unique_ptr<Database> writer;
-    int64_t nextSeq = 1;
-    uint64_t loginCount = 0;
-
-    std::vector<std::unique_ptr<Reader>> readers;
-    std::atomic<size_t> nextReader{0};
-
-    // Live sessions by ticket hash, so that checking a ticket needs no query once it is known.
-    struct CachedSession {
-        SessionOwner owner;
-        int64_t expiresMs = 0;
-    };
-    std::mutex sessionMutex;
-    std::unordered_map<std::string, CachedSession> sessions;
-    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
-                         int64_t nowMs);
-
-    std::shared_mutex indexMutex;
-    LeaderboardIndex index;
-
-    std::mutex checkpointMutex;  // guards `checkpointer` and `stopping`
-    std::condition_variable checkpointWake;
-    std::unique_ptr<Database> checkpointer;
-    std::filesystem::path walFile;
-    bool stopping = false;
-    std::thread checkpointThread;
+    // Makes everything written durable in the store's own files (a clean shutdown).
+    virtual void Checkpoint() {}
 };
+
+// The form under which display names are unique: without surrounding space, letters in lower
+// case (Latin, Greek and Cyrillic).
+std::string DisplayNameKey(const std::string& name);
+// The name without surrounding space (plain, no-break and the wide spaces).
+std::string TrimDisplayName(const std::string& name);
 
 }  // namespace nuxa::server

@@ -1,5 +1,8 @@
 #include "server/ClientApi.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/Log.h"
 #include "server/Operations.h"
 #include "server/Timestamp.h"
@@ -26,16 +29,38 @@ constexpr Route kRoutes[] = {
     {"GetLeaderboard", GetLeaderboard, true},
     {"GetLeaderboardAroundPlayer", GetLeaderboardAroundPlayer, true},
     {"GetFriendLeaderboard", GetFriendLeaderboard, true},
+    {"AddFriend", AddFriend, true},
+    {"RemoveFriend", RemoveFriend, true},
 };
 
 ApiResponse Answer(const ApiError& error) {
-    return {error.httpCode, error.ToJson(), error.error};
+    return {error.httpCode, error.ToJson(), error.error, error.retryAfterSeconds};
 }
 
 }  // namespace
 
 ClientApi::ClientApi(std::shared_ptr<BackendStore> store, ServerOptions options)
-    : store(std::move(store)), options(std::move(options)) {}
+    : store(std::move(store)), options(std::move(options)), userDataWrites(this->options.userDataWrites) {}
+
+int WriteLimiter::Take(int64_t playerId, int64_t nowMs) {
+    const double perMs = double(limit.burst) / double(std::max<int64_t>(1, limit.period.count()));
+    std::lock_guard lock(mutex);
+    if (buckets.size() > 100'000) {
+        // Full buckets are no different from absent ones.
+        std::erase_if(buckets, [&](const auto& b) {
+            return b.second.tokens + double(nowMs - b.second.updatedMs) * perMs >= limit.burst;
+        });
+    }
+    auto [it, added] = buckets.try_emplace(playerId, Bucket{double(limit.burst), nowMs});
+    Bucket& bucket = it->second;
+    bucket.tokens = std::min<double>(limit.burst, bucket.tokens + double(nowMs - bucket.updatedMs) * perMs);
+    bucket.updatedMs = nowMs;
+    if (bucket.tokens >= 1) {
+        bucket.tokens -= 1;
+        return 0;
+    }
+    return std::max(1, static_cast<int>(std::ceil((1 - bucket.tokens) / perMs / 1000.0)));
+}
 
 ApiResponse ClientApi::Handle(const ApiRequest& request) {
     const Route* route = nullptr;
@@ -46,7 +71,7 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
     if (request.body.size() > kMaxBodyBytes) return Answer(ApiError::RequestTooLarge(kMaxBodyBytes));
 
     try {
-        OperationContext context{*store, options, NowMs(), {}, request.clientAddress};
+        OperationContext context{*store, options, NowMs(), {}, request.clientAddress, &userDataWrites};
         if (route->needsSession) {
             auto owner = store->Authenticate(std::string(request.sessionTicket), context.nowMs);
             if (!owner) return Answer(ApiError::NotAuthenticated());

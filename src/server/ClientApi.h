@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/BackendStore.h"
 
@@ -22,6 +24,14 @@ struct ServerOptions {
     std::chrono::milliseconds ticketLifetime = std::chrono::hours(24);
     // Whether clients may post statistics (the game posts its league score, so on by default).
     bool clientStatisticWrites = true;
+    // A player's user data (keys and values together) may not grow past this.
+    size_t maxUserDataBytes = 1'000'000;
+    // User data writes per player: a burst of `burst`, refilled at that many per `period`.
+    struct RateLimit {
+        int burst = 10;
+        std::chrono::milliseconds period = std::chrono::seconds(15);
+    };
+    RateLimit userDataWrites;
     // Where a login comes from, by client address; without it profiles carry no locations.
     std::function<std::optional<Location>(const std::string& clientAddress)> locate;
 };
@@ -36,7 +46,25 @@ struct ApiRequest {
 struct ApiResponse {
     int httpStatus = 200;
     std::string body;
-    std::string outcome;  // "OK" or the error name, for the request log
+    std::string outcome;        // "OK" or the error name, for the request log
+    int retryAfterSeconds = 0;  // for the Retry-After header of a throttled answer
+};
+
+// Counts writes per player in this process (each backend process counts its own).
+class WriteLimiter {
+public:
+    explicit WriteLimiter(ServerOptions::RateLimit limit) : limit(limit) {}
+    // 0 when the write may go ahead, else the seconds until it may.
+    int Take(int64_t playerId, int64_t nowMs);
+
+private:
+    struct Bucket {
+        double tokens = 0;
+        int64_t updatedMs = 0;
+    };
+    ServerOptions::RateLimit limit;
+    std::mutex mutex;
+    std::unordered_map<int64_t, Bucket> buckets;
 };
 
 class ClientApi {
@@ -49,11 +77,13 @@ public:
     ApiResponse Handle(const ApiRequest& request);
 
     BackendStore& Store() { return *store; }
+    WriteLimiter& UserDataWrites() { return userDataWrites; }
     const ServerOptions& Options() const { return options; }
 
 private:
     std::shared_ptr<BackendStore> store;
     ServerOptions options;
+    WriteLimiter userDataWrites;
 };
 
 }  // namespace nuxa::server

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
+#include "server/BackendStore.h"
 
 namespace nuxa::server {
 namespace {
@@ -59,6 +61,12 @@ const char* const kMigrations[] = {
         friend_id INTEGER NOT NULL REFERENCES players(id),
         PRIMARY KEY (player_id, friend_id)
     ) WITHOUT ROWID;
+    )sql",
+    // Display names are unique ignoring case and surrounding space (keys filled in by
+    // FillDisplayNameKeys).
+    R"sql(
+    ALTER TABLE players ADD COLUMN display_name_key TEXT;
+    CREATE UNIQUE INDEX players_by_name_key ON players(display_name_key);
     )sql",
 };
 static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
@@ -156,9 +164,29 @@ void Database::Migrate() {
     for (int v = version; v < kSchemaVersion; ++v) {
         Transaction tx(*this);
         Exec(kMigrations[v]);
+        if (v + 1 == 2) FillDisplayNameKeys();
         Exec("PRAGMA user_version=" + std::to_string(v + 1));
         tx.Commit();
         Log::Info("BACKEND: database schema migrated to version " + std::to_string(v + 1));
+    }
+}
+
+// Existing holders of names that now clash keep their names, but only the oldest account
+// reserves the form.
+void Database::FillDisplayNameKeys() {
+    std::vector<std::pair<int64_t, std::string>> names;
+    {
+        auto q = Prepare("SELECT id, display_name FROM players WHERE display_name IS NOT NULL ORDER BY id");
+        while (q->Step()) names.emplace_back(q->Int(0), q->Text(1));
+    }
+    for (const auto& [id, name] : names) {
+        Prepare(
+            "UPDATE players SET display_name_key = ? WHERE id = ? AND NOT EXISTS "
+            "(SELECT 1 FROM players WHERE display_name_key = ?)")
+            ->Bind(1, std::string_view(DisplayNameKey(name)))
+            .Bind(2, id)
+            .Bind(3, std::string_view(DisplayNameKey(name)))
+            .Run();
     }
 }
 

@@ -18,7 +18,7 @@ namespace nuxa::server {
 class Database {
 public:
     // The schema version this build writes; older files are migrated on open.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // The write-ahead log is folded back and emptied once it grows past this.
     static constexpr int64_t kWalLimitBytes = 4 * 1024 * 1024;
 
@@ -90,6 +90,7 @@ public:
 private:
     explicit Database(sqlite3* handle);
     void Migrate();
+    void FillDisplayNameKeys();
 
     sqlite3* handle;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements;

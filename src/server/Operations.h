@@ -1,5 +1,5 @@
 #pragma once
-// The ten Client API operations, each reading its request and producing its result data or an
+// The Client API operations, each reading its request and producing its result data or an
 // error. Called by ClientApi after routing and the session check. Server-internal.
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -14,6 +14,7 @@
 namespace nuxa::server {
 
 struct ServerOptions;
+class WriteLimiter;
 
 struct OperationContext {
     BackendStore& store;
@@ -21,6 +22,7 @@ struct OperationContext {
     int64_t nowMs = 0;
     SessionOwner caller;  // unset (id 0) for login
     std::string clientAddress;
+    WriteLimiter* userDataWrites = nullptr;
 };
 
 using Outcome = std::variant<nlohmann::json, ApiError>;
@@ -50,5 +52,7 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
 Outcome GetLeaderboard(OperationContext& context, RequestReader& request);
 Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& request);
 Outcome GetFriendLeaderboard(OperationContext& context, RequestReader& request);
+Outcome AddFriend(OperationContext& context, RequestReader& request);
+Outcome RemoveFriend(OperationContext& context, RequestReader& request);
 
 }  // namespace nuxa::server

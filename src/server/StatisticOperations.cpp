@@ -109,13 +109,13 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
     std::vector<std::pair<std::string, int32_t>> values;
     std::set<std::string> seen;
     std::optional<std::string> duplicate;
+    std::vector<std::pair<std::string, int64_t>> versions;
     auto items = request.ObjectList("Statistics");
     if (!items && !request.Failed()) request.Missing("Statistics");
     for (auto& item : items.value_or(std::vector<RequestReader>{})) {
         const auto name = item.String("StatisticName");
         const auto value = item.Integer("Value", kInt32Min, kInt32Max);
-        // Writes always go to the current version; there are no resets to aim at an older one.
-        item.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
+        const auto version = item.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
         if (!name) {
             item.Missing("StatisticName");
         } else if (name->empty() || name->size() > kMaxStatisticNameBytes || SanitizeUtf8(*name) != *name) {
@@ -126,9 +126,17 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
         if (!name || !value) continue;
         if (!seen.insert(*name).second) duplicate = *name;
         values.emplace_back(*name, static_cast<int32_t>(*value));
+        if (version) versions.emplace_back(*name, *version);
     }
     if (request.Failed()) return request.Error();
     if (duplicate) return ApiError::DuplicateStatisticName(*duplicate);
+    // A named version must be the current one: an older one is closed (there is no grace period
+    // after a reset here), a later one does not exist.
+    for (const auto& [name, version] : versions) {
+        const int64_t current = context.store.StatisticVersion(name).value_or(0);
+        if (version < current) return ApiError::StatisticVersionClosedForWrites(name);
+        if (version > current) return ApiError::StatisticVersionInvalid(name);
+    }
     if (!context.options.clientStatisticWrites) return ApiError::ClientStatisticsDisabled();
     if (!context.store.WriteStatistics(context.caller.playerId, values)) {
         return ApiError::StatisticCountLimitExceeded(BackendStore::kMaxStatistics);

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -191,20 +192,50 @@ TEST_F(AccountApi, DisplayNameRules) {
         {"\xC3\xA4\xC3\xB6\xC3\xBC", nullptr},  // three letters
         {"ab\xFF", "InvalidParams"},            // not UTF-8
         {"Taken", "NameNotAvailable"},
+        {"taken", "NameNotAvailable"},      // uniqueness ignores case
+        {"  Taken  ", "NameNotAvailable"},  // and surrounding space
+        {"   ", "InvalidParams"},
+        {"\xC2\xA0 \xC2\xA0", "InvalidParams"},  // no-break spaces are space too
+        {"No\tva", "InvalidParams"},
+        {std::string("No\0va", 5), "InvalidParams"},
+        {"Nova\x7F", "InvalidParams"},
+        {"Nova\xC2\x85", "InvalidParams"},  // a C1 control character
         {"Guest_1a2b3", nullptr},
         {"Guest_1a2b3", nullptr},  // renaming to one's own name
+        {"guest_1A2B3", nullptr},  // or to another spelling of it
+        {"\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Written by hand: the JSON library would refuse to write the invalid UTF-8 case.
+        std::string escaped;
+        for (char ch : c.name) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(ch));
+            escaped += static_cast<unsigned char>(ch) < 0x20 ? std::string(code) : std::string(1, ch);
+        }
         json answer =
-            Call("UpdateUserTitleDisplayName", "{\"DisplayName\":\"" + c.name + "\"}", player.ticket);
+            Call("UpdateUserTitleDisplayName", "{\"DisplayName\":\"" + escaped + "\"}", player.ticket);
         if (c.error) {
             EXPECT_EQ(answer["error"], c.error) << answer.dump();
         } else {
             EXPECT_EQ(answer["data"]["DisplayName"].get<std::string>(), c.name) << answer.dump();
         }
     }
+    // Stored as typed, but without the surrounding space; the other spellings stay taken.
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "  Nova Star "}},
+                   player.ticket)["data"]["DisplayName"],
+              "Nova Star");
+    EXPECT_EQ(store->LoadPlayer(store->FindPlayer(player.playFabId)->id)->displayName, "Nova Star");
+    const Player third = Login("device-3");
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "NOVA STAR"}}, third.ticket)["error"],
+              "NameNotAvailable");
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "\xD0\xBD\xD0\x9E\xD0\x92\xD0\xB0"}},
+                   third.ticket)["code"],
+              200)
+        << "the Cyrillic name was given up by the rename";
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Guest_1a2b3"}}, player.ticket)["code"],
+              200);
     json taken = Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Taken"}}, player.ticket);
     EXPECT_EQ(taken["errorCode"], 1058);
     EXPECT_EQ(taken["code"], 400);
@@ -272,6 +303,46 @@ TEST_F(AccountApi, BadUserDataWritesNothing) {
     EXPECT_EQ(Call("UpdateUserData", json{{"Data", ten}}, player.ticket)["code"], 200);
 }
 
+TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
+    const Player player = Login("device-1");
+    const std::string value(300'000, 'x');
+    // Three full values fit under the cap (900,000 bytes and the keys); a fourth does not, and
+    // its call is refused whole.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(
+            Call("UpdateUserData", json{{"Data", {{"k" + std::to_string(i), value}}}}, player.ticket)["code"],
+            200);
+    }
+    json over = Call("UpdateUserData", json{{"Data", {{"more", value}, {"small", "v"}}}}, player.ticket);
+    EXPECT_EQ(over["error"], "TotalDataSizeExceeded");
+    EXPECT_EQ(over["errorCode"], 1186);
+    EXPECT_EQ(store->ReadUserData(store->FindPlayer(player.playFabId)->id, false).size(), 3u);
+    // Replacing a value by a smaller one and removing keys still works at the cap.
+    EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"k0", "short"}}}, {"KeysToRemove", {"k1"}}},
+                   player.ticket)["code"],
+              200);
+
+    // The service's rate: a burst of 10 writes, then one every 1.5 s.
+    options = ServerOptions{};
+    options.titleId = kTitle;
+    Start();
+    const Player writer = Login("device-2");
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(Call("UpdateUserData", json{{"Data", {{"n", std::to_string(i)}}}}, writer.ticket)["code"],
+                  200)
+            << i;
+    }
+    json throttled = Call("UpdateUserData", json{{"Data", {{"n", "10"}}}}, writer.ticket);
+    EXPECT_EQ(throttled["code"], 429);
+    EXPECT_EQ(throttled["errorCode"], 1287);
+    EXPECT_EQ(last.httpStatus, 429);
+    EXPECT_EQ(last.retryAfterSeconds, 2);
+    EXPECT_EQ(throttled["retryAfterSeconds"], 2);
+    EXPECT_EQ(store->FindPlayer(writer.playFabId)->dataVersion, 10u);
+    EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"n", "x"}}}}, player.ticket)["code"], 200)
+        << "each player has a rate of their own";
+}
+
 TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {
     const Player player = Login("device-1");
     json unknown = Call("DeleteEverything", "{}", player.ticket);
@@ -326,6 +397,12 @@ TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
     api.reset();
     store.reset();
     std::string error;
+    if (database->OnPostgres()) {
+        database->Exec("UPDATE nuxa_schema SET version = version + 1");
+        EXPECT_FALSE(BackendStore::Open(database->Location(), error));
+        EXPECT_NE(error.find("newer"), std::string::npos) << error;
+        return;
+    }
     {
         auto db = Database::Open(dir / "backend.sqlite", error);
         ASSERT_TRUE(db) << error;
@@ -337,14 +414,14 @@ TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
 }
 
 TEST_F(AccountApi, WriteAheadLogStaysBoundedUnderSteadyWrites) {
+    if (database->OnPostgres()) GTEST_SKIP() << "the SQLite store's log";
     const Player player = Login("device-1");
-    const std::string value(250'000, 'x');
-    json data = json::object();
-    for (int i = 0; i < 10; ++i) data["k" + std::to_string(i)] = value;
+    const std::string value(299'990, 'x');
     // About 60 MB through the log, well past its limit.
-    for (int i = 0; i < 24; ++i) {
-        data["k0"] = std::to_string(i) + value;
-        ASSERT_EQ(Call("UpdateUserData", json{{"Data", data}}, player.ticket)["code"], 200);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(
+            Call("UpdateUserData", json{{"Data", {{"k", std::to_string(i) + value}}}}, player.ticket)["code"],
+            200);
     }
     const auto wal = dir / "backend.sqlite-wal";
     // One checkpoint period (and a margin for a busy machine) after the writes stop.
@@ -370,11 +447,21 @@ TEST_F(AccountApi, AcceptsEveryPublishedRequestExample) {
         own["PlayFabId"] = login["data"]["PlayFabId"];
         return own.dump();
     }();
+    // The example's title had reset Points once; here every statistic is at version 0, and
+    // naming version 1 is refused.
+    EXPECT_EQ(Call("UpdatePlayerStatistics", ReadFixture("UpdatePlayerStatistics.request.json"),
+                   ticket)["errorCode"],
+              1198);
+    const std::string currentVersions = [] {
+        json body = json::parse(ReadFixture("UpdatePlayerStatistics.request.json"));
+        body["Statistics"][0]["Version"] = 0;
+        return body.dump();
+    }();
     const std::pair<const char*, std::string> examples[] = {
         {"GetTime", ReadFixture("GetTime.request.json")},
         {"UpdateUserData", ReadFixture("UpdateUserData.request.json")},
         {"UpdateUserTitleDisplayName", ReadFixture("UpdateUserTitleDisplayName.request.json")},
-        {"UpdatePlayerStatistics", ReadFixture("UpdatePlayerStatistics.request.json")},
+        {"UpdatePlayerStatistics", currentVersions},
         {"GetPlayerStatistics", ReadFixture("GetPlayerStatistics.request.json")},
         {"GetPlayerCombinedInfo", ownCombined},
         {"GetLeaderboard", ReadFixture("GetLeaderboard.request.json")},

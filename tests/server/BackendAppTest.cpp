@@ -1,97 +1,146 @@
-// nuxa-backend as a process: serves, and on SIGTERM stops with every answered write on disk.
+// nuxa-backend as a process: serves, stops with every answered write on disk on SIGTERM, refuses
+// a taken port; and several processes on one PostgreSQL database serve one title together.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
 
 #include "server/BackendFixture.h"
+#include "server/BackendProcess.h"
 
 namespace nuxa::server::testing {
 namespace {
 
-TEST(BackendApp, ServesThenStopsCleanlyOnSigterm) {
-    const std::filesystem::path binary = std::filesystem::path(NUXA_BINARY_DIR) / "nuxa-backend";
-    if (!std::filesystem::exists(binary)) GTEST_SKIP() << "nuxa-backend is not built";
-    const auto dir = FreshDirectory("app");
-    const auto titleData = (dir / "title-data.json").string();
-    std::ofstream(titleData) << R"({"Version":"1.0"})";
-    const auto db = (dir / "backend.sqlite").string();
-
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDERR_FILENO);
-        close(out[0]);
-        execl(binary.c_str(), "nuxa-backend", "--db", db.c_str(), "--title-data", titleData.c_str(),
-              "--title-id", "NX7Q2", "--port", "0", static_cast<char*>(nullptr));
-        _exit(127);
+class BackendApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(BackendProcess::Binary())) GTEST_SKIP() << "nuxa-backend is not built";
+        dir = FreshDirectory("app");
+        database = std::make_unique<TestDatabase>(dir);
+        titleData = (dir / "title-data.json").string();
+        std::ofstream(titleData) << R"({"Version":"1.0"})";
     }
-    close(out[1]);
-    // Kills the server if an assertion below ends the test early.
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{pid};
-    // The port is in the start-up line: "BACKEND: listening on http://127.0.0.1:PORT".
-    const std::string listening = "listening on http://127.0.0.1:";
-    std::string output;
-    char buffer[256];
-    while (output.find(listening) == std::string::npos ||
-           output.find('\n', output.find(listening)) == std::string::npos) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, static_cast<size_t>(n));
+    void TearDown() override {
+        database.reset();
+        if (!dir.empty()) std::filesystem::remove_all(dir);
     }
-    const size_t at = output.find(listening);
-    ASSERT_NE(at, std::string::npos) << output;
-    const int port = std::atoi(output.c_str() + at + listening.size());
-    ASSERT_GT(port, 0) << output;
+    std::filesystem::path dir;
+    std::unique_ptr<TestDatabase> database;
+    std::string titleData;
+};
 
-    httplib::Client client("127.0.0.1", port);
-    auto login =
-        client.Post("/Client/LoginWithCustomID",
-                    R"({"TitleId":"NX7Q2","CustomId":"dev","CreateAccount":true})", "application/json");
-    ASSERT_TRUE(login && login->status == 200);
-    const std::string ticket = json::parse(login->body)["data"]["SessionTicket"];
-    auto write = client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}},
-                             R"({"Data":{"Missions":"S1_T+"}})", "application/json");
-    ASSERT_TRUE(write && write->status == 200);
+json Post(httplib::Client& client, const std::string& operation, const json& body,
+          const std::string& ticket = "") {
+    httplib::Headers headers;
+    if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
+    auto answer = client.Post(("/Client/" + operation).c_str(), headers, body.dump(), "application/json");
+    if (!answer) return {{"transport", httplib::to_string(answer.error())}};
+    return json::parse(answer->body);
+}
+
+json Login(httplib::Client& client, const std::string& customId) {
+    return Post(client, "LoginWithCustomID",
+                {{"TitleId", "NX7Q2"}, {"CustomId", customId}, {"CreateAccount", true}});
+}
+
+TEST_F(BackendApp, ServesThenStopsCleanlyOnSigterm) {
+    BackendProcess server(database->Location(), titleData);
+    ASSERT_GT(server.Port(), 0) << server.Log();
+    httplib::Client client("127.0.0.1", server.Port());
+    const json login = Login(client, "dev");
+    ASSERT_EQ(login["code"], 200) << login.dump();
+    const std::string ticket = login["data"]["SessionTicket"];
+    ASSERT_EQ(Post(client, "UpdateUserData", {{"Data", {{"Missions", "S1_T+"}}}}, ticket)["code"], 200);
     client.stop();
 
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    reaper.pid = 0;
-    while (true) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("SIGTERM, shutting down"), std::string::npos) << output;
-    EXPECT_EQ(output.find(ticket), std::string::npos) << "a ticket reached the log";
+    const int status = server.Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << server.Log();
+    EXPECT_NE(server.Log().find("SIGTERM, shutting down"), std::string::npos) << server.Log();
+    EXPECT_EQ(server.Log().find(ticket), std::string::npos) << "a ticket reached the log";
 
     std::string error;
-    auto store = BackendStore::Open(db, error);
+    auto store = BackendStore::Open(database->Location(), error);
     ASSERT_TRUE(store) << error;
-    auto player = store->FindPlayer(json::parse(login->body)["data"]["PlayFabId"]);
+    auto player = store->FindPlayer(login["data"]["PlayFabId"]);
     ASSERT_TRUE(player);
     const auto data = store->ReadUserData(player->id, false);
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].value, "S1_T+");
-    store.reset();
-    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BackendApp, ASecondServerOnATakenPortExitsWithCode3) {
+    BackendProcess first(database->Location(), titleData);
+    ASSERT_GT(first.Port(), 0) << first.Log();
+    std::filesystem::create_directories(dir / "other");
+    TestDatabase other(dir / "other");
+    BackendProcess second(other.Location(), titleData, first.Port());
+    const int status = second.Stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << second.Log();
+    EXPECT_NE(second.Log().find("already in use"), std::string::npos) << second.Log();
+}
+
+// Two processes on one database, clients switching between them at every call.
+TEST_F(BackendApp, TwoProcessesOnOnePostgresDatabaseServeOneTitle) {
+    if (!database->OnPostgres()) GTEST_SKIP() << "several processes share a PostgreSQL database only";
+    BackendProcess a(database->Location(), titleData), b(database->Location(), titleData);
+    ASSERT_GT(a.Port(), 0) << a.Log();
+    ASSERT_GT(b.Port(), 0) << b.Log();
+    httplib::Client clients[] = {httplib::Client("127.0.0.1", a.Port()),
+                                 httplib::Client("127.0.0.1", b.Port())};
+
+    struct Player {
+        std::string ticket, playFabId;
+    };
+    std::vector<Player> players;
+    for (int i = 0; i < 6; ++i) {
+        // Created through one process, signed in again through the other: the same account.
+        const json created = Login(clients[i % 2], "player-" + std::to_string(i));
+        ASSERT_EQ(created["code"], 200) << created.dump();
+        const json again = Login(clients[(i + 1) % 2], "player-" + std::to_string(i));
+        EXPECT_EQ(again["data"]["NewlyCreated"], false);
+        EXPECT_EQ(again["data"]["PlayFabId"], created["data"]["PlayFabId"]);
+        // A ticket issued by one is accepted by the other.
+        players.push_back({created["data"]["SessionTicket"], created["data"]["PlayFabId"]});
+        EXPECT_EQ(Post(clients[(i + 1) % 2], "GetTime", json::object(), players.back().ticket)["code"], 200);
+    }
+    // A name taken through one is refused through the other, in any spelling.
+    EXPECT_EQ(
+        Post(clients[0], "UpdateUserTitleDisplayName", {{"DisplayName", "Nova"}}, players[0].ticket)["code"],
+        200);
+    EXPECT_EQ(Post(clients[1], "UpdateUserTitleDisplayName", {{"DisplayName", " nova"}},
+                   players[1].ticket)["error"],
+              "NameNotAvailable");
+    // Scores posted alternately through both; every read, through either, sees the same order.
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < players.size(); ++i) {
+            const int value = static_cast<int>((i * 37 + static_cast<size_t>(round) * 11) % 50);
+            ASSERT_EQ(Post(clients[(i + static_cast<size_t>(round)) % 2], "UpdatePlayerStatistics",
+                           {{"Statistics", {{{"StatisticName", "League"}, {"Value", value}}}}},
+                           players[i].ticket)["code"],
+                      200);
+        }
+        const json top0 = Post(clients[0], "GetLeaderboard",
+                               {{"StatisticName", "League"}, {"StartPosition", 0}}, players[0].ticket);
+        const json top1 = Post(clients[1], "GetLeaderboard",
+                               {{"StatisticName", "League"}, {"StartPosition", 0}}, players[1].ticket);
+        ASSERT_EQ(top0["data"]["Leaderboard"].size(), players.size());
+        EXPECT_EQ(top0["data"]["Leaderboard"], top1["data"]["Leaderboard"]);
+        for (size_t i = 0; i < players.size(); ++i) {
+            // The player's own position, asked of the process that did not take the last write.
+            const json around =
+                Post(clients[(i + static_cast<size_t>(round) + 1) % 2], "GetLeaderboardAroundPlayer",
+                     {{"StatisticName", "League"}, {"MaxResultsCount", 1}}, players[i].ticket);
+            const auto& row = around["data"]["Leaderboard"][0];
+            const auto& ranked = top0["data"]["Leaderboard"][row["Position"].get<size_t>()];
+            EXPECT_EQ(ranked["PlayFabId"], players[i].playFabId) << around.dump();
+        }
+    }
+    EXPECT_EQ(Post(clients[1], "AddFriend", {{"FriendTitleDisplayName", "NOVA"}}, players[2].ticket)["code"],
+              200);
+    EXPECT_EQ(Post(clients[0], "GetFriendLeaderboard", {{"StatisticName", "League"}, {"StartPosition", 0}},
+                   players[2].ticket)["data"]["Leaderboard"]
+                  .size(),
+              2u);
 }
 
 }  // namespace

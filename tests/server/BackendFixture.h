@@ -10,6 +10,7 @@
 
 #include "server/BackendStore.h"
 #include "server/ClientApi.h"
+#include "server/TestDatabase.h"
 
 namespace nuxa::server::testing {
 
@@ -29,7 +30,10 @@ protected:
 
     void SetUp() override {
         dir = FreshDirectory("backend");
+        database = std::make_unique<TestDatabase>(dir);
         options.titleId = kTitle;
+        // Tests write much faster than players; the limit itself is tested on its own.
+        options.userDataWrites = {1000, std::chrono::seconds(1)};
         options.titleData = {
             {"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
         Start();
@@ -37,15 +41,16 @@ protected:
     void TearDown() override {
         api.reset();
         store.reset();
+        database.reset();
         std::filesystem::remove_all(dir);
     }
 
-    // (Re)opens the database file, as a restarted server would.
+    // (Re)opens the database, as a restarted server would.
     void Start() {
         api.reset();
         store.reset();
         std::string error;
-        store = BackendStore::Open(dir / "backend.sqlite", error);
+        store = BackendStore::Open(database->Location(), error);
         ASSERT_TRUE(store) << error;
         api = std::make_shared<ClientApi>(store, options);
     }
@@ -79,6 +84,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    std::unique_ptr<TestDatabase> database;
     ServerOptions options;
     std::shared_ptr<BackendStore> store;
     std::shared_ptr<ClientApi> api;

@@ -5,10 +5,13 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "server/BackendFixture.h"
@@ -170,6 +173,40 @@ TEST_F(HttpServer, HostileRequestsGetEnvelopesAndTheServerKeepsServing) {
     auto login = client.Post("/Client/LoginWithCustomID",
                              json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
                              "application/json");
+    ASSERT_TRUE(login) << httplib::to_string(login.error());
+    EXPECT_EQ(login->status, 200);
+}
+
+TEST_F(HttpServer, SlowClientsDoNotHoldUpOthers) {
+    // The slow side and the server side of each connection both live in this process.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4096));
+    setrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 1200) GTEST_SKIP() << "too few file descriptors allowed";
+
+    // Each sends the start of a request and then nothing, as a client trickling headers does.
+    std::vector<int> slow;
+    for (int i = 0; i < 500; ++i) {
+        const int sock = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(http->Port()));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const std::string head = "POST /Client/GetTime HTTP/1.1\r\nHost: x\r\n";
+        send(sock, head.data(), head.size(), MSG_NOSIGNAL);
+        slow.push_back(sock);
+    }
+    auto client = Client();
+    // Generous for a loaded machine; with a fixed pool of threads this waited for the slow
+    // clients' read timeouts, tens of seconds.
+    client.set_connection_timeout(5);
+    client.set_read_timeout(5);
+    auto login = client.Post("/Client/LoginWithCustomID",
+                             json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
+                             "application/json");
+    for (int sock : slow) close(sock);
     ASSERT_TRUE(login) << httplib::to_string(login.error());
     EXPECT_EQ(login->status, 200);
 }

@@ -198,22 +198,88 @@ TEST_F(LeaderboardApi, AroundPlayerCentresTheWindowAndShiftsItAtTheEnds) {
               (std::vector<std::string>{"fresh:0@0"}));
 }
 
-TEST_F(LeaderboardApi, FriendLeaderboardIsEmptyUntilThereAreFriends) {
-    const Player a = Join("a"), b = Join("b"), c = Join("c");
+TEST_F(LeaderboardApi, FriendsAreAddedAndRemovedAndTheCallerIsOnTheirBoard) {
+    const Player a = Join("a"), b = Join("b"), c = Join("c"), d = Join("d");
     PostStatistic(a, "League", 10);
     PostStatistic(b, "League", 30);
     PostStatistic(c, "League", 20);
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Comet"}}, c.ticket)["code"], 200);
     const json request = json::parse(R"({"StatisticName":"League","StartPosition":0,"MaxResultsCount":10,
         "IncludeFacebookFriends":true,"IncludeSteamFriends":true})");
-    EXPECT_EQ(Call("GetFriendLeaderboard", request, a.ticket)["data"]["Leaderboard"], json::array());
-    store->AddFriend(store->FindPlayer(a.playFabId)->id, store->FindPlayer(b.playFabId)->id);
+    EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, a.ticket)), (std::vector<std::string>{"a:10@2"}));
+    EXPECT_EQ(Call("GetFriendLeaderboard", request, d.ticket)["data"]["Leaderboard"], json::array())
+        << "a player without a value has no row";
+
+    EXPECT_EQ(Call("AddFriend", json{{"FriendPlayFabId", b.playFabId}}, a.ticket)["data"]["Created"], true);
+    EXPECT_EQ(Call("AddFriend", json{{"FriendTitleDisplayName", " comet "}}, a.ticket)["code"], 200);
     EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, a.ticket)),
-              (std::vector<std::string>{"b:30@0", "a:10@2"}));
-    EXPECT_EQ(Call("GetFriendLeaderboard", request, c.ticket)["data"]["Leaderboard"], json::array());
+              (std::vector<std::string>{"b:30@0", "c:20@1", "a:10@2"}));
+    // Friendship is one way, as in the service.
+    EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, c.ticket)), (std::vector<std::string>{"c:20@1"}));
+
+    struct Case {
+        json body;
+        const char* error;
+    };
+    const Case refused[] = {
+        {{{"FriendPlayFabId", b.playFabId}}, "UsersAlreadyFriends"},
+        {{{"FriendPlayFabId", "0000000000000000"}}, "AccountNotFound"},
+        {{{"FriendTitleDisplayName", "Nobody"}}, "AccountNotFound"},
+        {{{"FriendUsername", "someone"}}, "AccountNotFound"},
+        {{{"FriendPlayFabId", a.playFabId}}, "InvalidParams"},
+        {json::object(), "InvalidParams"},
+        {{{"FriendPlayFabId", b.playFabId}, {"FriendTitleDisplayName", "Comet"}}, "InvalidParams"},
+        {{{"FriendPlayFabId", 5}}, "InvalidParams"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.body.dump());
+        EXPECT_EQ(Call("AddFriend", c.body, a.ticket)["error"], c.error);
+    }
+
+    EXPECT_EQ(Call("RemoveFriend", json{{"FriendPlayFabId", b.playFabId}}, a.ticket)["code"], 200);
+    EXPECT_EQ(Call("RemoveFriend", json{{"FriendPlayFabId", b.playFabId}}, a.ticket)["code"], 200);
+    EXPECT_EQ(Call("RemoveFriend", json{{"FriendPlayFabId", "0000000000000000"}}, a.ticket)["error"],
+              "AccountNotFound");
+    EXPECT_EQ(Rows(Call("GetFriendLeaderboard", request, a.ticket)),
+              (std::vector<std::string>{"c:20@1", "a:10@2"}));
     EXPECT_EQ(Call("GetFriendLeaderboard",
                    json{{"StatisticName", "League"}, {"StartPosition", 0}, {"IncludeSteamFriends", "yes"}},
                    a.ticket)["code"],
               400);
+}
+
+TEST_F(LeaderboardApi, WritesNamingAVersionMustNameTheCurrentOne) {
+    const Player a = Join("a");
+    PostStatistic(a, "League", 10);
+    struct Case {
+        json version;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {0, nullptr},
+        {nullptr, nullptr},
+        {1, "StatisticVersionInvalid"},
+        {7, "StatisticVersionInvalid"},
+        {-1, "InvalidParams"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version.dump());
+        json answer =
+            Call("UpdatePlayerStatistics",
+                 json{{"Statistics", {{{"StatisticName", "League"}, {"Value", 11}, {"Version", c.version}}}}},
+                 a.ticket);
+        if (c.error) {
+            EXPECT_EQ(answer["error"], c.error) << answer.dump();
+        } else {
+            EXPECT_EQ(answer["code"], 200) << answer.dump();
+        }
+    }
+    EXPECT_EQ(Call("UpdatePlayerStatistics",
+                   json{{"Statistics", {{{"StatisticName", "League"}, {"Value", 12}, {"Version", 1}}}}},
+                   a.ticket)["errorCode"],
+              1198);
+    // Nothing of a refused call is written.
+    EXPECT_EQ(store->ReadStatistics(store->FindPlayer(a.playFabId)->id)[0].value, 11);
 }
 
 }  // namespace

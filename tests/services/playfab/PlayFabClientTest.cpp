@@ -231,7 +231,9 @@ TEST_F(PlayFabClient, LeagueWritesAndLeaderboards) {
     ASSERT_EQ(around.result->Leaderboard.size(), 1u);
     EXPECT_EQ(around.result->Leaderboard[0].Position, 0);
     ASSERT_TRUE(friends.result);
-    EXPECT_TRUE(friends.result->Leaderboard.empty());
+    // Without friends the board holds the caller alone.
+    ASSERT_EQ(friends.result->Leaderboard.size(), 1u);
+    EXPECT_EQ(friends.result->Leaderboard[0].PlayFabId, me.PlayFabId);
 }
 
 TEST_F(PlayFabClient, EmbeddedDataSurvivesARestartOfTheGame) {

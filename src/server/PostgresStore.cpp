@@ -1,0 +1,696 @@
+#include "server/PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/platform/Log.h"
+#include "engine/text/Text.h"
+#include "server/SecureRandom.h"
+#include "server/Statement.h"
+#include "server/Timestamp.h"
+
+namespace nuxa::server {
+namespace {
+
+constexpr int kConnections = 8;
+// Keys of the advisory locks that serialise schema migration and the creation of statistics.
+constexpr int64_t kMigrationLock = 0x4e5558410001;
+constexpr int64_t kStatisticLock = 0x4e5558410002;
+
+// Migration N brings the database from version N to N + 1. Append new steps; never edit old
+// ones, stored databases were made by them.
+const char* const kMigrations[] = {
+    R"sql(
+    CREATE TABLE players (
+        id BIGSERIAL PRIMARY KEY,
+        playfab_id TEXT NOT NULL UNIQUE,
+        custom_id TEXT NOT NULL UNIQUE,
+        entity_id TEXT NOT NULL,
+        display_name TEXT,
+        display_name_key TEXT UNIQUE,
+        created_ms BIGINT NOT NULL,
+        last_login_ms BIGINT,
+        data_version BIGINT NOT NULL DEFAULT 0,
+        country_code TEXT,
+        continent_code TEXT,
+        city TEXT,
+        latitude DOUBLE PRECISION,
+        longitude DOUBLE PRECISION
+    );
+    CREATE TABLE sessions (
+        ticket_hash TEXT PRIMARY KEY,
+        player_id BIGINT NOT NULL REFERENCES players(id),
+        expires_ms BIGINT NOT NULL
+    );
+    CREATE INDEX sessions_by_expiry ON sessions(expires_ms);
+    CREATE TABLE user_data (
+        player_id BIGINT NOT NULL REFERENCES players(id),
+        key TEXT NOT NULL,
+        value TEXT NOT NULL,
+        public BOOLEAN NOT NULL,
+        updated_ms BIGINT NOT NULL,
+        PRIMARY KEY (player_id, key)
+    );
+    CREATE TABLE statistic_definitions (
+        id BIGSERIAL PRIMARY KEY,
+        name TEXT NOT NULL UNIQUE,
+        version BIGINT NOT NULL DEFAULT 0
+    );
+    CREATE SEQUENCE statistic_writes;
+    -- neg_value is -value, so that one ascending index gives the ranking order and a rank is a
+    -- range count on it.
+    CREATE TABLE statistics (
+        statistic_id BIGINT NOT NULL REFERENCES statistic_definitions(id),
+        player_id BIGINT NOT NULL REFERENCES players(id),
+        value INTEGER NOT NULL,
+        neg_value BIGINT NOT NULL,
+        seq BIGINT NOT NULL,
+        PRIMARY KEY (statistic_id, player_id)
+    );
+    CREATE INDEX statistics_ranking ON statistics(statistic_id, neg_value, seq, player_id);
+    -- How many players hold each value: a rank is the players on higher values (a sum over the
+    -- distinct values above) plus those ahead on the same value, rather than a count of every
+    -- row ahead.
+    CREATE TABLE statistic_counts (
+        statistic_id BIGINT NOT NULL REFERENCES statistic_definitions(id),
+        value INTEGER NOT NULL,
+        players BIGINT NOT NULL,
+        PRIMARY KEY (statistic_id, value)
+    );
+    CREATE INDEX statistics_by_player ON statistics(player_id);
+    CREATE TABLE friends (
+        player_id BIGINT NOT NULL REFERENCES players(id),
+        friend_id BIGINT NOT NULL REFERENCES players(id),
+        PRIMARY KEY (player_id, friend_id)
+    );
+    )sql",
+};
+static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion, "one migration per schema version");
+
+class PgError : public DatabaseError {
+public:
+    PgError(const std::string& message, std::string state)
+        : DatabaseError(message), state(std::move(state)) {}
+    bool UniqueViolation() const { return state == "23505"; }
+
+private:
+    std::string state;
+};
+
+class Result {
+public:
+    explicit Result(PGresult* result) : result(result) {}
+    ~Result() { PQclear(result); }
+    Result(Result&& other) noexcept : result(std::exchange(other.result, nullptr)) {}
+    Result& operator=(Result&&) = delete;
+
+    int Rows() const { return PQntuples(result); }
+    bool IsNull(int row, int column) const { return PQgetisnull(result, row, column); }
+    std::string Text(int row, int column) const { return PQgetvalue(result, row, column); }
+    int64_t Int(int row, int column) const {
+        return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
+    }
+    double Real(int row, int column) const { return std::strtod(PQgetvalue(result, row, column), nullptr); }
+    bool Bool(int row, int column) const { return PQgetvalue(result, row, column)[0] == 't'; }
+
+private:
+    PGresult* result;
+};
+
+// A query parameter as text; nothing is SQL NULL.
+using Param = std::optional<std::string>;
+Param P(int64_t v) {
+    return std::to_string(v);
+}
+Param P(std::string_view v) {
+    return std::string(v);
+}
+Param P(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return std::string(text);
+}
+const Param kNull = std::nullopt;
+
+}  // namespace
+
+// One connection with its prepared statements. Values are only ever sent as parameters, never
+// spliced into SQL text.
+class PgConnection {
+public:
+    explicit PgConnection(PGconn* connection) : connection(connection) {}
+    ~PgConnection() { PQfinish(connection); }
+
+    Result Run(const std::string& sql, const std::vector<Param>& params = {}) {
+        auto it = prepared.find(sql);
+        if (it == prepared.end()) {
+            const std::string name = "s" + std::to_string(prepared.size());
+            Check(PQprepare(connection, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr));
+            it = prepared.emplace(sql, name).first;
+        }
+        std::vector<const char*> values;
+        for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+        return Check(PQexecPrepared(connection, it->second.c_str(), static_cast<int>(values.size()),
+                                    values.data(), nullptr, nullptr, 0));
+    }
+    // Statements without parameters, several at once allowed (migrations, transaction control).
+    void Exec(const std::string& sql) { Check(PQexec(connection, sql.c_str())); }
+
+    // After a lost connection: reconnect, forgetting the statements prepared on the old one.
+    void Revive() {
+        if (PQstatus(connection) == CONNECTION_OK) return;
+        PQreset(connection);
+        prepared.clear();
+    }
+
+private:
+    Result Check(PGresult* raw) {
+        Result result(raw);
+        const auto status = PQresultStatus(raw);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+            std::string message = raw ? PQresultErrorMessage(raw) : PQerrorMessage(connection);
+            while (!message.empty() && message.back() == '\n') message.pop_back();
+            throw PgError(message, state ? state : "");
+        }
+        return result;
+    }
+
+    PGconn* connection;
+    std::unordered_map<std::string, std::string> prepared;
+};
+
+namespace {
+
+// BEGIN ... COMMIT; rolled back when left without Commit (an error, or a refused write).
+class Transaction {
+public:
+    Transaction(PgConnection& db, const char* begin = "BEGIN") : db(db) { db.Exec(begin); }
+    ~Transaction() {
+        if (done) return;
+        try {
+            db.Exec("ROLLBACK");
+        } catch (const DatabaseError& e) {
+            Log::Error(std::string("BACKEND: rollback failed: ") + e.what());
+        }
+    }
+    void Commit() {
+        db.Exec("COMMIT");
+        done = true;
+    }
+
+private:
+    PgConnection& db;
+    bool done = false;
+};
+
+// Reads that must agree with each other see one snapshot.
+constexpr const char* kSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+
+constexpr const char* kPlayerColumns =
+    "SELECT id, playfab_id, custom_id, entity_id, display_name, created_ms, last_login_ms, data_version, "
+    "country_code, continent_code, city, latitude, longitude FROM players ";
+
+std::optional<PlayerRecord> ReadPlayer(PgConnection& db, const char* where, const Param& value) {
+    Result r = db.Run(std::string(kPlayerColumns) + where, {value});
+    if (r.Rows() == 0) return std::nullopt;
+    PlayerRecord p;
+    p.id = r.Int(0, 0);
+    p.playFabId = r.Text(0, 1);
+    p.customId = r.Text(0, 2);
+    p.entityId = r.Text(0, 3);
+    if (!r.IsNull(0, 4)) p.displayName = r.Text(0, 4);
+    p.createdMs = r.Int(0, 5);
+    if (!r.IsNull(0, 6)) p.lastLoginMs = r.Int(0, 6);
+    p.dataVersion = static_cast<uint32_t>(r.Int(0, 7));
+    if (!r.IsNull(0, 8)) {
+        Location l;
+        l.countryCode = r.Text(0, 8);
+        l.continentCode = r.Text(0, 9);
+        l.city = r.Text(0, 10);
+        if (!r.IsNull(0, 11)) l.latitude = r.Real(0, 11);
+        if (!r.IsNull(0, 12)) l.longitude = r.Real(0, 12);
+        p.location = std::move(l);
+    }
+    return p;
+}
+
+std::vector<UserDataItem> QueryUserData(PgConnection& db, int64_t playerId, bool publicOnly) {
+    Result r = db.Run(
+        "SELECT key, value, public, updated_ms FROM user_data WHERE player_id = $1 AND (public OR NOT "
+        "$2::boolean) "
+        "ORDER BY key COLLATE \"C\"",
+        {P(playerId), P(std::string_view(publicOnly ? "true" : "false"))});
+    std::vector<UserDataItem> items;
+    for (int i = 0; i < r.Rows(); ++i)
+        items.push_back({r.Text(i, 0), r.Text(i, 1), r.Bool(i, 2), r.Int(i, 3)});
+    return items;
+}
+
+std::vector<StatisticItem> QueryStatistics(PgConnection& db, int64_t playerId) {
+    Result r = db.Run(
+        "SELECT d.name, s.value, d.version FROM statistics s JOIN statistic_definitions d ON d.id = "
+        "s.statistic_id "
+        "WHERE s.player_id = $1 ORDER BY d.name COLLATE \"C\"",
+        {P(playerId)});
+    std::vector<StatisticItem> items;
+    for (int i = 0; i < r.Rows(); ++i) {
+        items.push_back(
+            {r.Text(i, 0), static_cast<int32_t>(r.Int(i, 1)), static_cast<uint32_t>(r.Int(i, 2))});
+    }
+    return items;
+}
+
+// Rows of (player_id, playfab_id, display_name, value) from `first`, numbered from `position`.
+void AppendRanked(const Result& r, int position, std::vector<RankedEntry>& entries) {
+    for (int i = 0; i < r.Rows(); ++i) {
+        RankedEntry e{r.Int(i, 0), r.Text(i, 1), std::nullopt, static_cast<int32_t>(r.Int(i, 3)),
+                      position + i};
+        if (!r.IsNull(i, 2)) e.displayName = r.Text(i, 2);
+        entries.push_back(std::move(e));
+    }
+}
+
+// The 0-based rank of the row `s` (statistic_id, value, neg_value, seq, player_id).
+constexpr const char* kRankOfRow =
+    "((SELECT COALESCE(SUM(c.players), 0) FROM statistic_counts c WHERE c.statistic_id = s.statistic_id AND "
+    "c.value > s.value) + (SELECT COUNT(*) FROM statistics o WHERE o.statistic_id = s.statistic_id AND "
+    "o.neg_value = s.neg_value AND (o.seq, o.player_id) < (s.seq, s.player_id)))";
+
+constexpr const char* kRankedColumns =
+    "SELECT s.player_id, p.playfab_id, p.display_name, s.value FROM statistics s JOIN players p ON p.id = "
+    "s.player_id ";
+
+}  // namespace
+
+struct PostgresStore::Slot {
+    std::mutex mutex;
+    std::unique_ptr<PgConnection> db;
+};
+
+// A connection held for one call.
+class PostgresStore::Lease {
+public:
+    Lease(Slot& slot, std::unique_lock<std::mutex> lock) : slot(&slot), lock(std::move(lock)) {
+        slot.db->Revive();
+    }
+    PgConnection& operator*() const { return *slot->db; }
+    PgConnection* operator->() const { return slot->db.get(); }
+
+private:
+    Slot* slot;
+    std::unique_lock<std::mutex> lock;
+};
+
+std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& uri, std::string& error) {
+    std::unique_ptr<PostgresStore> store(new PostgresStore());
+    for (int i = 0; i < kConnections; ++i) {
+        PGconn* connection = PQconnectdb(uri.c_str());
+        if (PQstatus(connection) != CONNECTION_OK) {
+            // libpq's message names host and database, never the password.
+            error = std::string("cannot connect to PostgreSQL: ") + PQerrorMessage(connection);
+            while (!error.empty() && error.back() == '\n') error.pop_back();
+            PQfinish(connection);
+            return nullptr;
+        }
+        auto slot = std::make_unique<Slot>();
+        slot->db = std::make_unique<PgConnection>(connection);
+        store->pool.push_back(std::move(slot));
+    }
+    try {
+        PgConnection& db = *store->pool[0]->db;
+        db.Exec("SET client_min_messages = warning");
+        Transaction tx(db);
+        db.Run("SELECT pg_advisory_xact_lock($1)", {P(kMigrationLock)});
+        db.Exec("CREATE TABLE IF NOT EXISTS nuxa_schema (version INTEGER NOT NULL)");
+        Result current = db.Run("SELECT version FROM nuxa_schema");
+        int version = current.Rows() ? static_cast<int>(current.Int(0, 0)) : 0;
+        if (!current.Rows()) db.Exec("INSERT INTO nuxa_schema VALUES (0)");
+        if (version > kSchemaVersion) {
+            error = "the database's schema version " + std::to_string(version) +
+                    " is newer than this build's " + std::to_string(kSchemaVersion);
+            return nullptr;
+        }
+        for (; version < kSchemaVersion; ++version) {
+            db.Exec(kMigrations[version]);
+            db.Run("UPDATE nuxa_schema SET version = $1", {P(int64_t{version + 1})});
+            Log::Info("BACKEND: database schema migrated to version " + std::to_string(version + 1));
+        }
+        tx.Commit();
+        db.Run("DELETE FROM sessions WHERE expires_ms < $1", {P(NowMs())});
+    } catch (const DatabaseError& e) {
+        error = std::string("PostgreSQL: ") + e.what();
+        return nullptr;
+    }
+    return store;
+}
+
+PostgresStore::~PostgresStore() = default;
+
+PostgresStore::Lease PostgresStore::Connection() {
+    const size_t first = nextSlot.fetch_add(1) % pool.size();
+    for (size_t i = 0; i < pool.size(); ++i) {
+        Slot& slot = *pool[(first + i) % pool.size()];
+        std::unique_lock lock(slot.mutex, std::try_to_lock);
+        if (lock.owns_lock()) return Lease(slot, std::move(lock));
+    }
+    Slot& slot = *pool[first];
+    return Lease(slot, std::unique_lock(slot.mutex));
+}
+
+std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bool createAccount,
+                                                 int64_t nowMs, int64_t ticketLifetimeMs,
+                                                 const std::optional<Location>& location) {
+    auto db = Connection();
+    Transaction tx(*db);
+    LoginOutcome outcome;
+    auto existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
+    // Another process may create the same account at the same moment: the unique custom id makes
+    // one insert wait for the other and do nothing, and the account is then read back.
+    for (int attempt = 0; attempt < 4 && !existing && createAccount && outcome.player.id == 0; ++attempt) {
+        PlayerRecord& p = outcome.player;
+        p.customId = customId;
+        p.entityId = RandomHex(8, true);
+        p.createdMs = nowMs;
+        p.playFabId = RandomHex(8, true);
+        Result inserted = db->Run(
+            "INSERT INTO players (playfab_id, custom_id, entity_id, created_ms) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT DO NOTHING RETURNING id",
+            {P(std::string_view(p.playFabId)), P(std::string_view(customId)), P(std::string_view(p.entityId)),
+             P(nowMs)});
+        if (inserted.Rows()) {
+            p.id = inserted.Int(0, 0);
+            outcome.newlyCreated = true;
+        } else {
+            existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
+        }
+    }
+    if (existing) {
+        outcome.player = std::move(*existing);
+        outcome.previousLoginMs = outcome.player.lastLoginMs;
+        outcome.newlyCreated = false;
+    } else if (!createAccount) {
+        return std::nullopt;
+    } else if (outcome.player.id == 0) {
+        throw DatabaseError("could not draw a free player id");
+    }
+    PlayerRecord& player = outcome.player;
+    player.lastLoginMs = nowMs;
+    if (location) player.location = location;
+    const auto& l = player.location;
+    db->Run(
+        "UPDATE players SET last_login_ms = $1, country_code = $2, continent_code = $3, city = $4, latitude "
+        "= $5, "
+        "longitude = $6 WHERE id = $7",
+        {P(nowMs), l ? P(std::string_view(l->countryCode)) : kNull,
+         l ? P(std::string_view(l->continentCode)) : kNull, l ? P(std::string_view(l->city)) : kNull,
+         l && l->latitude ? P(*l->latitude) : kNull, l && l->longitude ? P(*l->longitude) : kNull,
+         P(player.id)});
+
+    outcome.sessionTicket = player.playFabId + "-" + RandomHex(32);
+    outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
+    const std::string hash = Sha256Hex(outcome.sessionTicket);
+    db->Run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",
+            {P(std::string_view(hash)), P(player.id), P(outcome.ticketExpiresMs)});
+    tx.Commit();
+    if (++loginCount % 4096 == 0) db->Run("DELETE FROM sessions WHERE expires_ms < $1", {P(nowMs)});
+    RememberSession(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
+    return outcome;
+}
+
+void PostgresStore::RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
+                                    int64_t nowMs) {
+    std::lock_guard lock(sessionMutex);
+    if (sessions.size() >= 100'000) {
+        std::erase_if(sessions, [nowMs](const auto& entry) { return entry.second.expiresMs <= nowMs; });
+        if (sessions.size() >= 100'000) sessions.clear();
+    }
+    sessions[hash] = {owner, expiresMs};
+}
+
+std::optional<SessionOwner> PostgresStore::Authenticate(const std::string& ticket, int64_t nowMs) {
+    if (ticket.empty()) return std::nullopt;
+    const std::string hash = Sha256Hex(ticket);
+    {
+        std::lock_guard lock(sessionMutex);
+        auto it = sessions.find(hash);
+        if (it != sessions.end()) {
+            if (it->second.expiresMs > nowMs) return it->second.owner;
+            sessions.erase(it);
+            return std::nullopt;
+        }
+    }
+    auto db = Connection();
+    Result r = db->Run(
+        "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = s.player_id "
+        "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
+        {P(std::string_view(hash)), P(nowMs)});
+    if (!r.Rows()) return std::nullopt;
+    SessionOwner owner{r.Int(0, 0), r.Text(0, 1)};
+    RememberSession(hash, owner, r.Int(0, 2), nowMs);
+    return owner;
+}
+
+std::optional<PlayerRecord> PostgresStore::LoadPlayer(int64_t playerId) {
+    auto db = Connection();
+    return ReadPlayer(*db, "WHERE id = $1", P(playerId));
+}
+
+std::optional<PlayerRecord> PostgresStore::FindPlayer(const std::string& playFabId) {
+    auto db = Connection();
+    return ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
+}
+
+std::optional<PlayerRecord> PostgresStore::FindPlayerByDisplayName(const std::string& name) {
+    auto db = Connection();
+    return ReadPlayer(*db, "WHERE display_name_key = $1", P(std::string_view(DisplayNameKey(name))));
+}
+
+std::vector<UserDataItem> PostgresStore::ReadUserData(int64_t playerId, bool publicOnly) {
+    auto db = Connection();
+    return QueryUserData(*db, playerId, publicOnly);
+}
+
+std::optional<PlayerView> PostgresStore::ReadPlayerView(int64_t playerId, const std::string& playFabId,
+                                                        bool userData, bool publicDataOnly, bool statistics) {
+    auto db = Connection();
+    Transaction snapshot(*db, kSnapshot);
+    auto player = playFabId.empty()
+                      ? ReadPlayer(*db, "WHERE id = $1", P(playerId))
+                      : ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
+    if (!player) return std::nullopt;
+    PlayerView view{std::move(*player), {}, {}};
+    if (userData) view.userData = QueryUserData(*db, view.player.id, publicDataOnly);
+    if (statistics) view.statistics = QueryStatistics(*db, view.player.id);
+    snapshot.Commit();
+    return view;
+}
+
+uint32_t PostgresStore::WriteUserData(int64_t playerId,
+                                      const std::vector<std::pair<std::string, std::string>>& values,
+                                      const std::vector<std::string>& removals, bool isPublic, int64_t nowMs,
+                                      size_t maxTotalBytes, UserDataRefusal& refusal) {
+    refusal = UserDataRefusal::None;
+    auto db = Connection();
+    Transaction tx(*db);
+    // Taking the player's row first makes concurrent writes of one player (through any process)
+    // wait for each other, so the size check below sees all of them.
+    Result bump =
+        db->Run("UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version",
+                {P(playerId)});
+    if (!bump.Rows()) throw DatabaseError("user data written for a missing player");
+    for (const auto& [key, value] : values) {
+        db->Run(
+            "INSERT INTO user_data (player_id, key, value, public, updated_ms) VALUES ($1, $2, $3, $4, $5) "
+            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, public = excluded.public, "
+            "updated_ms = excluded.updated_ms",
+            {P(playerId), P(std::string_view(key)), P(std::string_view(value)),
+             P(std::string_view(isPublic ? "true" : "false")), P(nowMs)});
+    }
+    for (const auto& key : removals) {
+        db->Run("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
+                {P(playerId), P(std::string_view(key))});
+    }
+    Result total = db->Run(
+        "SELECT COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data WHERE player_id = "
+        "$1",
+        {P(playerId)});
+    if (static_cast<uint64_t>(total.Int(0, 0)) > maxTotalBytes) {
+        refusal = UserDataRefusal::TotalSizeExceeded;
+        return 0;
+    }
+    tx.Commit();
+    return static_cast<uint32_t>(bump.Int(0, 0));
+}
+
+bool PostgresStore::SetDisplayName(int64_t playerId, const std::string& name) {
+    auto db = Connection();
+    try {
+        db->Run("UPDATE players SET display_name = $1, display_name_key = $2 WHERE id = $3",
+                {P(std::string_view(name)), P(std::string_view(DisplayNameKey(name))), P(playerId)});
+    } catch (const PgError& e) {
+        if (e.UniqueViolation()) return false;
+        throw;
+    }
+    return true;
+}
+
+std::vector<StatisticItem> PostgresStore::ReadStatistics(int64_t playerId) {
+    auto db = Connection();
+    return QueryStatistics(*db, playerId);
+}
+
+bool PostgresStore::WriteStatistics(int64_t playerId,
+                                    const std::vector<std::pair<std::string, int32_t>>& values) {
+    auto db = Connection();
+    Transaction tx(*db);
+    // One write per player at a time (through any process), so the old values read below stay
+    // true until this commits and the counts stay exact.
+    db->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(playerId)});
+    for (const auto& [name, value] : values) {
+        const std::string sqlFind = "SELECT id FROM statistic_definitions WHERE name = $1";
+        Result found = db->Run(sqlFind, {P(std::string_view(name))});
+        int64_t id = 0;
+        if (found.Rows()) {
+            id = found.Int(0, 0);
+        } else {
+            // One process at a time creates statistics, so the title limit holds across them.
+            db->Run("SELECT pg_advisory_xact_lock($1)", {P(kStatisticLock)});
+            Result again = db->Run(sqlFind, {P(std::string_view(name))});
+            if (again.Rows()) {
+                id = again.Int(0, 0);
+            } else {
+                Result count = db->Run("SELECT COUNT(*) FROM statistic_definitions");
+                if (static_cast<size_t>(count.Int(0, 0)) >= kMaxStatistics) return false;
+                id = db->Run("INSERT INTO statistic_definitions (name) VALUES ($1) RETURNING id",
+                             {P(std::string_view(name))})
+                         .Int(0, 0);
+            }
+        }
+        Result old = db->Run("SELECT value FROM statistics WHERE statistic_id = $1 AND player_id = $2",
+                             {P(id), P(playerId)});
+        // Re-posting the same value keeps the player's place among equal values.
+        if (old.Rows() && old.Int(0, 0) == value) continue;
+        db->Run(
+            "INSERT INTO statistics (statistic_id, player_id, value, neg_value, seq) "
+            "VALUES ($1, $2, $3::integer, -($3::bigint), nextval('statistic_writes')) "
+            "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, "
+            "neg_value = excluded.neg_value, seq = excluded.seq",
+            {P(id), P(playerId), P(int64_t{value})});
+        if (old.Rows()) {
+            db->Run(
+                "UPDATE statistic_counts SET players = players - 1 WHERE statistic_id = $1 AND value = $2",
+                {P(id), P(old.Int(0, 0))});
+        }
+        db->Run(
+            "INSERT INTO statistic_counts (statistic_id, value, players) VALUES ($1, $2, 1) "
+            "ON CONFLICT (statistic_id, value) DO UPDATE SET players = statistic_counts.players + 1",
+            {P(id), P(int64_t{value})});
+    }
+    tx.Commit();
+    return true;
+}
+
+std::optional<uint32_t> PostgresStore::StatisticVersion(const std::string& name) {
+    auto db = Connection();
+    Result r =
+        db->Run("SELECT version FROM statistic_definitions WHERE name = $1", {P(std::string_view(name))});
+    if (!r.Rows()) return std::nullopt;
+    return static_cast<uint32_t>(r.Int(0, 0));
+}
+
+std::vector<RankedEntry> PostgresStore::Leaderboard(const std::string& statistic, int start, int count) {
+    auto db = Connection();
+    std::vector<RankedEntry> entries;
+    if (count <= 0) return entries;
+    Result r = db->Run(std::string(kRankedColumns) +
+                           "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) "
+                           "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $2 OFFSET $3",
+                       {P(std::string_view(statistic)), P(int64_t{count}), P(int64_t{start})});
+    AppendRanked(r, start, entries);
+    return entries;
+}
+
+std::optional<std::vector<RankedEntry>> PostgresStore::LeaderboardAround(const std::string& statistic,
+                                                                         int64_t playerId, int count) {
+    auto db = Connection();
+    Transaction snapshot(*db, kSnapshot);
+    Result self = db->Run(std::string("SELECT s.statistic_id, s.neg_value, s.seq, ") + kRankOfRow +
+                              " FROM statistics s JOIN statistic_definitions d ON d.id = s.statistic_id "
+                              "WHERE d.name = $1 AND s.player_id = $2",
+                          {P(std::string_view(statistic)), P(playerId)});
+    if (!self.Rows()) return std::nullopt;
+    const std::vector<Param> key = {P(self.Int(0, 0)), P(self.Int(0, 1)), P(self.Int(0, 2)), P(playerId)};
+    const int position = static_cast<int>(self.Int(0, 3));
+    std::vector<RankedEntry> entries;
+    if (count <= 0) return entries;
+    // The rows ahead (nearest first) and from the player on; the window takes half before and
+    // shifts when either side runs out.
+    auto withLimit = key;
+    withLimit.push_back(P(int64_t{count}));
+    Result ahead =
+        db->Run(std::string(kRankedColumns) +
+                    "WHERE s.statistic_id = $1 AND (s.neg_value, s.seq, s.player_id) < ($2, $3, $4) "
+                    "ORDER BY s.neg_value DESC, s.seq DESC, s.player_id DESC LIMIT $5",
+                withLimit);
+    Result behind =
+        db->Run(std::string(kRankedColumns) +
+                    "WHERE s.statistic_id = $1 AND (s.neg_value, s.seq, s.player_id) >= ($2, $3, $4) "
+                    "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $5",
+                withLimit);
+    snapshot.Commit();
+    int before = std::min(ahead.Rows(), count / 2);
+    const int after = std::min(behind.Rows(), count - before);
+    before = std::min(ahead.Rows(), count - after);
+    std::vector<RankedEntry> front;
+    AppendRanked(ahead, 0, front);
+    for (int i = before - 1; i >= 0; --i) {
+        front[static_cast<size_t>(i)].position = position - 1 - i;
+        entries.push_back(front[static_cast<size_t>(i)]);
+    }
+    std::vector<RankedEntry> back;
+    AppendRanked(behind, position, back);
+    entries.insert(entries.end(), back.begin(), back.begin() + after);
+    return entries;
+}
+
+std::vector<RankedEntry> PostgresStore::FriendLeaderboard(const std::string& statistic, int64_t playerId,
+                                                          int start, int count) {
+    auto db = Connection();
+    std::vector<RankedEntry> entries;
+    if (count <= 0) return entries;
+    Transaction snapshot(*db, kSnapshot);
+    Result r = db->Run(
+        std::string("SELECT s.player_id, p.playfab_id, p.display_name, s.value, ") + kRankOfRow +
+            " FROM statistics s JOIN players p ON p.id = s.player_id "
+            "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) AND "
+            "(s.player_id = $2 OR s.player_id IN (SELECT friend_id FROM friends WHERE player_id = $2)) "
+            "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $3 OFFSET $4",
+        {P(std::string_view(statistic)), P(playerId), P(int64_t{count}), P(int64_t{std::max(start, 0)})});
+    snapshot.Commit();
+    AppendRanked(r, 0, entries);
+    for (int i = 0; i < r.Rows(); ++i)
+        entries[static_cast<size_t>(i)].position = static_cast<int>(r.Int(i, 4));
+    return entries;
+}
+
+bool PostgresStore::AddFriend(int64_t playerId, int64_t friendId) {
+    auto db = Connection();
+    return db->Run(
+                 "INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING "
+                 "RETURNING 1",
+                 {P(playerId), P(friendId)})
+               .Rows() > 0;
+}
+
+bool PostgresStore::RemoveFriend(int64_t playerId, int64_t friendId) {
+    auto db = Connection();
+    return db->Run("DELETE FROM friends WHERE player_id = $1 AND friend_id = $2 RETURNING 1",
+                   {P(playerId), P(friendId)})
+               .Rows() > 0;
+}
+
+}  // namespace nuxa::server

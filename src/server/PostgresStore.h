@@ -1,0 +1,76 @@
+#pragma once
+// The backend store on PostgreSQL, for several server processes (on several machines) sharing one
+// database. Everything that must agree between processes lives in the database: accounts,
+// sessions, names, and the order of the leaderboards (ranks are counted by the database on an
+// index, never kept in a process's memory). Each process holds a small pool of connections.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/BackendStore.h"
+
+namespace nuxa::server {
+
+class PgConnection;
+
+class PostgresStore : public BackendStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    // `uri` is a libpq connection URI (postgresql://user:password@host:port/database?...).
+    static std::unique_ptr<PostgresStore> Open(const std::string& uri, std::string& error);
+    ~PostgresStore() override;
+
+    std::optional<LoginOutcome> Login(const std::string& customId, bool createAccount, int64_t nowMs,
+                                      int64_t ticketLifetimeMs,
+                                      const std::optional<Location>& location) override;
+    std::optional<SessionOwner> Authenticate(const std::string& ticket, int64_t nowMs) override;
+    std::optional<PlayerRecord> LoadPlayer(int64_t playerId) override;
+    std::optional<PlayerRecord> FindPlayer(const std::string& playFabId) override;
+    std::optional<PlayerRecord> FindPlayerByDisplayName(const std::string& name) override;
+    std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly) override;
+    std::optional<PlayerView> ReadPlayerView(int64_t playerId, const std::string& playFabId, bool userData,
+                                             bool publicDataOnly, bool statistics) override;
+    uint32_t WriteUserData(int64_t playerId, const std::vector<std::pair<std::string, std::string>>& values,
+                           const std::vector<std::string>& removals, bool isPublic, int64_t nowMs,
+                           size_t maxTotalBytes, UserDataRefusal& refusal) override;
+    bool SetDisplayName(int64_t playerId, const std::string& name) override;
+    std::vector<StatisticItem> ReadStatistics(int64_t playerId) override;
+    bool WriteStatistics(int64_t playerId,
+                         const std::vector<std::pair<std::string, int32_t>>& values) override;
+    std::optional<uint32_t> StatisticVersion(const std::string& name) override;
+    std::vector<RankedEntry> Leaderboard(const std::string& statistic, int start, int count) override;
+    std::optional<std::vector<RankedEntry>> LeaderboardAround(const std::string& statistic, int64_t playerId,
+                                                              int count) override;
+    std::vector<RankedEntry> FriendLeaderboard(const std::string& statistic, int64_t playerId, int start,
+                                               int count) override;
+    bool AddFriend(int64_t playerId, int64_t friendId) override;
+    bool RemoveFriend(int64_t playerId, int64_t friendId) override;
+
+private:
+    struct Slot;
+    class Lease;
+
+    PostgresStore() = default;
+    Lease Connection();
+
+    std::vector<std::unique_ptr<Slot>> pool;
+    std::atomic<size_t> nextSlot{0};
+    std::atomic<uint64_t> loginCount{0};
+
+    // Live sessions by ticket hash. Tickets are never withdrawn before they expire, so a session
+    // known here is live in every process.
+    struct CachedSession {
+        SessionOwner owner;
+        int64_t expiresMs = 0;
+    };
+    std::mutex sessionMutex;
+    std::unordered_map<std::string, CachedSession> sessions;
+    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
+                         int64_t nowMs);
+};
+
+}  // namespace nuxa::server
