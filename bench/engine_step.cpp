@@ -1,6 +1,8 @@
-// One headless Engine::Step of a busy scene: 500 objects that update and late-update, 100
+// The cost of one simulation tick of a busy scene: 500 objects that update and late-update, 100
 // trigger colliders in motion (falling through a field of other triggers, as traps and stars
-// do), and 50 tweens that keep running.
+// do), and 50 tweens that keep running; and of a displayed frame at 60 Hz (its ticks and the
+// drawing step). The contacts case is the broad phase alone with every collider in one narrow
+// column, as traps are when they fall where the view is.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -60,7 +62,7 @@ void BuildScene() {
     }
 }
 
-void BM_EngineStep(benchmark::State& state) {
+void Run(benchmark::State& state, double frameSeconds) {
     Engine engine(7);
     engine.AddSystem<InputSystem>();
     engine.AddSystem<Physics2D>();
@@ -69,13 +71,61 @@ void BM_EngineStep(benchmark::State& state) {
     engine.Scenes().LoadSceneImmediately("Bench");
     for (int i = 0; i < 10; ++i) engine.Step(1.0 / 60);  // past the starts and the tweens' first frame
 
-    for (auto _ : state) engine.Step(1.0 / 60);
+    const int64_t ticksBefore = engine.Ticks();
+    for (auto _ : state) engine.Step(frameSeconds);
 
+    state.counters["ticks_per_iteration"] =
+        static_cast<double>(engine.Ticks() - ticksBefore) / static_cast<double>(state.iterations());
     state.counters["tweens"] = Tweens::ActiveCount();
     state.counters["colliders"] = static_cast<double>(Physics2D::ActiveColliders().size());
     state.counters["contacts"] = static_cast<double>(engine.GetSystem<Physics2D>()->ContactCount());
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+void BM_EngineTick(benchmark::State& state) {
+    Run(state, Time::kTickSeconds);
+}
+BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineFrameAt60Hz(benchmark::State& state) {
+    Run(state, 1.0 / 60);
+}
+BENCHMARK(BM_EngineFrameAt60Hz)->Unit(benchmark::kMicrosecond);
+
+class Drop : public Component {
+public:
+    float speed = 2;
+    float height = 30;
+    void FixedUpdate() override {
+        Vec3& p = transform().localPosition;
+        p.y -= speed * Time::fixedDeltaTime;
+        if (p.y < -height) p.y += 2 * height;
+    }
+};
+
+void BM_ContactsInANarrowColumn(benchmark::State& state) {
+    Engine engine(7);
+    engine.AddSystem<Physics2D>();
+    const int count = static_cast<int>(state.range(0));
+    engine.Scenes().Register("Column", [count](Scene&) {
+        for (int i = 0; i < count; ++i) {
+            GameObject& o = GameObject::Create("trap");
+            // About five to a unit of height: each touches a few others.
+            const float height = static_cast<float>(count) / 10;
+            o.transform().localPosition = {Random::Range(-0.3f, 0.3f), Random::Range(-height, height), 0};
+            auto& c = o.AddComponent<CircleCollider2D>();
+            c.radius = 0.3f;
+            c.isTrigger = true;
+            auto& drop = o.AddComponent<Drop>();
+            drop.speed = Random::Range(1.0f, 4.0f);
+            drop.height = height;
+        }
+    });
+    engine.Scenes().LoadSceneImmediately("Column");
+    // One contact step each.
+    for (int i = 0; i < 10; ++i) engine.Step(Time::fixedDeltaTime);
+    for (auto _ : state) engine.Step(Time::fixedDeltaTime);
+    state.counters["contacts"] = static_cast<double>(engine.GetSystem<Physics2D>()->ContactCount());
+}
+BENCHMARK(BM_ContactsInANarrowColumn)->Arg(500)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nuxa

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -152,6 +154,143 @@ TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
         GTEST_SKIP() << "no game scene yet";
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("cannot write"), std::string::npos) << result.output;
+}
+
+// The summary line of a run, without "frames" (displayed frames differ by rate; ticks do not).
+nlohmann::json RoundOf(const Result& result) {
+    const auto lineStart = result.output.rfind("{\"scene\"");
+    if (lineStart == std::string::npos) return nullptr;
+    auto summary = nlohmann::json::parse(
+        result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart), nullptr, false);
+    if (summary.is_object()) summary.erase("frames");
+    return summary;
+}
+
+std::string Script(const char* name) {
+    return "'" + (fs::path(NUXA_SOURCE_DIR) / "tests/apps/scripts" / name).string() + "'";
+}
+
+const char* const kRates[] = {"0.0333333333", "0.0166666667", "0.0111111111", "0.0083333333", "0.0069444444"};
+
+TEST_F(NuxaStar, OneSeedAndScriptPlayTheSameRoundAtEveryDisplayRate) {
+    struct Case {
+        const char* name;
+        std::string round;
+        const char* result;
+        bool crashes, stars;
+    };
+    const Case cases[] = {
+        {"endless crash", "--mode endless --seed 5 --seconds 12 --input " + Script("endless-taps-crash.txt"),
+         "crashed", true, false},
+        {"mission win with stars",
+         "--mode mission --level Planet_2_Level_1 --seed 2 --seconds 40 --input " +
+             Script("mission-taps-win.txt"),
+         "win", false, true},
+        {"tap at time zero",
+         "--mode endless --seed 3 --seconds 5 --input " + Script("endless-tap-at-zero.txt"), "running", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json first;
+        for (const char* dt : kRates) {
+            SCOPED_TRACE(dt);
+            fs::remove_all(dataDir);  // each rate from the same saved state
+            const Result result =
+                Run("--headless --scene InGame --summary --dt " + std::string(dt) + " " + c.round);
+            ASSERT_EQ(result.exitCode, 0) << result.output;
+            const nlohmann::json round = RoundOf(result);
+            ASSERT_TRUE(round.is_object()) << result.output;
+            if (first.is_null()) {
+                first = round;
+                EXPECT_EQ(round["result"], c.result) << round.dump();
+                EXPECT_EQ(round["crashes"].get<int>() > 0, c.crashes) << round.dump();
+                EXPECT_EQ(round["first_crash"].is_number(), c.crashes) << round.dump();
+                EXPECT_EQ(round["stars"].get<int>() > 0, c.stars) << round.dump();
+                EXPECT_GT(round["score"].get<int>(), 0) << round.dump();  // the round started
+            }
+            EXPECT_EQ(round, first);
+        }
+    }
+}
+
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A record with one line changed and the checksum made good again.
+std::string Resealed(std::string text, const std::string& from, const std::string& to) {
+    text = text.substr(0, text.rfind("end "));
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    char end[32];
+    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
+    return text + end;
+}
+
+TEST_F(NuxaStar, ARecordedRoundReplaysToTheSameSummaryAndOtherFilesAreRefused) {
+    const fs::path record = dataDir / "round.txt";
+    const Result played =
+        Run("--headless --scene InGame --mode endless --seed 5 --seconds 12 --summary --input " +
+            Script("endless-taps-crash.txt") + " --record '" + record.string() + "'");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const nlohmann::json round = RoundOf(played);
+    ASSERT_EQ(round["result"], "crashed") << played.output;
+    // The game keeps it as the last Endless round too.
+    const fs::path kept = dataDir / "rounds" / "last-endless.txt";
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(ReadText(kept), ReadText(record));
+
+    for (const char* dt : {"0.0166666667", "0.0069444444"}) {
+        SCOPED_TRACE(dt);
+        const Result replayed =
+            Run("--headless --summary --dt " + std::string(dt) + " --replay '" + record.string() + "'");
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_EQ(RoundOf(replayed), round);
+    }
+    // The replay played in a folder of its own: the player's record is untouched.
+    EXPECT_EQ(ReadText(kept), ReadText(record));
+
+    const std::string text = ReadText(record);
+    const size_t buildAt = text.find("build ") + 6;
+    const std::string build = text.substr(buildAt, text.find('\n', buildAt) - buildAt);
+    struct Bad {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"cut short", text.substr(0, text.size() / 2), "damaged"},
+        {"a tap moved",
+         [&] {
+             std::string t = text;
+             t[t.find(" down ") - 3] ^= 1;
+             return t;
+         }(),
+         "checksum"},
+        {"another build", Resealed(text, "build " + build, "build 0123456789abcdef"), "another build"},
+        {"not a record", "1.5 tap\n", "not a recorded round"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        const fs::path file = dataDir / "bad.txt";
+        WriteText(file, b.text);
+        const Result result = Run("--headless --summary --replay '" + file.string() + "'");
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find(b.message), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("{\"scene\""), std::string::npos) << "replayed anyway";
+    }
 }
 
 }  // namespace

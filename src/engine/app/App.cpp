@@ -1,15 +1,21 @@
 #include "engine/app/App.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
+#include <sstream>
 
 #include "engine/app/Engine.h"
+#include "engine/app/EngineRecords.h"
 #include "engine/app/StandardSystems.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundSynth.h"
@@ -17,6 +23,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/input/RoundRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
@@ -103,6 +110,16 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
+    std::optional<RoundRecord> replay;
+    if (!state.options.replayFile.empty()) {
+        std::string error;
+        replay = RunRecords::PrepareReplay(state.options, error);
+        if (!replay) return BadArguments(error);
+    }
+    // The preference file as the run finds it, for the record (before the store touches it).
+    const std::string prefsAtStart =
+        replay ? std::string() : RunRecords::ReadFileBytes(options.dataDir / "prefs.json");
+
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir)) {
@@ -161,7 +178,21 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         options.headless ? Log::Info(line) : Log::Warning(line);
     }
 
-    // Frame order of the systems: scripted input, input, contacts, tweens, then drawing.
+    // Frame order of the systems: scripted (or replayed) input, input, contacts, tweens, then
+    // drawing.
+    std::unique_ptr<RoundRecorder> recorder;
+    if (replay) {
+        const bool hadScript = replay->options.count("script") && !replay->options["script"].empty();
+        engine->AddSystem<RoundReplayer>(*replay, hadScript ? 0 : 1);
+        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(replay->ticks) + " ticks)");
+    } else {
+        recorder = std::make_unique<RoundRecorder>();
+        recorder->Record().seed = seed;
+        recorder->Record().prefs = prefsAtStart;
+        recorder->Record().screenWidth = Application::ScreenWidth();
+        recorder->Record().screenHeight = Application::ScreenHeight();
+        RunRecords::NoteOptions(recorder->Record(), options, scene);
+    }
     if (!options.inputScript.empty()) engine->AddSystem<InputScriptPlayer>(std::move(script));
     AddStandardSystems(*engine);
     auto& render = engine->AddSystem<RenderSystem>(*drawing, options.headless ? &nullRenderer : nullptr);
@@ -170,12 +201,13 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     engine->Scenes().LoadSceneImmediately(scene);
     Log::Info("APP: started scene " + scene + " in " + std::to_string(Milliseconds(startedAt)) + " ms");
 
+    std::set<std::string> modesPlayed;
     RealClock clock;
     double frameStart = clock.Now();
     while (true) {
         if (options.frames && engine->Frames() >= *options.frames) break;
         if (options.seconds && engine->TimelineSeconds() >= *options.seconds - Time::kEpsilon) break;
-        if (Application::IsQuitRequested() || state.ending) break;
+        if (Application::IsQuitRequested() || state.ending || engine->Halted()) break;
         const double dt = NextFrameTime(*engine, options, clock, frameStart);
         const double from = engine->TimelineSeconds();
         if (!platform->PumpEvents(from,
@@ -184,6 +216,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
             break;
         }
         engine->Step(dt);
+        if (!state.summary.mode.empty()) modesPlayed.insert(state.summary.mode);
         if (engine->Frames() == 1) {
             Log::Info("APP: first frame presented " + std::to_string(Milliseconds(kProcessStart)) +
                       " ms after the start");
@@ -196,6 +229,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     }
 
     AppLifecycle::NotifyQuitting();
+    if (recorder) RunRecords::Save(recorder->Record(), options, modesPlayed, engine->Ticks());
+    if (replay) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
     render.TakeFinalScreenshots();
     const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
     if (options.summary) {
@@ -206,11 +241,16 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     }
 
     // Objects first (their sources and sprites), then the sound device and the renderer.
+    recorder.reset();
     engine.reset();
     AudioDevice::Install(nullptr);
     Sprites::SetRenderer(nullptr);
     Sprites::Clear();
     platform.reset();
+    if (replay) {
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(options.dataDir, ec);
+    }
     return screenshotsFailed ? kInternalError : 0;
 }
 
@@ -224,6 +264,10 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 }  // namespace
+
+std::filesystem::path App::LastRoundFile(const std::filesystem::path& dataDir, const std::string& mode) {
+    return dataDir / "rounds" / ("last-" + mode + ".txt");
+}
 
 std::filesystem::path App::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -266,6 +310,9 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e7));
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     cli.add_flag("--summary", o.summary, "Print a JSON summary line on exit");
+    cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
+    cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -350,6 +397,8 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
         {"crashes", s.crashes},
         {"continues", s.continues},
         {"result", s.result},
+        {"first_crash", s.first_crash ? nlohmann::ordered_json(std::round(*s.first_crash * 1e6) / 1e6)
+                                      : nlohmann::ordered_json()},
         {"errors", Log::Errors()},
     };
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;

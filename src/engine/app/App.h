@@ -42,6 +42,8 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool summary = false;
+    std::string recordFile;  // --record: write the run's record there too
+    std::string replayFile;  // --replay: play a recorded run back
 };
 
 // What --summary prints on exit; the game fills in its part as the run goes.
@@ -53,7 +55,8 @@ struct RunSummary {
     int stars = 0;
     int crashes = 0;
     int continues = 0;
-    std::string result = "running";  // "win", "lose", "crashed" or "running"
+    std::string result = "running";     // "win", "lose", "crashed" or "running"
+    std::optional<double> first_crash;  // seconds of tick time to the run's first crash
 };
 
 class App {
@@ -80,6 +83,8 @@ public:
     static std::string SummaryLine(const std::string& scene, int64_t frames, double seconds);
     // $XDG_DATA_HOME/nuxa-star, or ~/.local/share/nuxa-star.
     static std::filesystem::path DefaultDataDir();
+    // Where the last recorded round of a mode ("endless", "mission") is kept.
+    static std::filesystem::path LastRoundFile(const std::filesystem::path& dataDir, const std::string& mode);
 };
 
 }  // namespace nuxa

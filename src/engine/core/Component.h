@@ -43,9 +43,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the class has none, so the tick's passes skip it after (an
+    // override must not call them).
+    virtual void FixedUpdate() { lacksHooks |= kLacksFixedUpdate; }
+    virtual void Update() { lacksHooks |= kLacksUpdate; }
+    virtual void LateUpdate() { lacksHooks |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -72,8 +74,10 @@ private:
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledNow = false;      // OnEnable ran and OnDisable has not
-    int64_t startableFrame = 0;   // Start may run from this frame on
+    bool enabledNow = false;     // OnEnable ran and OnDisable has not
+    int64_t startableFrame = 0;  // Start may run from this frame on
+    static constexpr uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;  // 1 << hook
+    uint8_t lacksHooks = 0;
 };
 
 }  // namespace nuxa

@@ -13,11 +13,17 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) cons
     return Engine::Current().Scenes().CreateObject(std::move(objectName), parent);
 }
 
-SceneManager::~SceneManager() { DestroyAll(); }
+SceneManager::~SceneManager() {
+    DestroyAll();
+}
 
-void SceneManager::Register(std::string name, Builder builder) { builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders.find(name) != builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return builders.find(name) != builders.end();
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() const {
     std::vector<std::string> names;
@@ -80,7 +86,10 @@ std::vector<GameObject*> SceneManager::RootObjects() const {
     return roots;
 }
 
-void SceneManager::RegisterComponent(Component& component) { ordered.push_back(&component); }
+void SceneManager::RegisterComponent(Component& component) {
+    ordered.push_back(&component);
+    for (auto& list : hookLists) list.push_back(&component);
+}
 
 void SceneManager::QueueStart(Component& component) {
     if (component.started) return;
@@ -107,23 +116,32 @@ void SceneManager::RunStarts(int64_t frame) {
 }
 
 template <typename Hook>
-void SceneManager::ForEachRunning(Hook hook) {
-    // Components added during the pass are not visited: they have not started yet.
-    const size_t count = ordered.size();
+void SceneManager::ForEachRunning(int hook, Hook call) {
+    // Each hook walks only the components not yet known to lack it, in creation order. Components
+    // added during the pass are not visited: they have not started yet.
+    std::vector<Component*>& list = hookLists[hook];
+    const uint8_t lacks = static_cast<uint8_t>(1u << hook);
+    bool found = false;
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = ordered[i];
-        if (c->started && c->enabledNow && c->IsAlive() && c->owner->activeInHierarchy()) hook(*c);
+        Component* c = list[i];
+        if (c->lacksHooks & lacks) {
+            found = true;
+        } else if (c->started && c->enabledNow && c->IsAlive() && c->owner->activeInHierarchy()) {
+            call(*c);
+        }
     }
+    if (found) std::erase_if(list, [lacks](const Component* c) { return (c->lacksHooks & lacks) != 0; });
 }
 
 void SceneManager::RunFixedUpdate() {
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(0, [](Component& c) { c.FixedUpdate(); });
 }
 void SceneManager::RunUpdate() {
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(1, [](Component& c) { c.Update(); });
 }
 void SceneManager::RunLateUpdate() {
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void SceneManager::MarkForDestroy(GameObject& object) {
@@ -189,6 +207,7 @@ void SceneManager::ProcessDestroys() {
         std::sort(gone.begin(), gone.end());
         auto isGone = [&](const Component* c) { return std::binary_search(gone.begin(), gone.end(), c); };
         std::erase_if(ordered, isGone);
+        for (auto& list : hookLists) std::erase_if(list, isGone);
         std::erase_if(pendingStart, isGone);
         for (Component* c : components) {
             auto& list = c->owner->components;
@@ -252,6 +271,7 @@ void SceneManager::DestroyAll() {
     ProcessDestroys();
     objects.clear();
     ordered.clear();
+    for (auto& list : hookLists) list.clear();
     pendingStart.clear();
 }
 

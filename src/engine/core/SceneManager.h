@@ -68,11 +68,11 @@ public:
     void DestroyAll();
 
     // Frame steps, called by Engine::Step.
-    void RunStarts(int64_t frame);      // step 3
-    void RunFixedUpdate();              // step 4
-    void RunUpdate();                   // step 5
-    void RunLateUpdate();               // step 8
-    void RunEndOfFrame();               // step 10: destroys, then the pending scene load
+    void RunStarts(int64_t frame);  // step 3
+    void RunFixedUpdate();          // step 4
+    void RunUpdate();               // step 5
+    void RunLateUpdate();           // step 8
+    void RunEndOfFrame();           // step 10: destroys, then the pending scene load
 
     // Called by GameObject and Component.
     void RegisterComponent(Component& component);
@@ -83,10 +83,12 @@ private:
     void ProcessDestroys();
     void ApplyLoad(const std::string& name);
     template <typename Hook>
-    void ForEachRunning(Hook hook);
+    void ForEachRunning(int hook, Hook call);
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> ordered;       // every live component, in creation order
+    std::vector<Component*> ordered;  // every live component, in creation order
+    // FixedUpdate, Update, LateUpdate: `ordered` less the components known to lack that hook.
+    std::vector<Component*> hookLists[3];
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;

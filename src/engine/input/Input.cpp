@@ -26,6 +26,7 @@ struct State {
     std::array<bool, kKeyCount> held{}, down{}, up{};
     std::string text;
     int64_t frame = -1;
+    int call = 0;  // BeginFrameOnce calls in this tick so far
 };
 
 State& S() {
@@ -34,7 +35,8 @@ State& S() {
 }
 
 bool (*pointerOverUiTest)(Vec2) = nullptr;
-void (*appliedListener)(const InputEvent&, int64_t) = nullptr;
+Input::AppliedListener appliedListener = nullptr;
+Input::ReplayFeed replayFeed = nullptr;
 bool (*textFocusTest)() = nullptr;
 
 size_t KeyIndex(KeyCode key) {
@@ -133,6 +135,8 @@ bool Due(const InputEvent& e, int64_t tick) {
 
 void ApplyPending(int64_t tick) {
     State& s = S();
+    const int call = s.call++;
+    if (replayFeed) replayFeed(tick, call);
     std::vector<InputEvent> events;
     events.swap(s.pending);
     std::vector<InputEvent> later;
@@ -144,7 +148,7 @@ void ApplyPending(int64_t tick) {
         if (blocked || !Due(e, tick) || !Apply(e)) {
             later.push_back(e);
         } else if (appliedListener) {
-            appliedListener(e, tick);
+            appliedListener(e, tick, call);
         }
     }
     // Events pushed by callbacks while applying (none today) stay behind the deferred ones.
@@ -236,12 +240,19 @@ void Input::SetTextFocusTest(bool (*test)()) {
 }
 
 void Input::Push(const InputEvent& event) {
-    S().pending.push_back(event);
+    if (!replayFeed) S().pending.push_back(event);
+}
+
+void Input::PushRecorded(const InputEvent& event) {
+    InputEvent now = event;
+    now.time = -1;  // its tick is now
+    S().pending.push_back(now);
 }
 
 void Input::BeginFrame(int64_t frame) {
     NewFrame();
     S().frame = frame;
+    S().call = 0;
     ApplyPending(frame);
 }
 
@@ -249,13 +260,18 @@ void Input::BeginFrameOnce(int64_t frame) {
     State& s = S();
     if (s.frame != frame) {
         s.frame = frame;
+        s.call = 0;
         NewFrame();
     }
     ApplyPending(frame);
 }
 
-void Input::SetAppliedListener(void (*listener)(const InputEvent& event, int64_t tick)) {
+void Input::SetAppliedListener(AppliedListener listener) {
     appliedListener = listener;
+}
+
+void Input::SetReplayFeed(ReplayFeed feed) {
+    replayFeed = feed;
 }
 
 void Input::Reset() {

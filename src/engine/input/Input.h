@@ -84,8 +84,16 @@ public:
     // BeginFrame once per tick: a later call in the same tick only applies the events pushed
     // since, so several input systems may each call it in step 1.
     static void BeginFrameOnce(int64_t frame);
-    // Called with every event as it is applied, with its tick (a recorder); null: none.
-    static void SetAppliedListener(void (*listener)(const InputEvent& event, int64_t tick));
+    // Recording and replaying a round. `call` counts the BeginFrameOnce calls within a tick from
+    // 0, since input systems read Input between them.
+    // Called with every event as it is applied (a recorder); null: none.
+    using AppliedListener = void (*)(const InputEvent& event, int64_t tick, int call);
+    static void SetAppliedListener(AppliedListener listener);
+    // While a replay runs: Push drops what live sources (platform, scripts, the bot) send, and
+    // the feed is asked for each call's events, which it hands to PushRecorded. Null: live input.
+    using ReplayFeed = void (*)(int64_t tick, int call);
+    static void SetReplayFeed(ReplayFeed feed);
+    static void PushRecorded(const InputEvent& event);
     // Forgets all state and pending events (new engine, tests); the pointer-over-UI test stays.
     static void Reset();
 };

@@ -1,6 +1,7 @@
 #include "game/app/RoundSummary.h"
 
 #include "engine/app/App.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/play/IngameManagers.h"
 #include "game/storage/MinePlayer.h"
@@ -19,6 +20,7 @@ void RoundSummary::LateUpdate() {
     lastResult = now->RoundResult;
 
     RunSummary& summary = App::Summary();
+    if (crashes > 0 && !summary.first_crash) summary.first_crash = Time::realtimeExact;
     summary.mode = IngameManagers::IsMission() ? "mission" : "endless";
     // The next-level button changes the level between rounds.
     if (GameManager::instance && IngameManagers::IsMission())
