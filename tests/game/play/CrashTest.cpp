@@ -120,7 +120,8 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             harness.StepSeconds(3.6);
             EXPECT_TRUE(Star().EffectCollistion);
             EXPECT_EQ(Round().SpritePlayer->color, Color::white());
-            Spawner().StopGeneratorTrap();
+            // What spawned meanwhile goes, so that the next crash is the placed trap's.
+            ClearField();
         } else {
             EXPECT_TRUE(opps.activeSelf());
             EXPECT_FALSE(MenuUp());
