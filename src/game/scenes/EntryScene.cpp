@@ -107,17 +107,18 @@ Image& CompanyLogo(GameObject* parent) {
     return mark;
 }
 
-// The game logo: the star-and-orbit picture sweeping in, with the title tinting to white.
+// The game logo: the star-and-orbit picture rising in, with the title tinting to white.
 Image& GameLogo(GameObject* parent) {
     Image& logo = UiFactory::CreateImage("gamelogo", parent, "Logo");
-    PlaceTop(RectTransform::Of(logo), 0, 470, 620, 620);
+    PlaceTop(RectTransform::Of(logo), 0, 420, 720, 720);
     logo.raycastTarget = false;
     logo.preserveAspect = true;
-    logo.fillMethod = Image::FillMethod::Radial360;
+    logo.fillMethod = Image::FillMethod::Vertical;
+    logo.fillOrigin = Image::FillOrigin::Bottom;
     logo.fillAmount = 0;
     Text& title = Label("Title", &logo.gameObject(), "NUXA STAR", 132, Color::white().WithAlpha(0));
     title.outline = true;
-    PlaceTop(RectTransform::Of(title), 0, 640, 900, 170);
+    PlaceTop(RectTransform::Of(title), 0, 730, 900, 170);
     auto& full = logo.gameObject().AddComponent<LogoFullScript>();
     full.Logo = &logo;
     full.Texts = &title;
