@@ -38,12 +38,12 @@
 #include "game/scenes/DialogButtons.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
-#include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenWidgets.h"
 
 namespace nuxa {
 namespace {
 
-using namespace menu;
+using namespace widgets;
 
 Ref<SettingUI> SettingsOf(MainUIScript& menu) {
     return menu.SettingUI;
