@@ -1,7 +1,7 @@
 #pragma once
-// The building blocks of the menu scene's screens, in one look: labels, panels, wide and round
-// buttons, full-screen backdrops. Sizes and positions are canvas units (1080 x 1920 reference);
-// y is measured down from the parent's top edge.
+// The building blocks of the game's screens (the menu scene's and a round's), in one look: labels,
+// panels, wide and round buttons, full-screen backdrops. Sizes and positions are canvas units
+// (1080 x 1920 reference); y is measured down from the parent's top edge.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -14,7 +14,7 @@ class Text;
 class Image;
 class Button;
 
-namespace menu {
+namespace widgets {
 
 constexpr Color kGold = Color::Hex(0xFFD45C);
 constexpr Color kInk = Color::Hex(0xFFFFFF);
@@ -30,6 +30,8 @@ Text& Label(const std::string& name, GameObject* parent, const std::string& text
 Image& Picture(const std::string& name, GameObject* parent, const std::string& sprite);
 // A full-screen backdrop that takes every press (so nothing under it reacts).
 GameObject& Backdrop(const std::string& name, GameObject* parent, Color color = kDim);
+// A full-screen picture that takes every press (a screen of its own over what lies under it).
+GameObject& FullScreen(const std::string& name, GameObject* parent, const std::string& sprite);
 // A rounded panel, placed by its top centre.
 GameObject& Panel(const std::string& name, GameObject* parent, const char* sprite, float y, float w, float h);
 // A wide button with an icon at its left and the label beside it.
@@ -41,5 +43,5 @@ Button& RoundButton(const std::string& name, GameObject* parent, const char* ico
 // A screen title with a shadow, across the parent.
 Text& Heading(GameObject* parent, const std::string& text, float y, float size = 88);
 
-}  // namespace menu
+}  // namespace widgets
 }  // namespace nuxa
