@@ -29,15 +29,16 @@ Image& Picture(const std::string& name, GameObject* parent, std::string_view spr
 
 GameObject& BuildTapToPlay(GameObject& canvasRoot) {
     RectTransform& root = UiFactory::Element("TapToPlay", &canvasRoot);
-    root.anchorMin = root.anchorMax = root.pivot = {0.5f, 0};
+    // Above the launch pad, so that the hand never hides the star.
+    root.anchorMin = root.anchorMax = root.pivot = {0.5f, 0.5f};
     root.sizeDelta = {700, 560};
-    root.anchoredPosition = {0, 180};
+    root.anchoredPosition = {0, -60};
     GameObject* r = &root.gameObject();
     auto& hint = r->AddComponent<TapToPlayScript>();
     hint.AlphaLow = kGold.WithAlpha(0.2f);
-    hint.AlphaHigh = kGold.WithAlpha(0.9f);
-    hint.Spote = &Picture("Spote", r, "Glow", {0, 40}, {180, 180}, hint.AlphaLow);
-    hint.Spote2 = &Picture("Spote2", r, "Glow", {0, 40}, {180, 180}, hint.AlphaLow);
+    hint.AlphaHigh = kGold;
+    hint.Spote = &Picture("Spote", r, "Glow", {0, 40}, {220, 220}, hint.AlphaLow);
+    hint.Spote2 = &Picture("Spote2", r, "Glow", {0, 40}, {220, 220}, hint.AlphaLow);
     hint.StartPos = &UiFactory::Element("StartPos", r).gameObject();
     RectTransform::Of(*hint.StartPos->GetComponent<RectTransform>()).anchoredPosition = {60, -150};
     hint.EndPos = &UiFactory::Element("EndPos", r).gameObject();

@@ -242,7 +242,7 @@ void BuildControlButtonHint(IngameManagers& round) {
     root.anchoredPosition = b.anchoredPosition;
     GameObject* r = &root.gameObject();
     auto& hint = r->AddComponent<TutorialControlHandIngame>();
-    Image& fader = Picture("Fader", r, "Glow", {}, {260, 260}, kGold.WithAlpha(0.55f));
+    Image& fader = Picture("Fader", r, "Glow", {}, {280, 280}, kGold);
     fader.gameObject().AddComponent<AnimationStar>();
     Image& target = Picture("Target", r, "Icon/Hand", {-40, -130}, {130, 130});
     target.transform().localEulerAngles = {0, 0, -15};
