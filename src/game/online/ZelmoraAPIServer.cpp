@@ -17,6 +17,7 @@
 #include "game/online/MissionMerge.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
+#include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/MissionProgress.h"
@@ -94,10 +95,11 @@ MessageUI* ZelmoraAPIServer::Dialog() const {
 
 // ---------------------------------------------------------------- sign-in chain
 
-// Each answer of the chain runs only while this component lives and the chain it belongs to is
-// still the current one (a "Reconnect" starts a new one).
-#define NUXA_CHAIN_GUARD(self, id) \
-    if (!(self) || (self)->chain != (id)) return
+// An answer of the chain is acted on only while this component lives and the chain it belongs
+// to is still the current one (a "Reconnect" starts a new one).
+bool ZelmoraAPIServer::Current(const Ref<ZelmoraAPIServer>& self, int id) {
+    return self && self->chain == id;
+}
 
 void ZelmoraAPIServer::LoginServer() {
     const int id = ++chain;
@@ -116,11 +118,11 @@ void ZelmoraAPIServer::LoginServer() {
     PlayFabClientAPI::LoginWithCustomID(
         request,
         [self, id](const LoginResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginSuccess(result);
         },
         [self, id](const PlayFabError& error) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure(error);
         });
 }
@@ -160,11 +162,11 @@ void ZelmoraAPIServer::GetDateTimeServer() {
     PlayFabClientAPI::GetTime(
         GetTimeRequest{},
         [self, id](const GetTimeResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             Settings().ServerDateTime = result.Time;
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
@@ -181,12 +183,12 @@ void ZelmoraAPIServer::SetPart_UserData() {
     PlayFabClientAPI::UpdateUserData(
         request,
         [self, id](const UpdateUserDataResult&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             GameManager::Scurity.Writing(Keys::PlayId, self->Playerid.PlayFabId);
             self->GetPlayerCombinedInfo();
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
@@ -207,12 +209,14 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
     PlayFabClientAPI::GetPlayerCombinedInfo(
         request,
         [self, id](const GetPlayerCombinedInfoResult& result) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             if (!result.InfoResultPayload) {
                 self->OnLoginFailure();
                 return;
             }
             self->InfoPlayerPayload = *result.InfoResultPayload;
+            const auto& account = self->InfoPlayerPayload.AccountInfo;
+            if (account && account->Created) DrowLine::AccountCreated = *account->Created;
             const auto& titleData = self->InfoPlayerPayload.TitleData;
             self->GetGloablDataFromPlayFab(titleData);
             if (!titleData || !titleData->contains(TitleKeys::Version)) {
@@ -232,12 +236,10 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
             self->GetUserData(userData);
         },
         [self, id](const PlayFabError&) {
-            NUXA_CHAIN_GUARD(self, id);
+            if (!Current(self, id)) return;
             self->OnLoginFailure();
         });
 }
-
-#undef NUXA_CHAIN_GUARD
 
 void ZelmoraAPIServer::GetGloablDataFromPlayFab(const std::optional<TitleDataMap>& result) {
     if (!result) return;

@@ -95,6 +95,7 @@ private:
     // InitializeWorld's steps; throws WorldError (the restore's guard catches it).
     void BuildWorld();
     void SendDisplayName(const std::string& username, int attempt);
+    static bool Current(const Ref<ZelmoraAPIServer>& self, int id);
     // One sign-in chain at a time: answers of an abandoned chain are dropped.
     int chain = 0;
 };

@@ -17,7 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/InitializeDataScript.h"
 #include "game/core/InitializerManager.h"
-#include "game/core/LogoScripts.h"
+#include "game/core/LogoFaderScript.h"
+#include "game/core/LogoFullScript.h"
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/BackendLink.h"
@@ -109,17 +110,18 @@ Image& CompanyLogo(GameObject* parent) {
     return mark;
 }
 
-// The game logo: the star-and-orbit picture sweeping in, with the title tinting to white.
+// The game logo: the star-and-orbit picture rising in, with the title tinting to white.
 Image& GameLogo(GameObject* parent) {
     Image& logo = UiFactory::CreateImage("gamelogo", parent, "Logo");
-    PlaceTop(RectTransform::Of(logo), 0, 470, 620, 620);
+    PlaceTop(RectTransform::Of(logo), 0, 420, 720, 720);
     logo.raycastTarget = false;
     logo.preserveAspect = true;
-    logo.fillMethod = Image::FillMethod::Radial360;
+    logo.fillMethod = Image::FillMethod::Vertical;
+    logo.fillOrigin = Image::FillOrigin::Bottom;
     logo.fillAmount = 0;
     Text& title = Label("Title", &logo.gameObject(), "NUXA STAR", 132, Color::white().WithAlpha(0));
     title.outline = true;
-    PlaceTop(RectTransform::Of(title), 0, 640, 900, 170);
+    PlaceTop(RectTransform::Of(title), 0, 730, 900, 170);
     auto& full = logo.gameObject().AddComponent<LogoFullScript>();
     full.Logo = &logo;
     full.Texts = &title;
@@ -179,11 +181,11 @@ GameObject& DimmedPanel(const std::string& name, GameObject* parent, float w, fl
 
 PrivacyPolicyUI& BuildPolicy(GameObject* canvas) {
     GameObject* box = nullptr;
-    GameObject& screen = DimmedPanel("Policy", canvas, 900, 1180, box);
+    GameObject& screen = DimmedPanel("Policy", canvas, 900, 1220, box);
     auto& policy = screen.AddComponent<PrivacyPolicyUI>();
     policy.URL = OnlineSettings::Current().privacyPolicyUrl;
 
-    Image& shield = UiFactory::CreateImage("Icon", box, "Icon/Heart");
+    Image& shield = UiFactory::CreateImage("Icon", box, "Icon/Lock");
     shield.raycastTarget = false;
     shield.preserveAspect = true;
     PlaceTop(RectTransform::Of(shield), 0, 70, 150, 150);
@@ -194,12 +196,12 @@ PrivacyPolicyUI& BuildPolicy(GameObject* canvas) {
                        "Please read our privacy policy and accept it to start playing.",
                        40, kSoftInk, true);
     body.lineSpacing = 1.15f;
-    PlaceTop(RectTransform::Of(body), 0, 380, 780, 390);
+    PlaceTop(RectTransform::Of(body), 0, 405, 780, 380);
 
     Button& link = UiFactory::CreateButton("Link", box, "READ THE POLICY", "Button", {640, 140});
-    PlaceTop(RectTransform::Of(link), 0, 800, 640, 140);
+    PlaceTop(RectTransform::Of(link), 0, 830, 640, 140);
     Button& accept = UiFactory::CreateButton("PrivacyBtn", box, "ACCEPT", "ButtonGreen", {640, 150});
-    PlaceTop(RectTransform::Of(accept), 0, 970, 640, 150);
+    PlaceTop(RectTransform::Of(accept), 0, 1000, 640, 150);
     policy.Link = &link;
     policy.PrivacyBtn = &accept;
     screen.SetActive(false);

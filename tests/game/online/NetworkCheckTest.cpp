@@ -80,3 +80,20 @@ TEST_F(NetworkCheck, NoReachabilityGivesFalseWithoutARequest) {
 
 }  // namespace
 }  // namespace nuxa
+
+namespace nuxa {
+namespace {
+
+TEST(OnlineSettingsFile, KeysLeftOutKeepTheirDefaultsAndADamagedFileGivesNothing) {
+    const auto read = OnlineSettings::FromJson(R"({"ads": {}, "online": {"titleId": "AB123"}})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->titleId, "AB123");
+    EXPECT_EQ(read->connectionCheckUrl, OnlineSettings{}.connectionCheckUrl);
+    EXPECT_EQ(read->storeLink, OnlineSettings{}.storeLink);
+    EXPECT_EQ(OnlineSettings::FromJson("{}")->titleId, OnlineSettings{}.titleId);
+    EXPECT_FALSE(OnlineSettings::FromJson(R"({"online": {"titleId": 5}})"));
+    EXPECT_FALSE(OnlineSettings::FromJson("not json"));
+}
+
+}  // namespace
+}  // namespace nuxa

@@ -6,7 +6,9 @@
 #include "engine/platform/Log.h"
 #include "game/core/InitializeDataScript.h"
 #include "game/online/OnlineFixture.h"
+#include "game/play/DrowLine.h"
 #include "game/world/ZelmoraCore.h"
+#include "server/BackendHttpServer.h"
 
 namespace nuxa {
 namespace {
@@ -50,12 +52,35 @@ TEST_F(SignIn, AFirstStartCreatesTheAccountStoresTheDeviceRecordAndBuildsTheWorl
     EXPECT_EQ(GameManager::Player->Contry, "TR");
     EXPECT_FALSE(Settings().SolarSystem.Planets.empty());
     EXPECT_NE(Settings().ServerDateTime, decltype(Settings().ServerDateTime){});
+    // The account's age, read by play, counts from the account's creation.
+    EXPECT_LT(Settings().ServerDateTime - DrowLine::AccountCreated, std::chrono::minutes(1));
 
     // The login secret and the session ticket stay out of the log.
     for (const std::string& line : log.Lines()) {
         EXPECT_EQ(line.find(installation), std::string::npos) << line;
         EXPECT_EQ(line.find(server.Playerid.SessionTicket), std::string::npos) << line;
     }
+}
+
+TEST_F(SignIn, OverHttpNeitherTheGameNorTheServerLogsTheLoginSecretOrTheTicket) {
+    StartServer();
+    server::BackendHttpServer web(api, {});
+    std::string error;
+    ASSERT_TRUE(web.Start(error)) << error;
+    ASSERT_TRUE(link->Open("http://127.0.0.1:" + std::to_string(web.Port())));
+    LogCapture log;
+    StartEntry();
+    ASSERT_TRUE(RunUntilMain());
+    EXPECT_TRUE(log.Contains("POST /Client/LoginWithCustomID 200"));
+    const std::string installation = ScurityCore::Installation().IdDevice();
+    const std::string ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
+    ASSERT_FALSE(ticket.empty());
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find(installation), std::string::npos) << line;
+        EXPECT_EQ(line.find(ticket), std::string::npos) << line;
+    }
+    harness.Scenes().DestroyAll();
+    web.Stop();
 }
 
 TEST_F(SignIn, AFailureAtEachStepShowsTheDialogAndReconnectRunsTheChainAgain) {

@@ -1,4 +1,4 @@
-#include "game/core/LogoScripts.h"
+#include "game/core/LogoFullScript.h"
 
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -6,11 +6,6 @@
 #include "engine/ui/Text.h"
 
 namespace nuxa {
-
-void LogoFaderScript::Start() {
-    if (!Logo) return;
-    Sequence::Create()->AppendInterval(DurationTostart)->Append(DOFade(*Logo, full, Duration));
-}
 
 void LogoFullScript::Start() {
     if (Logo) {
