@@ -59,6 +59,12 @@ protected:
     fs::path dataDir;
 };
 
+// On "Main", or past it: the menu sends a new account's first run straight into the first level.
+bool ReachedTheMenu(const nlohmann::json& summary) {
+    return summary["scene"] == "Main" ||
+           (summary["scene"] == "InGame" && summary["level"] == "Planet_1_Level_1");
+}
+
 TEST_F(StartupRun, AFreshStartWaitsForConsentThenSignsInAndTheNextStartSkipsIt) {
     int exitCode = -1;
     auto summary = Run("--seconds 10", exitCode);
@@ -69,13 +75,13 @@ TEST_F(StartupRun, AFreshStartWaitsForConsentThenSignsInAndTheNextStartSkipsIt) 
 
     summary = Run("--seconds 10 --input '" + (dataDir / "accept.txt").string() + "'", exitCode);
     ASSERT_TRUE(summary.is_object());
-    EXPECT_EQ(summary["scene"], "Main");
+    EXPECT_TRUE(ReachedTheMenu(summary)) << summary;
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
     EXPECT_EQ(Count(Log(), "loading Main"), 1u);
     EXPECT_TRUE(fs::exists(dataDir / "backend.sqlite"));
 
     summary = Run("--seconds 10", exitCode);
-    EXPECT_EQ(summary["scene"], "Main");
+    EXPECT_TRUE(ReachedTheMenu(summary)) << summary;
     EXPECT_EQ(Count(Log(), "signed in (new account)"), 1u) << "the second start made another account";
 }
 

@@ -142,7 +142,13 @@ void MainUIScript::WireButtons() {
         }
     };
     MainMenuLink::SetUsernameField = [self](const std::string& name) {
-        if (self && self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
+        if (!self) return;
+        if (self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
+        // An accepted name closes the name-entry screen it was typed in.
+        if (MenuParts::IsShown(self->UserUI.Get())) {
+            self->UserUI->gameObject().SetActive(false);
+            MenuParts::SetShown(self->ContainerUI, true);
+        }
     };
     GameManager::ExploreMissionMap = [self] {
         if (self) self->Explore(false);
@@ -305,7 +311,7 @@ void MainUIScript::SendName(const std::string& name) {
     Log::Info("MENU: no backend in this run; the name is kept on this device");
     GameManager::Scurity.Writing(Keys::PlayFabPlayer::PlayerName, name);
     if (GameManager::Player) GameManager::Player->NamePlayer = name;
-    if (instance && instance->UsernameField) instance->UsernameField->SetTextWithoutNotify(name);
+    if (MainMenuLink::SetUsernameField) MainMenuLink::SetUsernameField(name);
 }
 
 }  // namespace nuxa

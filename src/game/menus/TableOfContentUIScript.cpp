@@ -45,6 +45,7 @@ void TableOfContentUIScript::OnEnable() {
 
 void TableOfContentUIScript::Update() {
     ActivateCurrantPlayer();
+    if (EmptyNote) EmptyNote->SetActive(Rows().empty());
 }
 
 std::vector<ItemLeaderScript*> TableOfContentUIScript::Rows() const {
@@ -66,6 +67,7 @@ void TableOfContentUIScript::GloablLeader() {
     if (own.DisplayName == OwnName() && CurrantPlayer->BG) CurrantPlayer->BG->sprite = Sprite;
     // The backend counts places from 0; the rows above count from 1, and so does the player.
     Write(*CurrantPlayer, std::to_string(own.Position + 1), own);
+    pinnedFilled = true;
 }
 
 void TableOfContentUIScript::FullFriendLeader(const std::vector<PlayerLeaderboardEntry>& list) {
@@ -93,7 +95,8 @@ void TableOfContentUIScript::Fill(const std::vector<PlayerLeaderboardEntry>& lis
 void TableOfContentUIScript::ActivateCurrantPlayer() {
     if (!CurrantPlayer) return;
     const auto& around = AroundPlayer();
-    bool show = !around.empty() && !around.front().DisplayName.empty();
+    // Not before it holds the player's place: an empty pinned row says nothing.
+    bool show = pinnedFilled && !around.empty() && !around.front().DisplayName.empty();
     if (show && MyPlayer && CurrantPlayer->transform().position().y < MyPlayer->transform().position().y)
         show = false;
     CurrantPlayer->gameObject().SetActive(show);

@@ -29,6 +29,8 @@ public:
     Ref<ItemLeaderScript> MyPlayer;
     Ref<RectTransform> Conatiner;
     std::shared_ptr<::nuxa::Sprite> Sprite;  // background of the player's own row
+    // Shown while the table has no rows (optional).
+    Ref<GameObject> EmptyNote;
 
     void OnEnable() override;
     void Update() override;
@@ -40,6 +42,7 @@ public:
     std::vector<ItemLeaderScript*> Rows() const;
 
 private:
+    bool pinnedFilled = false;
     void Fill(const std::vector<playfab::PlayerLeaderboardEntry>& list);
 };
 

@@ -14,34 +14,20 @@
 #include "game/play/screens/PauseUIScript.h"
 #include "game/play/screens/ResultEndless.h"
 #include "game/play/screens/ResultMissionUIScript.h"
+#include "game/scenes/ScreenWidgets.h"
 
 namespace nuxa {
 namespace {
 
+using widgets::Label;
+using widgets::PlaceTop;
+using widgets::RoundButton;
+using widgets::WideButton;
+
 constexpr int kScreensOrder = 10;  // above the HUD, below the loading panel and the ad video
-constexpr Color kGold = Color::Hex(0xFFD45C);
-constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
+using widgets::kGold;
+using widgets::kSoftInk;
 constexpr Color kDim = Color::Hex(0x05061A, 0.72f);
-
-// Places an element by its top centre, measured down from the parent's top edge (canvas units).
-void PlaceTop(RectTransform& rt, float x, float y, float w, float h) {
-    rt.anchorMin = rt.anchorMax = {0.5f, 1};
-    rt.pivot = {0.5f, 1};
-    rt.sizeDelta = {w, h};
-    rt.anchoredPosition = {x, -y};
-}
-
-Text& Label(const std::string& name, GameObject* parent, const std::string& text, float size, Color color) {
-    Text& label = UiFactory::CreateText(name, parent, text, size);
-    label.color = color;
-    label.alignment = TextAnchor::MiddleCenter;
-    label.shadow = true;
-    label.wrap = false;
-    label.bestFit = true;
-    label.maxSize = size;
-    label.minSize = size * 0.5f;
-    return label;
-}
 
 // A full-screen dim backdrop that takes every press, named after the screen's field.
 GameObject& Screen(const std::string& name, GameObject* parent) {
@@ -57,38 +43,6 @@ GameObject& Panel(GameObject* screen, const char* sprite, float w, float h, floa
     return panel.gameObject();
 }
 
-// A wide button with an icon at its left and the label beside it.
-Button& WideButton(const std::string& name, GameObject* parent, const std::string& label, const char* face,
-                   const char* icon, float y, float w = 640, float h = 150) {
-    Button& button = UiFactory::CreateButton(name, parent, label, face, {w, h});
-    PlaceTop(RectTransform::Of(button), 0, y, w, h);
-    Image& glyph = UiFactory::CreateImage("Icon", &button.gameObject(), icon);
-    glyph.raycastTarget = false;
-    glyph.preserveAspect = true;
-    RectTransform& g = RectTransform::Of(glyph);
-    g.anchorMin = g.anchorMax = {0, 0.5f};
-    g.pivot = {0, 0.5f};
-    g.sizeDelta = {h * 0.5f, h * 0.5f};
-    g.anchoredPosition = {h * 0.36f, h * 0.05f};
-    if (Transform* text = button.transform().Find("Text"))
-        text->gameObject().GetComponent<RectTransform>()->StretchWithMargins(h * 0.95f, h * 0.16f, 24, 6);
-    return button;
-}
-
-// A round icon button with a small caption under it.
-Button& RoundButton(const std::string& name, GameObject* parent, const char* icon, const char* face,
-                    const std::string& caption, float x, float y, float size) {
-    Button& button = UiFactory::CreateIconButton(name, parent, icon, face, {size, size});
-    PlaceTop(RectTransform::Of(button), x, y, size, size);
-    Text& under = Label("Caption", &button.gameObject(), caption, 34, kSoftInk);
-    RectTransform& c = RectTransform::Of(under);
-    c.anchorMin = c.anchorMax = {0.5f, 0};
-    c.pivot = {0.5f, 1};
-    c.sizeDelta = {size + 80, 50};
-    c.anchoredPosition = {0, -6};
-    return button;
-}
-
 void BuildPause(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("PauseUI", canvas);
     auto& pause = screen.AddComponent<PauseUIScript>();
@@ -96,8 +50,7 @@ void BuildPause(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
     PlaceTop(RectTransform::Of(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700,
              60);
-    pause.ContinueButton =
-        &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
+    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
     pause.BackMenuButton =
         &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
     round.PauseUI = &pause;
@@ -111,11 +64,9 @@ void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Title", box, "PAUSED", 96, Color::white())), 0, 70, 700, 130);
     PlaceTop(RectTransform::Of(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700,
              60);
-    pause.ContinueButton =
-        &RoundButton("ContinueButton", box, "Icon/Play", "ButtonRound", "RESUME", 0, 300, 260);
-    pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "ButtonRound", "MAP", -150, 650, 170);
-    pause.RepateButton =
-        &RoundButton("RepateButton", box, "Icon/Retry", "ButtonRound", "RESTART", 150, 650, 170);
+    pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
+    pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "MAP", -150, 650, 170);
+    pause.RepateButton = &RoundButton("RepateButton", box, "Icon/Retry", "RESTART", 150, 650, 170);
     round.PauseMissionUI = &pause;
     screen.SetActive(false);
 }
@@ -157,22 +108,17 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
     result.GetMoreStarsButton =
         &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
-    result.HomeButtonWin =
-        &RoundButton("HomeButtonWin", &win, "Icon/Home", "ButtonRound", "MAP", -250, 890, 170);
-    result.RetunButtonWin =
-        &RoundButton("RetunButtonWin", &win, "Icon/Retry", "ButtonRound", "REPLAY", 0, 890, 170);
-    result.ContinueButtonWin =
-        &RoundButton("ContinueButtonWin", &win, "Icon/Next", "ButtonRound", "NEXT", 250, 890, 170);
+    result.HomeButtonWin = &RoundButton("HomeButtonWin", &win, "Icon/Home", "MAP", -250, 890, 170);
+    result.RetunButtonWin = &RoundButton("RetunButtonWin", &win, "Icon/Retry", "REPLAY", 0, 890, 170);
+    result.ContinueButtonWin = &RoundButton("ContinueButtonWin", &win, "Icon/Next", "NEXT", 250, 890, 170);
 
     GameObject& lose = panel("LoseGameObject");
     PlaceTop(RectTransform::Of(Label("Title", &lose, "MISSION FAILED", 80, Color::Hex(0xFF8A8A))), 0, 50, 820,
              110);
     result.HelpContinueByAdsButton =
         &WideButton("HelpContinueByAdsButton", &lose, "CONTINUE", "ButtonGreen", "Icon/Video", 680);
-    result.HomeButtonLose =
-        &RoundButton("HomeButtonLose", &lose, "Icon/Home", "ButtonRound", "MAP", -140, 890, 170);
-    result.RetunButtonLose =
-        &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "ButtonRound", "RETRY", 140, 890, 170);
+    result.HomeButtonLose = &RoundButton("HomeButtonLose", &lose, "Icon/Home", "MAP", -140, 890, 170);
+    result.RetunButtonLose = &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "RETRY", 140, 890, 170);
 
     result.CongratesObject = &win;
     result.LoseGameObject = &lose;

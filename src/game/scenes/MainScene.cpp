@@ -36,14 +36,15 @@
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
 #include "game/online/OnlineSettings.h"
+#include "game/scenes/DialogButtons.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
-#include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenWidgets.h"
 
 namespace nuxa {
 namespace {
 
-using namespace menu;
+using namespace widgets;
 
 Ref<SettingUI> SettingsOf(MainUIScript& menu) {
     return menu.SettingUI;
@@ -261,10 +262,25 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     auto& table = tablePanel.gameObject().AddComponent<TableOfContentUIScript>();
     table._Leader = TableOfContentUIScript::Leader::Gloabl;
     table.Sprite = Sprites::Get("Button");
-    Text& header = Label("Columns", &tablePanel.gameObject(),
-                         "RANK      PILOT                                        BEST", 30, kMuted);
-    header.alignment = TextAnchor::MiddleLeft;
-    RectTransform::Of(header).PlaceTopLeft(40, 20, 920, 50);
+    RectTransform& columns = UiFactory::Element("Columns", &tablePanel.gameObject());
+    columns.anchorMin = {0, 1};
+    columns.anchorMax = {1, 1};
+    columns.pivot = {0.5f, 1};
+    columns.sizeDelta = {-48, 50};
+    columns.anchoredPosition = {0, -20};
+    const struct {
+        const char* name;
+        const char* text;
+        TextAnchor alignment;
+        float x, w;
+    } heads[] = {{"Rank", "RANK", TextAnchor::MiddleCenter, 20, 130},
+                 {"Pilot", "PILOT", TextAnchor::MiddleLeft, 160, 400},
+                 {"Best", "BEST", TextAnchor::MiddleRight, 680, 240}};
+    for (const auto& head : heads) {
+        Text& label = Label(head.name, &columns.gameObject(), head.text, 30, kMuted);
+        label.alignment = head.alignment;
+        RectTransform::Of(label).PlaceTopLeft(head.x, 0, head.w, 50);
+    }
 
     ScrollRect& scroll = UiFactory::CreateScrollView("Rows", &tablePanel.gameObject());
     RectTransform::Of(scroll).StretchWithMargins(24, 170, 24, 80);
@@ -276,6 +292,17 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     table._ItemLeader = Prefab{"Row", [](GameObject& object) {
                                    DressRow(object, object.AddComponent<ItemLeaderScript>(), "Panel");
                                }};
+
+    RectTransform& empty = UiFactory::Element("EmptyNote", &tablePanel.gameObject());
+    empty.Stretch();
+    Image& trophy = Picture("Trophy", &empty.gameObject(), "Icon/Trophy");
+    PlaceTop(RectTransform::Of(trophy), 0, 380, 220, 220);
+    Text& emptyText = Label("Text", &empty.gameObject(), "No pilots on the board yet", 46, kSoftInk);
+    PlaceTop(RectTransform::Of(emptyText), 0, 640, 900, 70);
+    Text& emptyHint =
+        Label("Hint", &empty.gameObject(), "Set a best score in Endless to climb it", 36, kMuted);
+    PlaceTop(RectTransform::Of(emptyHint), 0, 720, 900, 56);
+    table.EmptyNote = &empty.gameObject();
 
     // Pinned under the list: the player's own place.
     RectTransform& pinned = UiFactory::Element("CurrantPlayer", &tablePanel.gameObject());
@@ -294,9 +321,9 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     RectTransform::Of(friendPanel).StretchWithMargins(40, 60, 40, 330);
     Image& heart = Picture("Heart", &friendPanel.gameObject(), "Icon/Heart");
     PlaceTop(RectTransform::Of(heart), 0, 300, 200, 200);
-    Text& empty =
+    Text& friendsNote =
         Label("Empty", &friendPanel.gameObject(), "Your friends' best runs will show here", 42, kSoftInk);
-    PlaceTop(RectTransform::Of(empty), 0, 540, 900, 70);
+    PlaceTop(RectTransform::Of(friendsNote), 0, 540, 900, 70);
     board.TableFriend = &friendPanel.gameObject();
     friendPanel.gameObject().SetActive(false);
 
@@ -371,6 +398,11 @@ MessageUI& Dialog(const std::string& name, GameObject* root, float extra = 0) {
     RectTransform::Of(cancel).PlaceTopLeft(60, 500 + extra, 370, 140);
     dialog.ButtonOk = &ok;
     dialog.ButtonCancle = &cancel;
+    auto& row = box.AddComponent<DialogButtons>();
+    row.ok = &RectTransform::Of(ok);
+    row.cancel = &cancel.gameObject();
+    row.besideX = 470;
+    row.aloneX = (900 - 370) / 2.0f;
     auto caption = [](Button& b) -> Text* {
         Transform* t = b.transform().Find("Text");
         return t ? t->gameObject().GetComponent<Text>() : nullptr;
@@ -410,9 +442,12 @@ void BuildDialogs(MainUIScript& menu, GameObject* root) {
     MessageUI& withdraw = Dialog("WithdrowUI", root);
     if (withdraw.TextMessge)
         withdraw.TextMessge->text =
-            "Delete all your data?\nYour progress, scores and name\nleave this device for good.";
+            "Delete all your data?\nProgress, scores and name\nleave this device for good.";
     if (withdraw.TextOkButon) withdraw.TextOkButon->text = "Delete";
-    if (withdraw.TextCancleButton) withdraw.TextCancleButton->text = "Cancel";
+    if (withdraw.TextCancleButton) withdraw.TextCancleButton->text = "Keep";
+    // Deleting is the red choice here; keeping is the safe one.
+    if (withdraw.ButtonOk) withdraw.ButtonOk->GetComponent<Image>()->SetSprite("ButtonRed");
+    if (withdraw.ButtonCancle) withdraw.ButtonCancle->GetComponent<Image>()->SetSprite("Button");
     menu.WithdrowUI = &withdraw;
     if (SettingUI* settings = SettingsOf(menu).Get()) settings->MessageWithDrowUI = &withdraw;
 }

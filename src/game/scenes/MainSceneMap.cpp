@@ -17,13 +17,13 @@
 #include "game/menus/PlanetUIItemScript.h"
 #include "game/menus/PlanetUIScript.h"
 #include "game/scenes/MainScene.h"
-#include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenWidgets.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
 
-using namespace menu;
+using namespace widgets;
 
 constexpr int kLevelCells = 15;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The building blocks of the menu scene's screens, in one look: labels, panels, wide and round
-// buttons, full-screen backdrops. Sizes and positions are canvas units (1080 x 1920 reference);
-// y is measured down from the parent's top edge.
+// The building blocks of the game's screens (the menu scene's and a round's), in one look: labels,
+// panels, wide and round buttons, full-screen backdrops. Sizes and positions are canvas units
+// (1080 x 1920 reference); y is measured down from the parent's top edge.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -14,7 +14,7 @@ class Text;
 class Image;
 class Button;
 
-namespace menu {
+namespace widgets {
 
 constexpr Color kGold = Color::Hex(0xFFD45C);
 constexpr Color kInk = Color::Hex(0xFFFFFF);
@@ -41,5 +41,5 @@ Button& RoundButton(const std::string& name, GameObject* parent, const char* ico
 // A screen title with a shadow, across the parent.
 Text& Heading(GameObject* parent, const std::string& text, float y, float size = 88);
 
-}  // namespace menu
+}  // namespace widgets
 }  // namespace nuxa

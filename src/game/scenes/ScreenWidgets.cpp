@@ -1,4 +1,4 @@
-#include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenWidgets.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
-namespace nuxa::menu {
+namespace nuxa::widgets {
 
 void PlaceTop(RectTransform& rt, float x, float y, float w, float h) {
     rt.anchorMin = rt.anchorMax = {0.5f, 1};
@@ -74,7 +74,7 @@ Button& RoundButton(const std::string& name, GameObject* parent, const char* ico
         RectTransform& c = RectTransform::Of(under);
         c.anchorMin = c.anchorMax = {0.5f, 0};
         c.pivot = {0.5f, 1};
-        c.sizeDelta = {size + 90, 50};
+        c.sizeDelta = {size + 80, 50};
         c.anchoredPosition = {0, -6};
     }
     return button;
@@ -92,4 +92,4 @@ Text& Heading(GameObject* parent, const std::string& text, float y, float size) 
     return title;
 }
 
-}  // namespace nuxa::menu
+}  // namespace nuxa::widgets

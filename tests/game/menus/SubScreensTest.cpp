@@ -1,0 +1,243 @@
+// The menu's sub-screens through the real scene: the leaderboard tables, the settings screen
+// (volume kept across a restart, volume steps, deleting the player's data) and the rating row.
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/MessageUI.h"
+#include "game/core/PrivacyPolicyUI.h"
+#include "game/core/SoundManager.h"
+#include "game/menus/ItemLeaderScript.h"
+#include "game/menus/LeaderBoardUIScript.h"
+#include "game/menus/MenuFixture.h"
+#include "game/menus/SettingUI.h"
+#include "game/menus/StarsRateusUIScript.h"
+#include "game/menus/TableOfContentUIScript.h"
+#include "game/menus/UserUI.h"
+
+namespace nuxa::test {
+namespace {
+
+using playfab::PlayerLeaderboardEntry;
+
+bool Shown(const Component* screen) {
+    return screen && screen->gameObject().activeInHierarchy();
+}
+
+PlayerLeaderboardEntry Entry(const std::string& name, int value, int position) {
+    PlayerLeaderboardEntry entry;
+    entry.DisplayName = name;
+    entry.StatValue = value;
+    entry.Position = position;
+    return entry;
+}
+
+class SubScreensTest : public MenuTest {
+protected:
+    TableOfContentUIScript& Table() { return *Menu().LeaderUI->TableBoard; }
+    // The board's lists as if the backend had answered them.
+    void Answer(std::vector<PlayerLeaderboardEntry> top, std::vector<PlayerLeaderboardEntry> around) {
+        ZelmoraAPILeaderBored::instance->Player.Leaderboard = std::move(top);
+        ZelmoraAPILeaderBored::instance->Around.Leaderboard = std::move(around);
+    }
+    SettingUI& Settings() { return *Menu().SettingUI; }
+    int MarksShown() {
+        int shown = 0;
+        for (const auto& mark : Settings().ValueVolumSound) shown += mark->gameObject().activeSelf();
+        return shown;
+    }
+};
+
+TEST_F(SubScreensTest, LeaderboardNumbersNamedEntriesAndMarksTheOwnRow) {
+    SignIn();
+    GameManager::Scurity.Writing(MetaData::ConstVariable::PlayFabPlayer::PlayerName, "Bob");
+    GameManager::Player->NamePlayer = "Bob";
+    OpenMenu();
+    Answer(
+        {Entry("Ann", 30, 0), Entry("", 25, 1), Entry("Bob", 20, 2), Entry("Cy", 10, 3), Entry("Bob", 5, 4)},
+        {Entry("Bob", 20, 2)});
+    Click("LeaderButton");
+    ASSERT_TRUE(Shown(Menu().LeaderUI.Get()));
+    EXPECT_FALSE(Menu().ContainerUI->activeInHierarchy());
+    EXPECT_FALSE(Menu().Partical->activeSelf()) << "the particles stay on over the leaderboard";
+
+    const auto rows = Table().Rows();
+    ASSERT_EQ(rows.size(), 4u) << "an entry without a name was shown";
+    const char* names[] = {"Ann", "Bob", "Cy", "Bob"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(rows[i]->IdTxt->text, std::to_string(i + 1)) << "ranks are counted among the shown rows";
+        EXPECT_EQ(rows[i]->PlayerNameTxt->text, names[i]);
+        EXPECT_EQ(rows[i]->BG->sprite == Table().Sprite, std::string(names[i]) == "Bob");
+    }
+    EXPECT_EQ(rows[1]->ValueTxt->text, "20");
+    EXPECT_EQ(Table().CurrantPlayer->IdTxt->text, "3") << "the player's place, counted from 1";
+    EXPECT_EQ(Table().CurrantPlayer->BG->sprite, Table().Sprite);
+
+    // The switch: 1 shows only the friends' table, 0 only the global one.
+    Menu().LeaderUI->FriendButton->SetValue(1);
+    EXPECT_TRUE(Menu().LeaderUI->TableFriend->activeSelf());
+    EXPECT_FALSE(Shown(&Table()));
+    Menu().LeaderUI->FriendButton->SetValue(0);
+    EXPECT_FALSE(Menu().LeaderUI->TableFriend->activeSelf());
+    EXPECT_TRUE(Shown(&Table()));
+
+    Click("LeaderUI/CloseButton");
+    EXPECT_FALSE(Shown(Menu().LeaderUI.Get()));
+    EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
+    EXPECT_TRUE(Menu().Partical->activeSelf());
+}
+
+TEST_F(SubScreensTest, LeaderboardFillsOnTheFirstShowingThatHasData) {
+    SignIn();
+    OpenMenu();
+    Answer({}, {});
+    Click("LeaderButton");
+    EXPECT_TRUE(Table().Rows().empty());
+    EXPECT_FALSE(Table().CurrantPlayer->gameObject().activeSelf()) << "a pinned row without an answer";
+    Back();
+    Answer({Entry("Ann", 30, 0), Entry("Cy", 10, 1)}, {Entry("Dee", 1, 41)});
+    Click("LeaderButton");
+    ASSERT_EQ(Table().Rows().size(), 2u);
+    EXPECT_TRUE(Table().CurrantPlayer->gameObject().activeSelf()) << "the player is not in the list";
+    EXPECT_EQ(Table().CurrantPlayer->IdTxt->text, "42");
+    // Kept for the life of the scene: a later answer does not add rows.
+    Back();
+    Answer({Entry("Ann", 30, 0), Entry("Cy", 10, 1), Entry("Eve", 5, 2)}, {});
+    Click("LeaderButton");
+    EXPECT_EQ(Table().Rows().size(), 2u);
+}
+
+TEST_F(SubScreensTest, VolumeSliderIsKeptAcrossARestart) {
+    PlayerPrefs::Open(dir.path());
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_EQ(Settings().soundslider->value(), SettingUI::kDefaultVolume);
+    Settings().soundslider->SetValue(-35);
+    Click("SettingUI/CloseButton");
+    Click("SettingButton");
+    EXPECT_EQ(Settings().soundslider->value(), -35);
+
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.path());
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_EQ(Settings().soundslider->value(), -35);
+}
+
+TEST_F(SubScreensTest, VolumeStepsStayWithinOneToTen) {
+    struct Case {
+        float from;
+        const char* button;
+        float to;
+    };
+    const Case cases[] = {
+        {10, "VolumePlus", 10}, {1, "VolumeMinus", 1}, {5, "VolumePlus", 6}, {5, "VolumeMinus", 4}};
+    OpenMenu();
+    Click("SettingButton");
+    SoundManager& sound = *manager->SoundManager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        sound.VolumeSound = c.from;
+        Click(c.button);
+        EXPECT_EQ(sound.VolumeSound, c.to);
+        EXPECT_EQ(MarksShown(), static_cast<int>(c.to));
+    }
+}
+
+TEST_F(SubScreensTest, SoundSwitchMutesAndIsRemembered) {
+    OpenMenu();
+    Click("SettingButton");
+    ASSERT_TRUE(Settings().SoundChecking->isOn());
+    Click("SoundChecking");
+    EXPECT_EQ(manager->SoundGame, MetaData::Sound::Disable);
+    EXPECT_FALSE(Settings().SoundChecking->isOn());
+    EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::FilesSetting::SoundFile), "0");
+    Click("SoundChecking");
+    EXPECT_EQ(manager->SoundGame, MetaData::Sound::Enable);
+}
+
+class DeletionTest : public SubScreensTest {
+protected:
+    void SetUp() override {
+        SignIn();
+        GameManager::Player->UpdateBestScore(50);
+        ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(3, false);
+        Settle(10);
+        OpenMenu();
+        Click("SettingButton");
+        Click("WithdrowButton");
+        ASSERT_TRUE(Shown(Menu().WithdrowUI.Get()));
+    }
+    // The backend's copy of the player's progress.
+    std::map<std::string, std::string> BackendProgress() {
+        std::map<std::string, std::string> progress;
+        playfab::GetPlayerCombinedInfoRequest request;
+        request.InfoRequestParameters.GetUserData = true;
+        bool answered = false;
+        playfab::PlayFabClientAPI::GetPlayerCombinedInfo(
+            request, [&](const playfab::GetPlayerCombinedInfoResult& r) {
+                answered = true;
+                if (!r.InfoResultPayload || !r.InfoResultPayload->UserData) return;
+                for (const auto& [key, record] : *r.InfoResultPayload->UserData) progress[key] = record.Value;
+            });
+        EXPECT_TRUE(harness.StepUntil([&] { return answered; }, 100));
+        return progress;
+    }
+};
+
+TEST_F(DeletionTest, DeletingShowsThePrivacyScreenAndEmptiesTheProgress) {
+    ASSERT_EQ(BackendProgress()["Levels"].substr(0, 1), "D") << "the win was not uploaded before the test";
+    Click("WithdrowUI/ButtonOk");
+    Settle(10);
+    EXPECT_FALSE(Shown(Menu().WithdrowUI.Get()));
+    EXPECT_FALSE(Shown(Menu().SettingUI.Get()));
+    EXPECT_TRUE(Shown(Menu().PrivacyUI.Get()));
+    EXPECT_EQ(GameManager::Player->BestScore, 0);
+    EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore), "0");
+    EXPECT_FALSE(ZelmoraCore::FindLevel("Planet_1_Level_1")->isComplete()) << "the world was not rebuilt";
+    const auto progress = BackendProgress();
+    EXPECT_EQ(progress.at("Missions"), "");
+    EXPECT_EQ(progress.at("Levels"), "");
+
+    // Accepting the policy again leads to the name.
+    Click("PrivacyBtn");
+    EXPECT_TRUE(Shown(Menu().UserUI.Get()));
+}
+
+TEST_F(DeletionTest, CancelChangesNothing) {
+    Click("WithdrowUI/ButtonCancle");
+    Settle(10);
+    EXPECT_FALSE(Shown(Menu().WithdrowUI.Get()));
+    EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
+    EXPECT_FALSE(Shown(Menu().PrivacyUI.Get()));
+    EXPECT_EQ(GameManager::Player->BestScore, 50);
+    EXPECT_TRUE(ZelmoraCore::FindLevel("Planet_1_Level_1")->isComplete());
+    EXPECT_EQ(BackendProgress()["Levels"].substr(0, 1), "D");
+}
+
+TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
+    OpenMenu();
+    Click("RateUSButton");
+    StarsRateusUIScript* row =
+        Menu().MessageBoxRateUS->gameObject().GetComponentInChildren<StarsRateusUIScript>();
+    ASSERT_TRUE(row);
+    auto gold = [row] {
+        std::string drawn;
+        for (const auto& image : row->StarsImage) drawn += image->sprite == row->GoldStar ? 'G' : 'b';
+        return drawn;
+    };
+    EXPECT_EQ(gold(), "GGGGG");
+    Click("Star3");
+    EXPECT_EQ(gold(), "GGGbb");
+    row->OnClickStar(7);
+    EXPECT_EQ(gold(), "GGGGG");
+    Click("Star1");
+    Click("MessageBoxRateUS/ButtonCancle");
+    Click("RateUSButton");
+    EXPECT_EQ(gold(), "GGGGG");
+}
+
+}  // namespace
+}  // namespace nuxa::test
