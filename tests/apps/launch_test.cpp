@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -109,7 +110,13 @@ TEST_F(Launch, ANewPlayerChoosesAControlAndFinishesTheGuidedFirstMission) {
         std::vector<std::string> events;
         std::ifstream in(dataDir / "analytics.jsonl");
         for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["name"]);
-        EXPECT_EQ(events, (std::vector<std::string>{"SelectedControl", "FinishTutorial", "Level"}));
+        // The choice first and the finish line last; the new account's gestures in between.
+        std::vector<std::string> outline;
+        for (const std::string& name : events)
+            if (name == "SelectedControl" || name == "FinishTutorial" || name == "Level")
+                outline.push_back(name);
+        EXPECT_EQ(outline, (std::vector<std::string>{"SelectedControl", "FinishTutorial", "Level"}));
+        EXPECT_NE(std::find(events.begin(), events.end(), "Control"), events.end());
     }
 }
 
