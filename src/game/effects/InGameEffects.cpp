@@ -1,6 +1,7 @@
 #include "game/effects/InGameEffects.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 #include "game/effects/AnimationFinishLineUI.h"
 #include "game/effects/AnimationStar.h"
 #include "game/effects/TapToPlayScript.h"
+#include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/tutorial/TutorialRoundWatch.h"
 
@@ -82,6 +84,10 @@ void BuildPulsingStar(IngameManagers& round) {
 }  // namespace
 
 void InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
+    // The collect sparkle and (once the star exists, see the round watch) the star's trail go on
+    // moving under the pause screen.
+    auto& paused = canvasRoot.AddComponent<UnscaleParticaleScript>();
+    if (round.FlashStars) paused.Partical1 = round.FlashStars->GetComponent<ParticleSystem>();
     GameObject& tap = BuildTapToPlay(canvasRoot);
     BuildFinishMark(round);
     BuildPulsingStar(round);
