@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
                    "How long Endless must be survived (default 600)")
         ->check(CLI::Range(1.0, 36000.0));
     cli.add_option("--world", options.worlds, "Only these worlds (repeatable)")->check(CLI::Range(1, 10));
+    cli.add_option("--rounds", options.roundsFile, "Also write every round to this file, one line each");
     cli.add_flag("--no-missions", noMissions, "Skip the Mission levels");
     cli.add_flag("--no-endless", noEndless, "Skip Endless");
     CLI11_PARSE(cli, argc, argv);

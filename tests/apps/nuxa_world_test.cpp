@@ -82,7 +82,7 @@ TEST_F(NuxaWorldTool, ViolationsAndBadInput) {
     const ToolRun invalid = Tool("validate " + Quote(broken));
     EXPECT_EQ(invalid.code, 1);
     EXPECT_EQ(invalid.out,
-              "world 1 level 1 (Planet_1_Level_1): trap kind \"Planet_0_1\" does not exist\n1 problem\n");
+              "world 1 level 1 (Planet_1_Level_1): trap kind 1 \"Planet_0_1\" does not exist\n1 problem\n");
 
     struct Case {
         const char* command;

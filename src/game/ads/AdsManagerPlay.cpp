@@ -17,19 +17,22 @@ void AdsManager::ConnectPlay() {
     PlayServices::ShowRewardedAd = [](std::function<void()> onReward, std::function<void()> onClosed) {
         if (!instance) return;
         std::shared_ptr<ads::RewardedAd> ad = instance->rewardedAd;
-        // Handlers go on only for a video that will show, and all of them come off when this
-        // show is over: one left behind would grant a later video's reward a second time.
+        // Handlers go on only for a video that will show. The network may report the reward
+        // before or after the close, so the close leaves the reward handler on; it comes off when
+        // it has granted (once), when the show fails, or when this object opens its next video,
+        // whose reward is not this show's to grant.
         if (ad && ad->IsLoaded() && !ads::LocalAdNetwork::IsShowing() && (onReward || onClosed)) {
             struct Tokens {
-                Event<>::Token reward = 0, closed = 0, failed = 0;
+                Event<>::Token reward = 0, closed = 0, failed = 0, nextOpening = 0;
             };
             auto tokens = std::make_shared<Tokens>();
             std::weak_ptr<ads::RewardedAd> weak = ad;
-            auto detach = [weak, tokens] {
+            auto detachAll = [weak, tokens] {
                 if (auto held = weak.lock()) {
                     held->OnUserEarnedReward.RemoveToken(tokens->reward);
                     held->OnAdClosed.RemoveToken(tokens->closed);
                     held->OnAdFailedToShow.RemoveToken(tokens->failed);
+                    held->OnAdOpening.RemoveToken(tokens->nextOpening);
                 }
             };
             tokens->reward =
@@ -37,12 +40,17 @@ void AdsManager::ConnectPlay() {
                     if (auto held = weak.lock()) held->OnUserEarnedReward.RemoveToken(tokens->reward);
                     if (onReward) onReward();
                 });
-            tokens->closed = ad->OnAdClosed.Add([detach, onClosed](ads::RewardedAd&) {
-                detach();
+            tokens->closed = ad->OnAdClosed.Add([weak, tokens, detachAll, onClosed](ads::RewardedAd&) {
+                if (auto held = weak.lock()) {
+                    held->OnAdClosed.RemoveToken(tokens->closed);
+                    held->OnAdFailedToShow.RemoveToken(tokens->failed);
+                    tokens->nextOpening =
+                        held->OnAdOpening.Add([detachAll](ads::RewardedAd&) { detachAll(); });
+                }
                 if (onClosed) onClosed();
             });
             tokens->failed = ad->OnAdFailedToShow.Add(
-                [detach](ads::RewardedAd&, const ads::AdErrorEventArgs&) { detach(); });
+                [detachAll](ads::RewardedAd&, const ads::AdErrorEventArgs&) { detachAll(); });
         }
         instance->ShowRewardedAd();
     };

@@ -203,12 +203,22 @@ float AutoPlayer::Misjudge() {
     return std::normal_distribution<float>(0, model.positionError)(noise);
 }
 
+Vec2 AutoPlayer::ErrorOf(const GameObject& body) {
+    if (model.positionError <= 0) return {};
+    for (const auto& [seen, error] : errors) {
+        if (seen.Get() == &body) return error;
+    }
+    const Vec2 error{Misjudge(), Misjudge()};
+    errors.emplace_back(const_cast<GameObject&>(body), error);
+    return error;
+}
+
 bool AutoPlayer::See(Field& field) {
     IngameManagers* round = IngameManagers::Instance;
     DrowLine* star = DrowLine::Instance;
     if (!round || !star) return false;
     const Vec3 at = star->transform().position();
-    field.star = at.xy() + Vec2{Misjudge(), Misjudge()};
+    field.star = at.xy() + ErrorOf(star->gameObject());
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
     field.climb = 2.7f * round->Speed;
@@ -230,6 +240,7 @@ bool AutoPlayer::See(Field& field) {
             field.rightJump = script->RightConstraint + round->Right.x - script->MoveViewerSpace;
         }
     }
+    std::erase_if(errors, [](const auto& entry) { return !entry.first; });
     Rect screen{-1e9f, -1e9f, 2e9f, 2e9f};
     if (!model.seesOffScreen) {
         const Camera* camera = Camera::main();
@@ -257,7 +268,7 @@ bool AutoPlayer::See(Field& field) {
         } else {
             continue;
         }
-        body.position = body.position + Vec2{Misjudge(), Misjudge()};
+        body.position = body.position + ErrorOf(circle->gameObject());
         field.bodies.push_back(body);
     }
     return true;

@@ -11,8 +11,10 @@
 //   as a tap can be made;
 // - human: sees only what is on screen, acts on what it saw 0.25 s earlier (carrying its own taps
 //   since then forward), plans 0.8 s ahead, misjudges every position it sees by a normal error
-//   of 0.15 world units (a fresh draw per look, from a generator seeded by --seed), and taps at
-//   most 5 times a second.
+//   of 0.15 world units on each axis, and taps at most 5 times a second. The error of a body
+//   (its own star included) is drawn, from a generator seeded by --seed, when the bot first sees
+//   it and kept for the body's life: a person misjudges a body consistently, not afresh 60
+//   times a second.
 // A third, `--bot one-tap`, starts the round and then does nothing: a round must not survive that.
 // A bot never watches a video: its round is over at the finish or at the first crash, and then
 // it ends the run, unless an input script runs too: then the script works the screens and ends
@@ -23,7 +25,9 @@
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/GestureQueue.h"
 
 namespace nuxa {
@@ -94,11 +98,13 @@ private:
     void EndWhenOver();
     void Flip(float heading);
     float Misjudge();
+    Vec2 ErrorOf(const GameObject& body);
 
     Model model;
     std::mt19937 noise;
     GestureQueue queue;
     std::deque<Look> looks;
+    std::vector<std::pair<Ref<GameObject>, Vec2>> errors;  // per body in view
     std::vector<double> flipTimes;  // unscaled time of each flip still inside the delay window
     double lastTap = -1e9;
     double startedAt = 0;  // game time of the tap that started the round

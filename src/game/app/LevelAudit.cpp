@@ -210,6 +210,15 @@ int LevelAudit::Run(const Options& options) {
     for (pid_t pid : workers) waitpid(pid, nullptr, 0);
     std::fprintf(stderr, "\rnuxa-audit: %zu of %zu rounds\n", rounds.size(), planned.size());
 
+    if (!options.roundsFile.empty()) {
+        if (FILE* file = std::fopen(options.roundsFile.c_str(), "w")) {
+            std::fputs("bot level world seed result stars seconds\n", file);
+            for (const Round& r : rounds) std::fputs(Encode(r).c_str(), file);
+            std::fclose(file);
+        } else {
+            std::fprintf(stderr, "nuxa-audit: cannot write %s\n", options.roundsFile.c_str());
+        }
+    }
     std::string report;
     const bool held = Report(rounds, options, report);
     std::fputs(report.c_str(), stdout);

@@ -21,6 +21,7 @@ public:
         std::vector<int> worlds;      // empty: every world
         bool missions = true;
         bool endless = true;
+        std::string roundsFile;  // when set, every round is written there, one line each
     };
 
     // One played round.

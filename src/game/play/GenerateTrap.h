@@ -31,7 +31,7 @@ public:
     int32_t StartLevelCount = 0;
     float PlantSpeed = 3;
     // The Endless slow-down stops here: below it traps would hover on screen and, past zero, rise.
-    float MinimumPlantSpeed = 1.5f;
+    float MinimumPlantSpeed = 0.5f;
     bool IsTrapGenerated = true;
     bool Selector = false;
     Prefab FirstLevel;

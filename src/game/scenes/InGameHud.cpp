@@ -215,6 +215,14 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     GameObject& root = canvas.gameObject();
     root.SetActive(false);
 
+    // The lens of the crash flash: first on the canvas, so it lies over the play field and under
+    // every panel (the crash menu comes up while it still shines).
+    Image& lens = UiFactory::CreateImage("LensTransform", &root, "Glow", Color::white().WithAlpha(0.95f));
+    lens.raycastTarget = false;
+    RectTransform::Of(lens).sizeDelta = {64, 64};
+    lens.transform().localScale = {0, 0, 0};
+    flash.LensTransform = &RectTransform::Of(lens);
+
     RectTransform& main = UiFactory::Element("MainUI", &root);
     main.Stretch();
     round.MainUI = &main.gameObject();
@@ -229,12 +237,6 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     TutorialScreens::Build(round, root);
     InGameEffects::Build(round, root);
 
-    // The lens of the crash flash, over everything else of the round.
-    Image& lens = UiFactory::CreateImage("LensTransform", &root, "Glow", Color::white().WithAlpha(0.95f));
-    lens.raycastTarget = false;
-    RectTransform::Of(lens).sizeDelta = {64, 64};
-    lens.transform().localScale = {0, 0, 0};
-    flash.LensTransform = &RectTransform::Of(lens);
     return root;
 }
 

@@ -26,6 +26,9 @@ namespace {
 constexpr int kWorlds = MetaData::kWorldCount;
 constexpr int kPlanets = MetaData::kPlanetsPerWorld;
 
+// Height of the first level's finish marker: the level's Distance in the world file.
+constexpr float kFirstLevelFinish = 40;
+
 // Sorting orders of the play field, back to front.
 constexpr int kOrderTrap = 0;
 constexpr int kOrderFriend = 5;
@@ -163,14 +166,16 @@ std::vector<Prefab> InGamePrefabs::WallEffects() {
 Prefab InGamePrefabs::FirstLevelLayout() {
     return {"FirstLevel", [](GameObject& object) {
                 auto& script = object.AddComponent<FirstMissionScript>();
-                // A short track: bodies left and right of the zig-zag the first taps draw.
+                // A short track: bodies left and right of the zig-zag the first taps draw. The
+                // finish marker sits at the level's Distance (40) and the last body well below
+                // the distance within which the finish line swallows bodies, so it is met.
                 struct Body {
                     float x, y;
                     int planet;
                 };
-                const Body bodies[] = {{-1.4f, 4.5f, 1},  {1.7f, 8.5f, 2},   {-0.4f, 12.5f, 1},
-                                       {1.9f, 16.5f, 2},  {-1.9f, 20.0f, 1}, {0.6f, 24.0f, 2},
-                                       {-1.2f, 28.0f, 1}, {1.5f, 32.0f, 2},  {-0.2f, 36.0f, 1}};
+                const Body bodies[] = {{-1.4f, 4.5f, 1},  {1.7f, 8.0f, 2},   {-0.4f, 11.5f, 1},
+                                       {1.9f, 15.0f, 2},  {-1.9f, 18.5f, 1}, {0.6f, 22.0f, 2},
+                                       {-1.2f, 25.5f, 1}, {1.5f, 29.0f, 2},  {-0.2f, 32.5f, 1}};
                 int index = 0;
                 for (const Body& b : bodies) {
                     GameObject& body = GameObject::Create("Planet" + std::to_string(++index), &object);
@@ -203,7 +208,7 @@ Prefab InGamePrefabs::FirstLevelLayout() {
                 }
                 TutorialTrack::Place(script);
                 GameObject& finish = GameObject::Create("FinishLine", &object);
-                finish.transform().localPosition = {0, 40, 0};
+                finish.transform().localPosition = {0, kFirstLevelFinish, 0};
                 script.FinishLine = &finish;
             }};
 }

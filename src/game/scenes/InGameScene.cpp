@@ -150,8 +150,9 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawner.FrindStar = InGamePrefabs::FriendlyStar();
     spawner.FirstLevel = InGamePrefabs::FirstLevelLayout();
     spawner.Ingamemanager = &view;
-    spawner.initTime = 0.8f;
-    spawner.PlantSpeed = 3;
+    spawner.initTime = 0.55f;
+    spawner.PlantSpeed = 0.8f;
+    spawner.MinimumPlantSpeed = 0.5f;
     GameObject& layoutParent = Asleep("ParentObject");
     spawner.ParentObject = &layoutParent;
 

@@ -1,38 +1,18 @@
 #include "game/storage/ScurityCore.h"
 
-#include <openssl/rand.h>
-
 #include <exception>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/text/Text.h"
 #include "game/core/GameManager.h"
 
 namespace nuxa {
-namespace {
-
-std::string RandomDeviceId() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id += kHex[b >> 4];
-        id += kHex[b & 0xF];
-    }
-    return id;
-}
-
-std::string ProcessDeviceId() {
-    static const std::string id = RandomDeviceId();
-    return id;
-}
-
-}  // namespace
-
 std::optional<std::string> ScurityCore::Installation::sID;
-std::function<std::string()> ScurityCore::Installation::DeviceUniqueIdentifier = ProcessDeviceId;
+std::function<std::string()> ScurityCore::Installation::DeviceUniqueIdentifier = [] {
+    return Device::UniqueIdentifier();
+};
 
 MetaData::ScurityType ScurityCore::Type() const {
     return storedForm.value_or(GameManager::TypeScurity);

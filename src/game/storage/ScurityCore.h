@@ -84,12 +84,12 @@ public:
     // The identifier; empty when it could not be made (logged).
     std::string IdDevice();
 
-    // The cache: unset until the first IdDevice of the process. It outlives DeleteAllData,
-    // so a cleared store gets a new identifier only on the next run.
+    // The cache: unset until the first IdDevice of the process. It outlives DeleteAllData.
     static std::optional<std::string> sID;
 
-    // The platform's unique id of this device. Defaults to a random id made once per
-    // process; the platform layer points it at the device's own id.
+    // The platform's unique id of this device (Device::UniqueIdentifier), the same on every
+    // run: a store cleared by a local-data deletion or moved aside when damaged gets the same
+    // identifier back, and so signs in to the same account. Tests may point it elsewhere.
     static std::function<std::string()> DeviceUniqueIdentifier;
 
     const std::string INSTALLATION = MetaData::ConstVariable::FilesSetting::INSTALLATION;

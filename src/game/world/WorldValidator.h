@@ -1,7 +1,9 @@
 #pragma once
 // Checks a world map against what the game relies on: world positions, ids and keys, each
-// level's world, gates, whole-number Associated, trap kinds that exist in the play scene
-// (Planet_<w>_<p>, w 1..10, p 1..7), and values play divides or waits by.
+// level's world, gates (a closed world has one, no level is won in the file), whole-number
+// Associated and world thresholds the earlier worlds' stars can reach, trap kinds that exist in
+// the play scene (Planet_<w>_<p>, w 1..10, p 1..7) with their matching body number, the
+// friendly-star kind, and values play divides or waits by.
 #include <string>
 #include <vector>
 

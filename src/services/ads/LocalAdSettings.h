@@ -17,6 +17,9 @@ struct LocalAdSettings {
     double videoSeconds = 5;      // real time before the close button (and the reward) comes
     std::string rewardType = "Reward";
     double rewardAmount = 1;
+    // Real networks report a watched video's reward before or after its close; this one
+    // reports it first unless told otherwise.
+    bool rewardAfterClose = false;
     uint32_t fillSeed = 1;  // the fill draws have their own generator: play stays repeatable
     // The second network's placements, each loaded when that network is initialised.
     std::vector<std::string> placements{"video", "rewardedVideo"};

@@ -60,12 +60,14 @@ void RewardedAd::Show() {
 }
 
 void RewardedAd::Closed(bool watchedToEnd) {
+    const LocalAdSettings& settings = LocalAdNetwork::Settings();
+    const bool rewardFirst = !settings.rewardAfterClose;
+    if (!rewardFirst) Deliver([](RewardedAd& ad) { ad.OnAdClosed(ad); });
     if (watchedToEnd) {
-        const LocalAdSettings& settings = LocalAdNetwork::Settings();
         Reward reward{settings.rewardType, settings.rewardAmount};
         Deliver([reward](RewardedAd& ad) { ad.OnUserEarnedReward(ad, reward); });
     }
-    Deliver([](RewardedAd& ad) { ad.OnAdClosed(ad); });
+    if (rewardFirst) Deliver([](RewardedAd& ad) { ad.OnAdClosed(ad); });
 }
 
 }  // namespace nuxa::ads

@@ -11,8 +11,8 @@
 // States: not loaded -> loading -> loaded -> shown. Show takes the loaded video (IsLoaded turns
 // false at once), so a second Show finds nothing to show; LoadAd may run while a video shows and
 // fetches the next one into the same object. Only one video shows at a time on the network.
-// A video watched to the end raises OnUserEarnedReward, then OnAdClosed; one closed early
-// raises only OnAdClosed.
+// A video watched to the end raises OnUserEarnedReward, then OnAdClosed (or the other way round
+// when the local network is set so); one closed early raises only OnAdClosed.
 #include <cstdint>
 #include <memory>
 #include <string>

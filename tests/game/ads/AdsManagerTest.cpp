@@ -238,6 +238,47 @@ TEST_F(AdsManagerTest, RewardLineWritesTheAmountAsADecimal) {
     }
 }
 
+TEST_F(AdsManagerTest, AWatchedVideoGrantsExactlyOneRewardInEitherOrderOfItsEvents) {
+    struct Case {
+        const char* order;
+        bool rewardAfterClose;
+    };
+    for (const Case c : {Case{"reward, then close", false}, Case{"close, then reward", true}}) {
+        SCOPED_TRACE(c.order);
+        ads::LocalAdSettings settings;
+        settings.rewardAfterClose = c.rewardAfterClose;
+        ads::LocalAdNetwork::Configure(settings);
+        AdsManager& manager = StartedManager();
+        auto ad = manager.rewardedAd;
+        int watched = 0, closes = 0, skipped = 0, next = 0;
+
+        PlayServices::ShowRewardedAd([&] { ++watched; }, [&] { ++closes; });
+        harness.StepSeconds(5.1);
+        ASSERT_TRUE(Click("AdCloseButton"));
+        harness.StepFrames(3);
+        EXPECT_EQ(watched, 1);
+        EXPECT_EQ(closes, 1);
+
+        // A skipped video grants nothing, and its handler must not take the next video's reward.
+        ASSERT_TRUE(harness.StepUntil([&] { return PlayServices::RewardedAdLoaded(); }, 200));
+        PlayServices::ShowRewardedAd([&] { ++skipped; }, nullptr);
+        harness.StepSeconds(1);
+        ASSERT_TRUE(Click("AdSkipButton"));
+        ASSERT_TRUE(harness.StepUntil([&] { return PlayServices::RewardedAdLoaded(); }, 200));
+        PlayServices::ShowRewardedAd([&] { ++next; }, nullptr);
+        harness.StepSeconds(5.1);
+        ASSERT_TRUE(Click("AdCloseButton"));
+        harness.StepFrames(3);
+        EXPECT_EQ(watched, 1) << "the first show granted once only";
+        EXPECT_EQ(skipped, 0);
+        EXPECT_EQ(next, 1);
+        EXPECT_EQ(ad->OnUserEarnedReward.Count(), 1u) << "only the manager's logging handler is left";
+
+        Destroy(&manager.gameObject());
+        harness.Step();
+    }
+}
+
 TEST_F(AdsManagerTest, TheRoundSeesTheVideoThroughPlayServices) {
     LoadSceneWith<AdsManager>("Entry", "Ads");
     harness.Step();
@@ -259,8 +300,9 @@ TEST_F(AdsManagerTest, TheRoundSeesTheVideoThroughPlayServices) {
         ASSERT_TRUE(Click(c.close));
         EXPECT_EQ(rewards, c.rewards);
         EXPECT_EQ(closes, 1);
-        // Only the manager's own logging handlers are left.
-        EXPECT_EQ(ad->OnUserEarnedReward.Count(), 1u);
+        // Only the manager's own logging handlers are left, and after a skip the show's reward
+        // handler, in case the network reports a reward late; the next video's opening takes it.
+        EXPECT_EQ(ad->OnUserEarnedReward.Count(), c.rewards ? 1u : 2u);
         EXPECT_EQ(ad->OnAdClosed.Count(), 1u);
         EXPECT_EQ(ad->OnAdFailedToShow.Count(), 1u);
     }

@@ -3,8 +3,12 @@
 #include "engine/input/InputInjector.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GenericUIScript.h"
+#include "game/play/FlashingScript.h"
+#include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
 #include "game/play/TrapItems.h"
 #include "game/scenes/InGamePrefabs.h"
@@ -69,6 +73,24 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     EXPECT_EQ(Round().score, score);
 }
 
+TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
+    StartClear();
+    auto* flash = Round().Flash->GetComponent<FlashingScript>();
+    ASSERT_TRUE(flash && flash->LensTransform);
+    Transform& lens = flash->LensTransform->transform();
+    // The UI draws canvases by sorting order, then a canvas's elements in sibling order.
+    const auto canvasOf = [](Transform& t) { return t.root().gameObject().GetComponent<Canvas>(); };
+    Transform& menu = Round().CrashMenu->transform();
+    ASSERT_EQ(&menu.root(), &lens.root());
+    EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("MainUI")->GetSiblingIndex());
+    EXPECT_LT(lens.GetSiblingIndex(), menu.GetSiblingIndex());
+    for (GameObject* panel : {&Round().PauseUI->gameObject(), &Round().OppsUI->gameObject(),
+                              &Round().ResultMission->gameObject()}) {
+        SCOPED_TRACE(panel->name);
+        EXPECT_GT(canvasOf(panel->transform())->sortingOrder, canvasOf(lens)->sortingOrder);
+    }
+}
+
 TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
     struct Case {
         int score, current, best;
@@ -120,7 +142,8 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             harness.StepSeconds(3.6);
             EXPECT_TRUE(Star().EffectCollistion);
             EXPECT_EQ(Round().SpritePlayer->color, Color::white());
-            Spawner().StopGeneratorTrap();
+            // What spawned meanwhile goes, so that the next crash is the placed trap's.
+            ClearField();
         } else {
             EXPECT_TRUE(opps.activeSelf());
             EXPECT_FALSE(MenuUp());

@@ -1,9 +1,13 @@
 // What the star meets besides traps: the walls' sideways jump and the finish line.
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
 #include "game/play/FinishLine.h"
+#include "game/play/FirstMissionScript.h"
+#include "game/play/GenerateTrap.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 #include "game/play/WallScript.h"
 #include "game/scenes/InGamePrefabs.h"
@@ -63,6 +67,81 @@ TEST_F(FieldTest, WallsMoveTheViewByTheScreenEdgeTheWallAndTheExtraTravel) {
     const float settled = ViewX();
     harness.StepSeconds(1.0);
     EXPECT_EQ(ViewX(), settled);
+}
+
+TEST_F(FieldTest, AWallJumpCarriesTrapsAndStarsWithTheView) {
+    StartEndless();
+    ClearField();
+    // A trap and a friendly star ahead, each in its own spot relative to the view.
+    GameObject& trap = StillTrap({-1.5f, 6, 0});
+    GameObject& star = Instantiate(InGamePrefabs::FriendlyStar(), {1.2f, 7, 0}, {}, &Spawner().gameObject());
+    star.GetComponent<StarInGame>()->Speed = 0;
+    Star().EffectCollistion = false;
+    Tap();
+    ASSERT_TRUE(harness.StepUntil([&] { return ViewX() != 0; }, 300));
+    // Checked in the frame of the jump: a physics step later in it must see them moved.
+    EXPECT_NEAR(trap.transform().position().x - ViewX(), -1.5f, 1e-4f);
+    EXPECT_NEAR(star.transform().position().x - ViewX(), 1.2f, 1e-4f);
+    harness.Step();
+    EXPECT_NEAR(trap.transform().position().x - ViewX(), -1.5f, 1e-4f);
+}
+
+TEST_F(FieldTest, WhatLeavesTheViewOnAnySideIsRemoved) {
+    StartEndless();
+    ClearField();
+    struct Case {
+        const char* where;
+        Vec3 offset;  // from the view origin
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in view", {0.5f, 2, 0}, true},
+        {"where traps spawn", {0, 10, 0}, true},
+        {"far above, as a rising trap would be", {0, 30, 0}, false},
+        {"far below", {0, -14, 0}, false},
+        {"off to the side", {9, 0, 0}, false},
+    };
+    std::vector<Ref<GameObject>> placed;
+    const Vec3 view = Round().transform().position();
+    for (const Case& c : cases) placed.emplace_back(StillTrap(view + c.offset));
+    harness.StepFrames(2);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(cases[i].where);
+        EXPECT_EQ(static_cast<bool>(placed[i]), cases[i].kept);
+    }
+    EXPECT_EQ(Spawner().L_activeTraps.size(), 2u) << "removed traps leave the list";
+}
+
+TEST_F(FieldTest, EndlessFallSpeedSlowsDownToAFloorAndNoFurther) {
+    StartEndless();
+    const float start = Spawner().PlantSpeed;
+    ASSERT_GT(start, Spawner().MinimumPlantSpeed);
+    for (int step = 0; step < 1000; ++step) Spawner().IncresPlanetSpeed();
+    EXPECT_FLOAT_EQ(Spawner().PlantSpeed, Spawner().MinimumPlantSpeed);
+    EXPECT_GT(Spawner().MinimumPlantSpeed, 0) << "traps keep falling";
+}
+
+TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
+    StartMission("Planet_1_Level_1");
+    harness.Step();
+    ASSERT_TRUE(FirstMissionScript::instance);
+    FirstMissionScript& layout = *FirstMissionScript::instance;
+    const float marker = layout.FinishLine->transform().position().y;
+    EXPECT_FLOAT_EQ(marker, Round().MissionLenght) << "the level's Distance";
+    EXPECT_FLOAT_EQ(Round().FinishLine->transform().position().y, marker);
+    Star().EffectCollistion = false;
+    Tap();
+    // The last body is still there to be met when the star comes level with it: the finish line
+    // has not swallowed it.
+    const Ref<GameObject> last = layout.Planet.back();
+    ASSERT_TRUE(last);
+    const float lastY = last->transform().position().y;
+    ASSERT_TRUE(harness.StepUntil([&] { return StarAt().y >= lastY; }, 60 * 30));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->GetComponent<TrapItems>()->EnableCollisionPlayer);
+    ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger; }, 60 * 30));
+    // The star meets the line with its edge, a little below the marker.
+    EXPECT_NEAR(Round().SliderDistance->value(), 1, 0.02) << "the bar is full on the finish line";
 }
 
 TEST_F(FieldTest, FinishLineStopsSpawningAndSwallowsTrapsNearIt) {

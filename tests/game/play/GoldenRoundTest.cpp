@@ -87,12 +87,12 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 2401, 50, 0, 0, 62, "running", 0x03c65c3715b8e506ull);
+    Expect(s, 2401, 72, 0, 0, 71, "running", 0x0df331abffc60183ull);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 1840, 20, 3, 0, 36, "win", 0x24b1cd8866579742ull);
+    Expect(s, 1832, 20, 3, 0, 34, "win", 0x19a067b5793182c0ull);
 }
 
 }  // namespace

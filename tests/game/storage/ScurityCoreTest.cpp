@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/text/Text.h"
@@ -132,11 +133,27 @@ TEST_F(ScurityCoreTest, InstallationIdentifierIsMadeOnceAndCached) {
     EXPECT_EQ(ScurityCore::Installation().IdDevice(), "changed");
     EXPECT_EQ(asked, 1);
 
-    // Clearing the store keeps the cache for this run; the next run gets a new identifier.
+    // Clearing the store keeps the cache for this run; the next run makes the identifier again
+    // from the device's id.
     GameManager::Scurity.DeleteAllData();
     EXPECT_EQ(ScurityCore::Installation().IdDevice(), "changed");
     ScurityCore::Installation::sID.reset();
     EXPECT_EQ(ScurityCore::Installation().IdDevice(), "device-2");
+}
+
+TEST_F(ScurityCoreTest, AClearedStoreGetsTheSameIdentifierBackInTheNextProcess) {
+    // The platform's own identifier, as every run of the game uses it.
+    const std::string first = ScurityCore::Installation().IdDevice();
+    EXPECT_EQ(first, Device::UniqueIdentifier());
+    EXPECT_FALSE(first.empty());
+    // A local-data deletion, then what a new process starts with: no cached identifier and
+    // nothing cached by the platform.
+    GameManager::Scurity.DeleteAllData();
+    PlayerPrefs::Close();
+    ScurityCore::Installation::sID.reset();
+    Device::SetOverrides({});
+    EXPECT_EQ(ScurityCore::Installation().IdDevice(), first);
+    EXPECT_EQ(PlayerPrefs::GetString("INSTALLATION"), Base64Encode(first)) << "stored again";
 }
 
 TEST_F(ScurityCoreTest, InstallationFailureYieldsNoIdentifier) {
@@ -156,7 +173,7 @@ TEST_F(ScurityCoreTest, InstallationFailureYieldsNoIdentifier) {
     ScurityCore::Installation::DeviceUniqueIdentifier = savedDeviceId;
     ScurityCore::Installation::sID.reset();
     const std::string made = ScurityCore::Installation().IdDevice();
-    EXPECT_EQ(made.size(), 32u);
+    EXPECT_EQ(made.size(), 64u);
     PlayerPrefs::Close();
     ScurityCore::Installation::sID.reset();
     EXPECT_EQ(ScurityCore::Installation().IdDevice(), made);

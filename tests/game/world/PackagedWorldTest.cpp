@@ -16,7 +16,8 @@ TEST(PackagedWorld, PassesValidation) {
     for (const auto& w : world.SolarSystem.Planets) {
         EXPECT_EQ(w.ChiledLevel.size(), 15u) << w.LevelId;
         EXPECT_FALSE(w.DisplayName.empty()) << w.LevelId;
-        for (const auto& level : w.ChiledLevel) EXPECT_EQ(level.FriendlyPlanets.size(), 3u) << level.LevelId;
+        // Three stars can be earned on every level.
+        for (const auto& level : w.ChiledLevel) EXPECT_GE(level.FriendlyPlanets.size(), 3u) << level.LevelId;
     }
 }
 

@@ -32,8 +32,10 @@ inline ZelmoraCore::Level MakeWorld(int w, int levels, const std::string& thresh
         level.Associated = "3";
         level.gate.push_back({1, "win", MetaData::TypeMission::Mission, false});
         level.FriendlyPlanets.resize(3);
+        for (auto& star : level.FriendlyPlanets) star.ItemId = "FriendlyStar";
         ZelmoraCore::PlanetEnemies trap;
         trap.ItemId = "Planet_" + std::to_string(w) + "_1";
+        trap.Planet = MetaData::PlanetOf(w, 1);
         level.Planets.push_back(trap);
         level.SpeedDrop = 1.2f;
         level.MaximumVelocity = 1.5f;

@@ -47,7 +47,22 @@ TEST(WorldValidator, EachBrokenInvariantIsReportedWhereItIs) {
         {"no gate", [](auto& m) { m.Planets[0].ChiledLevel[1].gate.clear(); },
          "world 1 level 2 (Planet_1_Level_2): has no gate, so it would count as won from the start"},
         {"trap kind", [](auto& m) { m.Planets[0].ChiledLevel[1].Planets[0].ItemId = "Planet_1_8"; },
-         "world 1 level 2 (Planet_1_Level_2): trap kind \"Planet_1_8\" does not exist"},
+         "world 1 level 2 (Planet_1_Level_2): trap kind 1 \"Planet_1_8\" does not exist"},
+        {"trap number",
+         [](auto& m) { m.Planets[1].ChiledLevel[2].Planets[0].Planet = MetaData::Planets::Friendly; },
+         "world 2 level 3 (Planet_2_Level_3): trap kind 1 \"Planet_2_1\" has Planet 80, its kind's number is "
+         "17"},
+        {"friendly star", [](auto& m) { m.Planets[0].ChiledLevel[2].FriendlyPlanets[1].ItemId = "GoldStar"; },
+         "world 1 level 3 (Planet_1_Level_3): friendly star 2 \"GoldStar\" is not a friendly-star kind "
+         "(FriendlyStar)"},
+        {"level won in the file", [](auto& m) { m.Planets[1].ChiledLevel[1].gate[0].isVerified = true; },
+         "world 2 level 2 (Planet_2_Level_2): gate 1 is already verified in the file, so the level counts "
+         "as won from the start"},
+        {"closed world without a gate", [](auto& m) { m.Planets[1].gate.clear(); },
+         "world 2 (Planet_2): has no gate, so it is open from the start although it needs 5 points"},
+        {"unreachable threshold", [](auto& m) { m.Planets[1].Associated = "10"; },
+         "world 2 (Planet_2): Associated 10 can never be reached: the worlds before it give at most 9 "
+         "points"},
         {"no traps", [](auto& m) { m.Planets[1].ChiledLevel[0].Planets.clear(); },
          "world 2 level 1 (Planet_2_Level_1): has no trap kinds"},
         {"no stars", [](auto& m) { m.Planets[1].ChiledLevel[0].FriendlyPlanets.clear(); },
@@ -78,8 +93,8 @@ TEST(WorldValidator, FirstLevelMayLeaveTrapsAndStarsToItsLayout) {
     for (int w = 3; w <= 11; ++w) world.SolarSystem.Planets.push_back(test::MakeWorld(w, 2, "1"));
     const std::vector<std::string> expected = {
         "world 11 (Planet_11): the game has only ten worlds (Planet_1 to Planet_10)",
-        "world 11 level 1 (Planet_11_Level_1): trap kind \"Planet_11_1\" does not exist",
-        "world 11 level 2 (Planet_11_Level_2): trap kind \"Planet_11_1\" does not exist",
+        "world 11 level 1 (Planet_11_Level_1): trap kind 1 \"Planet_11_1\" does not exist",
+        "world 11 level 2 (Planet_11_Level_2): trap kind 1 \"Planet_11_1\" does not exist",
     };
     EXPECT_EQ(Problems(world), expected);
 }
