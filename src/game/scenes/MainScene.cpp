@@ -241,9 +241,7 @@ void DressRow(GameObject& object, ItemLeaderScript& row, const char* background)
 }
 
 void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
-    Image& screenBg = UiFactory::CreateImage("LeaderUI", root, "Background/0");
-    RectTransform::Of(screenBg).Stretch();
-    GameObject& screen = screenBg.gameObject();
+    GameObject& screen = FullScreen("LeaderUI", root, "Background/0");
     auto& board = screen.AddComponent<LeaderBoardUIScript>();
     Heading(&screen, "LEAGUE", 60, 96);
     board.CloseButton = &RoundButton("CloseButton", &screen, "Icon/Back", "", -440, 50, 116);

@@ -129,9 +129,7 @@ void BuildLevelCell(MissionUIScript& list, GameObject* page, int index) {
 }  // namespace
 
 void MainScene::BuildWorldList(MainUIScript& menu, GameObject* root) {
-    Image& screenBg = UiFactory::CreateImage("PlanetUI", root, "Background/0");
-    RectTransform::Of(screenBg).Stretch();
-    GameObject& screen = screenBg.gameObject();
+    GameObject& screen = FullScreen("PlanetUI", root, "Background/0");
     auto& list = screen.AddComponent<PlanetUIScript>();
     Heading(&screen, "MISSION MAP", 60, 92);
     list.CloseButton = &RoundButton("CloseButton", &screen, "Icon/Back", "", -440, 50, 116);

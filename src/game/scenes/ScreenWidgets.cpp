@@ -41,6 +41,12 @@ GameObject& Backdrop(const std::string& name, GameObject* parent, Color color) {
     return dim.gameObject();
 }
 
+GameObject& FullScreen(const std::string& name, GameObject* parent, const std::string& sprite) {
+    Image& picture = UiFactory::CreateImage(name, parent, sprite);
+    RectTransform::Of(picture).Stretch();
+    return picture.gameObject();
+}
+
 GameObject& Panel(const std::string& name, GameObject* parent, const char* sprite, float y, float w,
                   float h) {
     Image& panel = UiFactory::CreateImage(name, parent, sprite);

@@ -30,6 +30,8 @@ Text& Label(const std::string& name, GameObject* parent, const std::string& text
 Image& Picture(const std::string& name, GameObject* parent, const std::string& sprite);
 // A full-screen backdrop that takes every press (so nothing under it reacts).
 GameObject& Backdrop(const std::string& name, GameObject* parent, Color color = kDim);
+// A full-screen picture that takes every press (a screen of its own over what lies under it).
+GameObject& FullScreen(const std::string& name, GameObject* parent, const std::string& sprite);
 // A rounded panel, placed by its top centre.
 GameObject& Panel(const std::string& name, GameObject* parent, const char* sprite, float y, float w, float h);
 // A wide button with an icon at its left and the label beside it.
