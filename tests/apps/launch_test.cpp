@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameManager.h"
@@ -85,6 +88,36 @@ TEST_F(Launch, FirstRunOfANewAccountJumpsIntoTheFirstLevel) {
     EXPECT_EQ(summary["mode"], "mission");
     EXPECT_EQ(summary["level"], "Planet_1_Level_1");
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
+}
+
+// The guided first mission, played with the gestures its hints show, under either control.
+TEST_F(Launch, ANewPlayerChoosesAControlAndFinishesTheGuidedFirstMission) {
+    for (const char* control : {"slide", "touch"}) {
+        SCOPED_TRACE(control);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        const auto summary = Run(Script(std::string("first-run-") + control + ".txt"), "--seconds 45");
+        ASSERT_TRUE(summary.is_object());
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(summary["scene"], "InGame");
+        EXPECT_EQ(summary["level"], "Planet_1_Level_1");
+        EXPECT_EQ(summary["result"], "win") << "the guided mission did not reach its finish";
+        EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
+        EXPECT_EQ(Stored(MetaData::ConstVariable::FilesSetting::FirstRun), "1");
+        EXPECT_EQ(Stored(MetaData::ConstVariable::FilesSetting::Control),
+                  std::string(control) == "slide" ? "1" : "0");
+
+        std::vector<std::string> events;
+        std::ifstream in(dataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line)["name"]);
+        // The choice first and the finish line last; the new account's gestures in between.
+        std::vector<std::string> outline;
+        for (const std::string& name : events)
+            if (name == "SelectedControl" || name == "FinishTutorial" || name == "Level")
+                outline.push_back(name);
+        EXPECT_EQ(outline, (std::vector<std::string>{"SelectedControl", "FinishTutorial", "Level"}));
+        EXPECT_NE(std::find(events.begin(), events.end(), "Control"), events.end());
+    }
 }
 
 TEST_F(Launch, PlaysEndlessAndAMissionFromTheMenuAndKeepsItAll) {

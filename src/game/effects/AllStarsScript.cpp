@@ -1,9 +1,9 @@
 #include "game/effects/AllStarsScript.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
+#include "game/effects/EffectsRandom.h"
 
 namespace nuxa {
 
@@ -17,7 +17,7 @@ void AllStarsScript::Start() {
 }
 
 void AllStarsScript::Pick() {
-    for (int& index : x) index = Random::Range(0, static_cast<int>(StarImage.size()));
+    for (int& index : x) index = EffectsRandom::Range(0, static_cast<int>(StarImage.size()));
 }
 
 void AllStarsScript::TwinkleGroup(int first) {

@@ -1,6 +1,6 @@
 #pragma once
-// A button that pops in: its scale grows from 0.7 to 1 over 0.8 s, ten times over, and then goes
-// back to 0.7 (z 0, as drawn flat on the canvas).
+// A button that pops in: its scale grows from 0.7 to 1 over 0.8 s, ten times over, and then
+// stays at 1.
 #include "engine/core/Component.h"
 
 namespace nuxa {

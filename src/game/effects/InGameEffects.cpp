@@ -1,6 +1,7 @@
 #include "game/effects/InGameEffects.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 #include "game/effects/AnimationFinishLineUI.h"
 #include "game/effects/AnimationStar.h"
 #include "game/effects/TapToPlayScript.h"
+#include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/tutorial/TutorialRoundWatch.h"
 
@@ -29,15 +31,16 @@ Image& Picture(const std::string& name, GameObject* parent, std::string_view spr
 
 GameObject& BuildTapToPlay(GameObject& canvasRoot) {
     RectTransform& root = UiFactory::Element("TapToPlay", &canvasRoot);
-    root.anchorMin = root.anchorMax = root.pivot = {0.5f, 0};
+    // Above the launch pad, so that the hand never hides the star.
+    root.anchorMin = root.anchorMax = root.pivot = {0.5f, 0.5f};
     root.sizeDelta = {700, 560};
-    root.anchoredPosition = {0, 180};
+    root.anchoredPosition = {0, -60};
     GameObject* r = &root.gameObject();
     auto& hint = r->AddComponent<TapToPlayScript>();
     hint.AlphaLow = kGold.WithAlpha(0.2f);
-    hint.AlphaHigh = kGold.WithAlpha(0.9f);
-    hint.Spote = &Picture("Spote", r, "Glow", {0, 40}, {180, 180}, hint.AlphaLow);
-    hint.Spote2 = &Picture("Spote2", r, "Glow", {0, 40}, {180, 180}, hint.AlphaLow);
+    hint.AlphaHigh = kGold;
+    hint.Spote = &Picture("Spote", r, "Glow", {0, 40}, {220, 220}, hint.AlphaLow);
+    hint.Spote2 = &Picture("Spote2", r, "Glow", {0, 40}, {220, 220}, hint.AlphaLow);
     hint.StartPos = &UiFactory::Element("StartPos", r).gameObject();
     RectTransform::Of(*hint.StartPos->GetComponent<RectTransform>()).anchoredPosition = {60, -150};
     hint.EndPos = &UiFactory::Element("EndPos", r).gameObject();
@@ -81,6 +84,10 @@ void BuildPulsingStar(IngameManagers& round) {
 }  // namespace
 
 void InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
+    // The collect sparkle and (once the star exists, see the round watch) the star's trail go on
+    // moving under the pause screen.
+    auto& paused = canvasRoot.AddComponent<UnscaleParticaleScript>();
+    if (round.FlashStars) paused.Partical1 = round.FlashStars->GetComponent<ParticleSystem>();
     GameObject& tap = BuildTapToPlay(canvasRoot);
     BuildFinishMark(round);
     BuildPulsingStar(round);

@@ -1,10 +1,10 @@
 #include "game/effects/StarsScript.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
+#include "game/effects/EffectsRandom.h"
 
 namespace nuxa {
 
@@ -12,8 +12,8 @@ void StarsScript::Start() {
     StarImage = GetComponent<Image>();
     if (!StarImage) return;
     if (isRandom) {
-        Duration = Random::Range(0.5f, 5.0f);
-        Speed = Random::Range(0.5f, 1.0f);
+        Duration = EffectsRandom::Range(0.5f, 5.0f);
+        Speed = EffectsRandom::Range(0.5f, 1.0f);
         DOFade(*StarImage, 0, 1);
     }
     Ref<StarsScript> self = this;

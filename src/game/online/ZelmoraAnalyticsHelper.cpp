@@ -11,6 +11,7 @@
 #include "game/core/MetaData.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
+#include "game/online/BackendLink.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
@@ -200,7 +201,10 @@ void ZelmoraAnalyticsHelper::OnApplicationPause(bool paused) {
 
 void ZelmoraAnalyticsHelper::OnApplicationQuit() {
     Log::Info("IsQuit");
-    if (MiniAnalytics()) SendMiniAnalytics();
+    if (!MiniAnalytics()) return;
+    SendMiniAnalytics();
+    // The backend (in the game by default) goes with the process: let the last write land.
+    if (auto* link = GetComponent<BackendLink>()) link->WaitForAnswers();
 }
 
 void ZelmoraAnalyticsHelper::PauseRunningRound() {

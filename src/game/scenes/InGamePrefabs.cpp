@@ -13,12 +13,12 @@
 #include "game/core/MetaData.h"
 #include "game/play/DrowLine.h"
 #include "game/play/FirstMissionScript.h"
-#include "game/tutorial/TutorialTrack.h"
 #include "game/play/RotateStar.h"
 #include "game/play/RotateStarFriendly.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 #include "game/scenes/WallGlowStrips.h"
+#include "game/tutorial/TutorialTrack.h"
 
 namespace nuxa {
 namespace {

@@ -24,6 +24,7 @@
 #include "game/core/MessageUI.h"
 #include "game/core/MetaData.h"
 #include "game/core/PrivacyPolicyUI.h"
+#include "game/effects/MenuEffects.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
@@ -480,6 +481,7 @@ void MainScene::Build(Scene& /*scene*/) {
     BuildNameEntry(menu, root);
     BuildPrivacy(menu, root);
     BuildDialogs(menu, root);
+    MenuEffects::Build(*root);
     root->SetActive(true);
 }
 

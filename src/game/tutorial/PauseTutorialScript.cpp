@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Log.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
 #include "game/tutorial/TutorialInGameScript.h"
@@ -29,6 +30,8 @@ void PauseTutorialScript::OnTriggerEnter2D(Collider2D& other) {
         } else {
             round->TutorialEnum = Enum == Tutorial::Complete ? Tutorial::Complete : Tutorial::None;
         }
+        Log::Info("TUTORIAL: the star waits at " + gameObject().name + " (" +
+                  MetaData::Name(round->TutorialEnum) + ")");
     }
     once = true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/MetaData.h"
@@ -67,6 +68,7 @@ void TutorialInGameScript::SelectControl() {
 }
 
 void TutorialInGameScript::SkipTutorail() {
+    Log::Info("TUTORIAL: skipped");
     IngameManagers* round = IngameManagers::Instance;
     if (round) round->TutorialEnum = MetaData::Tutorial::None;
     if (GameManager::instance) GameManager::instance->CreateAccount = false;

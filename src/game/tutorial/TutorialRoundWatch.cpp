@@ -1,10 +1,12 @@
 #include "game/tutorial/TutorialRoundWatch.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/effects/TapToPlayScript.h"
+#include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/IngameManagers.h"
 
 namespace nuxa {
@@ -19,6 +21,10 @@ bool TutorialMode() {
 void TutorialRoundWatch::Start() {
     guided = TutorialMode();
     IngameManagers* round = IngameManagers::Instance;
+    // The star is made by the round's own start, just before this one.
+    auto* paused = GetComponent<UnscaleParticaleScript>();
+    if (paused && round && round->PlayerObject)
+        paused->Partical2 = round->PlayerObject->GetComponent<ParticleSystem>();
     if (!TapToPlay || !round || guided || !IngameManagers::OnDoneTutorial || IngameManagers::IsStartGame)
         return;
     if (round->Control == MetaData::ControlType::Slide) {

@@ -100,8 +100,8 @@ void Demonstration(GameObject& card, bool touch) {
     demo.Player = &Picture("Player", s, "PlayerStar/1", {-110, -170}, {80, 80}).gameObject();
 
     if (touch) {
-        demo.Spote = &Picture("Spote", s, "Glow", {0, -230}, {110, 110}, kGold.WithAlpha(0.8f)).gameObject();
-        Image& hand = Picture("Touch", s, "Icon/Hand", {20, -285}, {120, 120});
+        demo.Spote = &Picture("Spote", s, "Glow", {0, -190}, {110, 110}, kGold.WithAlpha(0.8f)).gameObject();
+        Image& hand = Picture("Touch", s, "Icon/Hand", {20, -240}, {120, 120});
         demo.Touch = &hand;
         demo.HandTouch1 = Sprites::Get("Icon/Hand");
         demo.HandTouch2 = Sprites::Get("Icon/Hand");
@@ -116,7 +116,7 @@ void Demonstration(GameObject& card, bool touch) {
         demo.HandLeft->transform().localEulerAngles = {0, 0, 28};
         demo.SwapRight = &Picture("SwapRight", s, "Icon/Next", {120, -200}, {90, 90}, kGold).gameObject();
         Image& left = Picture("SwapLeft", s, "Icon/Next", {-120, -200}, {90, 90}, kGold);
-        left.transform().localScale = {-1, 1, 1};
+        left.transform().localEulerAngles = {0, 0, 180};
         demo.SwapLeft = &left.gameObject();
     }
 }
@@ -139,7 +139,7 @@ void BuildControlChoice(IngameManagers& round) {
     if (!seat) return;
     Image& shade = UiFactory::CreateImage("ChoiceBackdrop", seat, "", kNight.WithAlpha(0.96f));
     RectTransform::Of(shade).Stretch();
-    Caption("ChoiceTitle", seat, "HOW DO YOU WANT TO PLAY?", 64, {0, 720}, {1000, 110}, kGold);
+    Caption("ChoiceTitle", seat, "HOW DO YOU WANT TO PLAY?", 56, {0, 720}, {1000, 110}, kGold);
     Caption("ChoiceSubtitle", seat, "Pick a control. You can switch it later in play.", 38, {0, 630},
             {980, 70});
     auto& choice = seat->AddComponent<TutorialAnimationScirpt>();
@@ -156,7 +156,7 @@ void BuildSlideHint(TutorialInGameScript& overlay, GameObject* parent) {
     (void)glow;
     Image& rightArrow = Picture("RightRotate", r, "Icon/Next", {150, 150}, {130, 130}, kGold);
     Image& leftArrow = Picture("LeftRotate", r, "Icon/Next", {-150, 150}, {130, 130}, kGold);
-    leftArrow.transform().localScale = {-1, 1, 1};
+    leftArrow.transform().localEulerAngles = {0, 0, 180};
     Caption("SwipeText", r, "SWIPE", 56, {0, 150}, {220, 80}, kGold);
     Image& hand = Picture("Hand", r, "Icon/Hand", {0, -120}, {190, 190});
     RectTransform::Of(hand).pivot = {0.5f, 0};
@@ -242,7 +242,7 @@ void BuildControlButtonHint(IngameManagers& round) {
     root.anchoredPosition = b.anchoredPosition;
     GameObject* r = &root.gameObject();
     auto& hint = r->AddComponent<TutorialControlHandIngame>();
-    Image& fader = Picture("Fader", r, "Glow", {}, {260, 260}, kGold.WithAlpha(0.55f));
+    Image& fader = Picture("Fader", r, "Glow", {}, {280, 280}, kGold);
     fader.gameObject().AddComponent<AnimationStar>();
     Image& target = Picture("Target", r, "Icon/Hand", {-40, -130}, {130, 130});
     target.transform().localEulerAngles = {0, 0, -15};

@@ -13,6 +13,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/effects/AllStarsScript.h"
+#include "game/effects/AnimationFadeButtonControl.h"
 #include "game/effects/AnimationFinishLineUI.h"
 #include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/AnimationStar.h"
@@ -122,6 +123,25 @@ TEST_F(EffectsTest, PulsingStarSwingsBetweenItsScaleAndTwoTenthsLess) {
     }
     EXPECT_NEAR(high, 1.0f, 1e-4f);
     EXPECT_NEAR(low, 0.8f, 1e-3f);
+}
+
+TEST_F(EffectsTest, PopInButtonPopsTenTimesAndRestsAtFullSize) {
+    GameObject* button = nullptr;
+    Scene([&] {
+        button = &GameObject::Create("Button");
+        button->AddComponent<AnimationFadeButtonControl>();
+    });
+    int pops = 0;
+    float last = button->transform().localScale.x;
+    EXPECT_FLOAT_EQ(last, 0.7f);
+    for (int frame = 0; frame < 9 * 60; ++frame) {
+        harness.Step();
+        const float now = button->transform().localScale.x;
+        pops += now < last - 0.1f;  // back to 0.7 for the next pop
+        last = now;
+    }
+    EXPECT_EQ(pops, 9);
+    EXPECT_EQ(button->transform().localScale, (Vec3{1, 1, 1}));
 }
 
 TEST_F(EffectsTest, StarFieldWithOneChildTwinklesThatStarEveryStep) {

@@ -132,6 +132,7 @@ TEST_F(StartupRun, AFirstStartWaitsForConsentAndTheNextStartSkipsIt) {
     EXPECT_EQ(PlayerPrefs::GetString(MetaData::ConstVariable::FilesSetting::PrivcyPolicy), "1");
     EXPECT_FALSE(policy.gameObject().activeInHierarchy());
     EXPECT_EQ(Startup().Fill(), 1.0f);
+    harness.Step();  // the usage counters sent on entering the menu get their answer
 
     harness.Scenes().DestroyAll();
     mainLoads = 0;
