@@ -421,31 +421,30 @@ std::vector<uint8_t> SoundSynth::Music() {
 
 namespace {
 
-SoundBank Synthesize() {
-    const auto begin = std::chrono::steady_clock::now();
-    SoundBank bank;
-    bank.click = SoundSynth::Click();
-    bank.crash = SoundSynth::Crash();
-    bank.chime = SoundSynth::Chime();
-    bank.music = SoundSynth::Music();
-    bank.synthesisMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    return bank;
-}
-
-std::future<SoundBank>& Started() {
-    static std::future<SoundBank> started;
+std::future<std::vector<uint8_t>>& StartedMusic() {
+    static std::future<std::vector<uint8_t>> started;
     return started;
 }
 
 }  // namespace
 
 void SoundSynth::Begin() {
-    if (!Started().valid()) Started() = std::async(std::launch::async, Synthesize);
+    if (!StartedMusic().valid()) StartedMusic() = std::async(std::launch::async, &SoundSynth::Music);
+}
+
+std::vector<uint8_t> SoundSynth::TakeMusic() {
+    return StartedMusic().valid() ? StartedMusic().get() : Music();
 }
 
 SoundBank SoundSynth::SynthesizeAll() {
-    SoundBank bank = Started().valid() ? Started().get() : Synthesize();
+    const auto begin = std::chrono::steady_clock::now();
+    SoundBank bank;
+    bank.click = Click();
+    bank.crash = Crash();
+    bank.chime = Chime();
+    bank.music = TakeMusic();
+    bank.synthesisMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     char line[96];
     std::snprintf(line, sizeof line, "AUDIO: sounds synthesised in %.1f ms", bank.synthesisMilliseconds);
     Log::Info(line);

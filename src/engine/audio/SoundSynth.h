@@ -25,13 +25,13 @@ public:
     static std::vector<uint8_t> Crash();
     static std::vector<uint8_t> Chime();
     static std::vector<uint8_t> Music();
-    // All four, with the time taken (also written to the log once). Each call synthesises them
-    // again, unless Begin started that on a background thread: the first call then takes its
-    // result, waiting for it if need be.
+    // All four, with the time taken (also written to the log once).
     static SoundBank SynthesizeAll();
-    // Starts SynthesizeAll's work on a background thread, at start-up, so that the sounds are
-    // ready when the game asks for them and the first frame does not wait for the music.
+    // Starts the music on a background thread at start-up, so that it is ready when a sound
+    // device first plays it and the first frame does not wait for it.
     static void Begin();
+    // The music Begin started (waiting for it if need be), or the music made now.
+    static std::vector<uint8_t> TakeMusic();
 
     // A WAV file of interleaved 16-bit samples (channels 1 or 2).
     static std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels);

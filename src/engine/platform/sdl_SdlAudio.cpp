@@ -35,14 +35,29 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
+    playedInPlace.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
     Mix_Chunk*& chunk = chunks[clip.Id()];
     if (!chunk) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip.Wav().data(), static_cast<int>(clip.Wav().size()));
-        chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        const std::shared_ptr<const std::vector<uint8_t>> wav = clip.SharedWav();
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        // Samples already in the device's form are played where they are instead of decoded into
+        // a second copy (the music is 3 MB); the bytes are kept for as long as the chunk.
+        if (!wav->empty() && rate == clip.frequency() && channels == clip.channels() &&
+            format == AUDIO_S16LSB && clip.DataOffset() + clip.DataBytes() <= wav->size()) {
+            chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(wav->data() + clip.DataOffset()),
+                                      static_cast<Uint32>(clip.DataBytes()));
+            if (chunk) playedInPlace[clip.Id()] = wav;
+        } else {
+            SDL_RWops* rw =
+                wav->empty() ? nullptr : SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size()));
+            chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        }
         if (!chunk) {
             chunks.erase(clip.Id());
             Log::Error("AUDIO: cannot decode " + clip.name() + ": " + Mix_GetError());

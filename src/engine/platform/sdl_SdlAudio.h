@@ -1,6 +1,8 @@
 #pragma once
 // The AudioBackend over SDL2_mixer: 16 channels at 44.1 kHz stereo; clips are decoded once, on
-// first play, and kept. A voice's volume times the master gain is the channel volume.
+// first play, and kept (or played from their own bytes when those are in the device's form). A voice's volume
+// times the master gain is the channel volume.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,6 +34,8 @@ private:
     void ApplyVolume(int channel);
 
     std::map<uint64_t, Mix_Chunk*> chunks;
+    // The WAV bytes of the chunks that play them in place.
+    std::map<uint64_t, std::shared_ptr<const std::vector<uint8_t>>> playedInPlace;
     std::vector<int> voiceOnChannel;  // the voice each channel last started
     std::vector<float> channelVolume;
     int lastVoice = 0;

@@ -199,9 +199,11 @@ void Enqueue(const std::vector<std::string>& names, bool first) {
             cache.threads.clear();
         }
     }
-    // The main thread goes on presenting frames meanwhile: leave it a core.
+    // What a frame waits for is drawn on several cores; what is drawn ahead takes one, beside the
+    // frames the main thread goes on presenting (and each drawing thread holds memory of its own).
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    const unsigned wanted = std::min<unsigned>(std::min(4u, cores - 1), static_cast<unsigned>(added));
+    const unsigned wanted =
+        std::min<unsigned>(first ? std::min(4u, cores - 1) : 1u, static_cast<unsigned>(added));
     std::lock_guard guard(cache.lock);
     while (cache.running < wanted) {
         ++cache.running;
@@ -211,12 +213,12 @@ void Enqueue(const std::vector<std::string>& names, bool first) {
 
 }  // namespace
 
-std::vector<std::string> Sprites::SharedPictures() {
+std::vector<std::string> Sprites::AskedFor() {
     std::vector<std::string> names;
-    for (std::string& name : art::Names()) {
+    for (const auto& [name, sprite] : Cache().sprites) {
         const bool scenery = name.starts_with("Background/") || name.starts_with("Floor/") ||
                              name.starts_with("WallGlow/") || name == "FinishLine" || name == "Vignette";
-        if (!scenery) names.push_back(std::move(name));
+        if (!scenery && !sprite->texture) names.push_back(name);
     }
     return names;
 }

@@ -33,9 +33,9 @@ public:
     // Draws these pictures on background threads, so showing them later costs no drawing (a
     // loading screen asks for what comes next and shows Progress). Unknown names are logged.
     static void Prepare(const std::vector<std::string>& names);
-    // The pictures every scene may show at any time (bodies, buttons, panels, icons); scenery is
-    // left to the scene that shows it.
-    static std::vector<std::string> SharedPictures();
+    // The pictures handed out by Get that are not drawn yet, scenery left out (a scene asks for
+    // the scenery of every world and shows one): what the scene may show next.
+    static std::vector<std::string> AskedFor();
     // Whether the picture can be shown without drawing it first.
     static bool IsReady(std::string_view name);
     // The share of the pictures asked for by Prepare that are drawn, 0..1 (1 when none asked).

@@ -76,13 +76,12 @@ void SoundManager::PlayCrash() {
 }
 
 const SoundManager::Clips& SoundManager::SynthesizedClips() {
-    static const Clips clips = [] {
-        SoundBank bank = SoundSynth::SynthesizeAll();
-        return Clips{AudioClip::FromWav("Music", std::move(bank.music)),
-                     AudioClip::FromWav("Click", std::move(bank.click)),
-                     AudioClip::FromWav("Crash", std::move(bank.crash)),
-                     AudioClip::FromWav("Chime", std::move(bank.chime))};
-    }();
+    // The music is made when a sound device first plays it: a silent run never makes it.
+    static const Clips clips = {AudioClip::Later("Music", 2, SoundSynth::kSampleRate,
+                                                 SoundSynth::kMusicSeconds, &SoundSynth::TakeMusic),
+                                AudioClip::FromWav("Click", SoundSynth::Click()),
+                                AudioClip::FromWav("Crash", SoundSynth::Crash()),
+                                AudioClip::FromWav("Chime", SoundSynth::Chime())};
     return clips;
 }
 

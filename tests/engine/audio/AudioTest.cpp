@@ -74,6 +74,28 @@ TEST(AudioClip, ReadsSynthesisedWavesAndRefusesOtherBytes) {
     EXPECT_EQ(log.Count("AUDIO: clip"), 2u);
 }
 
+TEST(AudioClip, ALaterClipMakesItsBytesOnceWhenFirstAskedAndChecksTheirShape) {
+    int made = 0;
+    auto chime = AudioClip::Later("chime", 1, SoundSynth::kSampleRate, 0.7f, [&made] {
+        ++made;
+        return SoundSynth::Chime();
+    });
+    // Playing silently needs only the shape.
+    EXPECT_EQ(chime->channels(), 1);
+    EXPECT_FLOAT_EQ(chime->length(), 0.7f);
+    EXPECT_EQ(made, 0);
+    const auto bytes = chime->SharedWav();
+    EXPECT_EQ(chime->Wav().size(), bytes->size());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(chime->DataOffset() + chime->DataBytes(), bytes->size());
+
+    LogCapture log;
+    auto wrong =
+        AudioClip::Later("wrong", 2, SoundSynth::kSampleRate, 0.7f, [] { return SoundSynth::Chime(); });
+    EXPECT_TRUE(wrong->Wav().empty());
+    EXPECT_TRUE(log.Contains("AUDIO: clip wrong is not usable"));
+}
+
 TEST(AudioSource, SilentPlaybackKeepsTimeVolumeAndStopsWithItsObject) {
     AudioDevice::Install(nullptr);
     auto& backend = dynamic_cast<NullAudioBackend&>(AudioDevice::Backend());

@@ -8,9 +8,11 @@ namespace nuxa::art {
 namespace {
 
 // Surfaces of finished canvases, kept for the next canvas of the same size: the kit draws many
-// pictures of a few sizes, and fresh surfaces cost more in page faults than in drawing.
+// pictures of a few sizes, and fresh surfaces cost more in page faults than in drawing. A
+// screen-sized surface is not kept: such pictures are few, and it would hold 2 MB for good.
 struct SurfacePool {
     static constexpr size_t kKeep = 4;
+    static constexpr int kLargestKept = 256 * 256;
     std::vector<cairo_surface_t*> free;
     ~SurfacePool() {
         for (cairo_surface_t* s : free) cairo_surface_destroy(s);
@@ -38,6 +40,10 @@ cairo_surface_t* TakeSurface(int width, int height) {
 }
 
 void GiveBack(cairo_surface_t* s) {
+    if (cairo_image_surface_get_width(s) * cairo_image_surface_get_height(s) > SurfacePool::kLargestKept) {
+        cairo_surface_destroy(s);
+        return;
+    }
     if (pool.free.size() >= SurfacePool::kKeep) {
         cairo_surface_destroy(pool.free.front());
         pool.free.erase(pool.free.begin());
