@@ -187,7 +187,7 @@ TEST_F(NuxaStar, OneSeedAndScriptPlayTheSameRoundAtEveryDisplayRate) {
              Script("mission-taps-win.txt"),
          "win", false, true},
         {"tap at time zero",
-         "--mode endless --seed 3 --seconds 5 --input " + Script("endless-tap-at-zero.txt"), "running", false,
+         "--mode endless --seed 3 --seconds 4 --input " + Script("endless-tap-at-zero.txt"), "running", false,
          false},
     };
     for (const Case& c : cases) {

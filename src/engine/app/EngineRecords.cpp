@@ -12,6 +12,9 @@
 namespace nuxa {
 
 std::string RunRecords::ReadFileBytes(const std::filesystem::path& file) {
+    // A FIFO or device under that name would block the start-up; the store refuses those anyway.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     if (in) bytes << in.rdbuf();

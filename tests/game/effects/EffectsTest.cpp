@@ -133,7 +133,7 @@ TEST_F(EffectsTest, PopInButtonPopsTenTimesAndRestsAtFullSize) {
     });
     int pops = 0;
     float last = button->transform().localScale.x;
-    EXPECT_FLOAT_EQ(last, 0.7f);
+    EXPECT_NEAR(last, 0.7f, 0.01f);  // the scene's first frame may already have begun the first pop
     for (int frame = 0; frame < 9 * 60; ++frame) {
         harness.Step();
         const float now = button->transform().localScale.x;

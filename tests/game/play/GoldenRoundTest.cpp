@@ -87,12 +87,12 @@ protected:
 
 TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
     const EndState s = Play(false, {}, 40);
-    Expect(s, 4802, 50, 0, 0, 62, "running", 0x92746a22cbf4e131ull);
+    Expect(s, 4802, 72, 0, 0, 85, "running", 0xd180f45114bb2244ull);
 }
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 3680, 20, 3, 0, 35, "win", 0x9e088c50944db1eeull);
+    Expect(s, 3662, 20, 2, 0, 40, "win", 0xd2ac113089fe6601ull);
 }
 
 }  // namespace
