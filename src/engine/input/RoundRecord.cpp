@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -103,7 +104,8 @@ bool ReadEvent(const std::vector<std::string_view>& w, RecordedInput& input) {
         e.type = type == "down"   ? InputEvent::Type::PointerDown
                  : type == "move" ? InputEvent::Type::PointerMove
                                   : InputEvent::Type::PointerUp;
-        return w.size() == 6 && Read(w[3], e.finger) && Read(w[4], e.position.x) && Read(w[5], e.position.y);
+        return w.size() == 6 && Read(w[3], e.finger) && e.finger >= 0 && Read(w[4], e.position.x) &&
+               Read(w[5], e.position.y) && std::isfinite(e.position.x) && std::isfinite(e.position.y);
     }
     if (type == "keydown" || type == "keyup") {
         e.type = type == "keydown" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
