@@ -1,9 +1,9 @@
 // A headless Endless round of the real "InGame" scene simulated for 10 minutes of game time at
-// dt 1/60 (36,000 frames), as `nuxa-star --headless` runs it: the standard systems, the UI's
-// event system, the render system over the null renderer. The star is made invulnerable so the
-// round lasts the whole 10 minutes with traps spawning, falling and being removed all along;
-// one variant zig-zags with a tap every 0.7 s, the other lets the autoplay bot play (it looks
-// ahead every frame). Reported: the speed-up over real time and the process's peak memory.
+// dt 1/60 (36,000 frames of two ticks each), as `nuxa-star --headless` runs it: the standard systems, the
+// UI's event system, the render system over the null renderer. The star is made invulnerable so the round
+// lasts the whole 10 minutes with traps spawning, falling and being removed all along; one variant zig-zags
+// with a tap every 0.7 s, the other lets the autoplay bot play (it looks ahead every tick). Reported: the
+// speed-up over real time and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -198,6 +198,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     AddStandardSystems(*engine);
     auto& render = engine->AddSystem<RenderSystem>(*drawing, options.headless ? &nullRenderer : nullptr);
     for (const auto& shot : options.screenshots) render.AddScreenshot(shot.path, shot.atSeconds);
+    render.SetInterpolation(!options.headless);
 
     engine->Scenes().LoadSceneImmediately(scene);
     Log::Info("APP: started scene " + scene + " in " + std::to_string(Milliseconds(startedAt)) + " ms");

@@ -52,8 +52,6 @@ std::optional<RoundRecord> RunRecords::PrepareReplay(AppOptions& options, std::s
     options.backend = option("backend").empty() ? "embedded" : option("backend");
     options.autoplay = !option("autoplay").empty();  // it reads the game as it did; its taps are muted
     options.inputScript.clear();
-    options.seconds.reset();
-    options.frames.reset();
     std::error_code ec;
     const auto folder = std::filesystem::temp_directory_path(ec) /
                         ("nuxa-star-replay-" + std::to_string(static_cast<long>(getpid())));

@@ -1,6 +1,8 @@
 #pragma once
-// Headless test harness: an Engine stepped with a fixed dt, scenes built by lambdas, and helpers to run until a condition holds. Input
-// injection lives with the input module (engine/input/InputInjector.h: add it to GetEngine()).
+// Headless test harness: an Engine stepped with a fixed dt (displayed frames; each runs the ticks
+// of 1/120 s that dt covers), scenes built by lambdas, and helpers to run until a condition
+// holds. Input injection lives with the input module (engine/input/InputInjector.h: add it to
+// GetEngine()).
 #include <functional>
 #include <string>
 

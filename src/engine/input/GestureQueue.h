@@ -1,6 +1,6 @@
 #pragma once
-// Turns gestures (tap, swipe, key press, text) into the raw events of the frames they span and
-// pushes one frame's worth into Input on each Pump (call it in step 1, before
+// Turns gestures (tap, swipe, key press, text) into the raw events of the ticks they span and
+// pushes one tick's worth into Input on each Pump (call it in step 1, before
 // Input::BeginFrameOnce). Pointer gestures play one after another, as do key gestures; text goes
 // out on the next Pump. Positions are screen pixels, origin bottom left.
 #include <deque>
@@ -15,21 +15,22 @@ enum class SwipeDirection { Left, Right };
 
 class GestureQueue {
 public:
-    // Down on the first frame, up on the next.
+    // Down in the first tick, up in the next.
     void Tap(Vec2 position);
-    // Down on the first frame, moves spread over `moveFrames` frames, up on the frame after.
+    // Down in the first tick, moves spread over `moveFrames` ticks, up in the tick after.
     void Swipe(Vec2 from, Vec2 to, int moveFrames = 3);
-    // Single pointer steps, one frame each.
+    // Single pointer steps, one tick each.
     void Press(Vec2 position);
     void MoveTo(Vec2 position);
     void Release(Vec2 position);
-    // Key down on the first frame, up on the next.
+    // Key down in the first tick, up in the next.
     void Key(KeyCode key);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     void Text(std::string utf8);
 
-    // Pushes the events of the next frame of every gesture lane.
+    // Pushes the events of the next tick of every gesture lane (the platform's desktop stand-ins
+    // pump once a displayed frame instead).
     void Pump();
     bool Idle() const { return pointer.empty() && keys.empty() && text.empty(); }
     void Clear();

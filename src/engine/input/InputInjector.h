@@ -1,7 +1,7 @@
 #pragma once
 // Test input through the real input path: engine.AddSystem<InputInjector>(), then queue gestures
-// and step frames. Each gesture's events reach Input in step 1 of the frames that follow (a tap:
-// down on the next frame, up on the one after). Positions are screen pixels, origin bottom
+// and step frames. Each gesture's events reach Input in step 1 of the ticks that follow (a tap:
+// down in the next tick, up in the one after). Positions are screen pixels, origin bottom
 // left; without one a gesture happens at the screen's centre.
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 //
 // The file is text, one item a line (README, "Recorded rounds"):
 //   nuxa-star round 1
-//   build 9f86d081884c7d65        the program's own fingerprint
+//   build e87e10218b6ffb0a...     the program's build id (the linker's)
 //   seed 12345
 //   screen 540 960
 //   option scene InGame           run options, "option NAME VALUE" (the rest of the line)
@@ -51,7 +51,7 @@ struct RoundRecord {
     // Reads and parses a file, and refuses one made by another build.
     static std::optional<RoundRecord> Load(const std::filesystem::path& file, std::string& error);
 
-    // The fingerprint of the running program (of its executable's bytes).
+    // The running program's build id: the linker's, or a hash of the executable without one.
     static const std::string& ThisBuild();
 };
 

@@ -110,6 +110,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
               ", renderer " + platform->renderer->DriverName());
     SDL_StartTextInput();
     platform->UpdateScreenSize();
+    // Frames at the display's own rate: the simulation's ticks are drawn in between, so a 90 or
+    // 144 Hz screen shows every one of its frames with motion.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(platform->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30) {
+        Application::SetTargetFrameRate(std::min(mode.refresh_rate, 360));
+        Log::Info("PLATFORM: drawing at the display's " + std::to_string(mode.refresh_rate) + " Hz");
+    }
     return platform;
 }
 

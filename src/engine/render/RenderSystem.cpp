@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -34,7 +35,15 @@ void RenderSystem::DrawFrame(Renderer& renderer) {
     RenderLayers::DrawAll(renderer);
 }
 
+void RenderSystem::OnBeforeLastTick() {
+    if (interpolate) interpolation.Snapshot();
+}
+
 void RenderSystem::OnRender() {
+    if (interpolate) {
+        if (Engine* engine = Engine::CurrentOrNull())
+            interpolation.Apply(static_cast<float>(engine->TickFraction()));
+    }
     bool due = false;
     for (const Shot& shot : shots) {
         if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
@@ -50,6 +59,7 @@ void RenderSystem::OnRender() {
             if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) Save(shot);
         }
     }
+    interpolation.Restore();
     renderer.Present();
 }
 

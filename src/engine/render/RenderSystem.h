@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/EngineSystem.h"
+#include "engine/render/TickInterpolation.h"
 
 namespace nuxa {
 
@@ -31,6 +32,10 @@ public:
     // Draws one frame (world, then layers) into a renderer, without presenting.
     static void DrawFrame(Renderer& renderer);
 
+    // Draws the world between the last two ticks (a window: smooth at any refresh rate). Off,
+    // it draws the state as the last tick left it (headless pictures show exact ticks).
+    void SetInterpolation(bool on) { interpolate = on; }
+    void OnBeforeLastTick() override;
     void OnRender() override;
 
 private:
@@ -47,6 +52,8 @@ private:
     int failed = 0;
     int taken = 0;
     bool gathered = false;  // the pictures of the first frame drawn side by side
+    bool interpolate = false;
+    TickInterpolation interpolation;
 };
 
 }  // namespace nuxa

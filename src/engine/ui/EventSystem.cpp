@@ -139,7 +139,10 @@ PointerFrame EventSystem::ReadInput() {
 void EventSystem::OnInput() {
     Input::BeginFrameOnce(Time::frameCount);
     seen = ReadInput();
-    Process(seen);
+    // The layout made at the end of the last tick still holds: nothing has run since but input.
+    const bool laidOut = laidOutTick == Time::frameCount - 1 && laidOutWidth == Application::ScreenWidth() &&
+                         laidOutHeight == Application::ScreenHeight();
+    Process(seen, !laidOut);
 }
 
 void EventSystem::OnTweens() {
@@ -156,12 +159,15 @@ void EventSystem::OnTweens() {
     const bool moved = pressing && now.position != seen.position;
     if (late.down || late.up || late.backspaces || late.submit || !late.text.empty() || moved) {
         seen = now;
-        Process(late);
+        Process(late, true);
     }
 }
 
-void EventSystem::OnRender() {
+void EventSystem::OnFrameEnd() {
     UiTree::Build();
+    laidOutTick = Time::frameCount;
+    laidOutWidth = Application::ScreenWidth();
+    laidOutHeight = Application::ScreenHeight();
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
@@ -207,8 +213,8 @@ void EventSystem::SetHovered(Component* handler, Vec2 position) {
     if (PointerHandler* h = AsHandler(handler)) h->OnPointerEnter(e);
 }
 
-void EventSystem::Process(const PointerFrame& frame) {
-    UiTree::Build();
+void EventSystem::Process(const PointerFrame& frame, bool layOut) {
+    if (layOut) UiTree::Build();
     // A field that was hidden or switched off loses the focus (it ends its edit when disabled).
     if (Component* sel = selectedTarget.Get(); sel && !sel->isActiveAndEnabled()) SetSelected(nullptr);
 

@@ -57,10 +57,12 @@ public:
     void OnInput() override;
     // Step 7: whatever input arrived after OnInput read it.
     void OnTweens() override;
-    // Step 9: lays the UI out again, for frames that draw nothing.
-    void OnRender() override;
+    // The end of each tick: lays the UI out for what the tick changed (the drawing and the next
+    // tick's input start from it).
+    void OnFrameEnd() override;
 
-    void Process(const PointerFrame& frame);
+    // layOut: lay the UI out first (false when it is known to be current).
+    void Process(const PointerFrame& frame, bool layOut = true);
 
     // The topmost element the pointer hits at a screen point, or null.
     GameObject* Raycast(Vec2 screen) const;
@@ -95,6 +97,8 @@ private:
     Ref<Component> hovered;
     Ref<Component> selectedTarget;
     bool pressing = false;
+    int64_t laidOutTick = -1;
+    int laidOutWidth = 0, laidOutHeight = 0;
     bool dragging = false;
     Vec2 pressPosition{};
     Vec2 lastPosition{};
