@@ -322,9 +322,8 @@ TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
                    player.ticket)["code"],
               200);
 
-    // The service's rate: a burst of 10 writes, then one every 1.5 s.
-    options = ServerOptions{};
-    options.titleId = kTitle;
+    // The service's rate, as nuxa-backend sets it: a burst of 10 writes, then one every 1.5 s.
+    options.userDataWrites = ServerOptions::kServiceUserDataWrites;
     Start();
     const Player writer = Login("device-2");
     for (int i = 0; i < 10; ++i) {
