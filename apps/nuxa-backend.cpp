@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     server::ServerOptions options;
     options.titleId = titleId;
     options.titleData = titleData->Values();
+    options.userDataWrites = server::ServerOptions::kServiceUserDataWrites;
     auto api = std::make_shared<server::ClientApi>(store, std::move(options));
 
     // Block the signals before any thread starts, so that only sigwait below receives them.

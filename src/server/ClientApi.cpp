@@ -40,7 +40,10 @@ ApiResponse Answer(const ApiError& error) {
 }  // namespace
 
 ClientApi::ClientApi(std::shared_ptr<BackendStore> store, ServerOptions options)
-    : store(std::move(store)), options(std::move(options)), userDataWrites(this->options.userDataWrites) {}
+    : store(std::move(store)), options(std::move(options)) {
+    if (this->options.userDataWrites)
+        userDataWrites = std::make_unique<WriteLimiter>(*this->options.userDataWrites);
+}
 
 int WriteLimiter::Take(int64_t playerId, int64_t nowMs) {
     const double perMs = double(limit.burst) / double(std::max<int64_t>(1, limit.period.count()));
@@ -71,7 +74,7 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
     if (request.body.size() > kMaxBodyBytes) return Answer(ApiError::RequestTooLarge(kMaxBodyBytes));
 
     try {
-        OperationContext context{*store, options, NowMs(), {}, request.clientAddress, &userDataWrites};
+        OperationContext context{*store, options, NowMs(), {}, request.clientAddress, userDataWrites.get()};
         if (route->needsSession) {
             auto owner = store->Authenticate(std::string(request.sessionTicket), context.nowMs);
             if (!owner) return Answer(ApiError::NotAuthenticated());

@@ -26,12 +26,15 @@ struct ServerOptions {
     bool clientStatisticWrites = true;
     // A player's user data (keys and values together) may not grow past this.
     size_t maxUserDataBytes = 1'000'000;
-    // User data writes per player: a burst of `burst`, refilled at that many per `period`.
+    // User data writes per player: a burst of `burst`, refilled at that many per `period`. Off
+    // unless set: the game's own embedded backend has one player; nuxa-backend sets the
+    // service's rate (kServiceUserDataWrites).
     struct RateLimit {
         int burst = 10;
         std::chrono::milliseconds period = std::chrono::seconds(15);
     };
-    RateLimit userDataWrites;
+    static constexpr RateLimit kServiceUserDataWrites{10, std::chrono::seconds(15)};
+    std::optional<RateLimit> userDataWrites;
     // Where a login comes from, by client address; without it profiles carry no locations.
     std::function<std::optional<Location>(const std::string& clientAddress)> locate;
 };
@@ -77,13 +80,12 @@ public:
     ApiResponse Handle(const ApiRequest& request);
 
     BackendStore& Store() { return *store; }
-    WriteLimiter& UserDataWrites() { return userDataWrites; }
     const ServerOptions& Options() const { return options; }
 
 private:
     std::shared_ptr<BackendStore> store;
     ServerOptions options;
-    WriteLimiter userDataWrites;
+    std::unique_ptr<WriteLimiter> userDataWrites;  // null: no limit
 };
 
 }  // namespace nuxa::server

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 #include "engine/platform/Log.h"
 #include "engine/text/Text.h"
@@ -616,44 +617,73 @@ std::vector<RankedEntry> PostgresStore::Leaderboard(const std::string& statistic
 
 std::optional<std::vector<RankedEntry>> PostgresStore::LeaderboardAround(const std::string& statistic,
                                                                          int64_t playerId, int count) {
+    // One statement, so one snapshot and one round trip: the player's row with its rank (side 0),
+    // up to `count` rows ahead of it (side 1) and up to `count` from it on (side 2). Each row is
+    // (side, rank or 0, player_id, playfab_id, display_name, value, neg_value, seq).
+    static const std::string kAround =
+        std::string(
+            "WITH me AS (SELECT s.statistic_id, s.value, s.neg_value, s.seq, "
+            "s.player_id FROM statistics s JOIN statistic_definitions d ON "
+            "d.id = s.statistic_id WHERE d.name = $1 AND s.player_id = $2) "
+            "SELECT 0, ") +
+        std::string(kRankOfRow) +
+        ", s.player_id, '', NULL, s.value, s.neg_value, s.seq FROM me s "
+        "UNION ALL SELECT 1, 0, w.player_id, p.playfab_id, p.display_name, "
+        "w.value, w.neg_value, w.seq FROM me, LATERAL (SELECT * FROM statistics s "
+        "WHERE s.statistic_id = me.statistic_id AND (s.neg_value, s.seq, "
+        "s.player_id) < (me.neg_value, me.seq, me.player_id) ORDER BY "
+        "s.neg_value DESC, s.seq DESC, s.player_id DESC LIMIT $3) w "
+        "JOIN players p ON p.id = w.player_id "
+        "UNION ALL SELECT 2, 0, w.player_id, p.playfab_id, p.display_name, "
+        "w.value, w.neg_value, w.seq FROM me, LATERAL (SELECT * FROM statistics s "
+        "WHERE s.statistic_id = me.statistic_id AND (s.neg_value, s.seq, "
+        "s.player_id) >= (me.neg_value, me.seq, me.player_id) ORDER BY "
+        "s.neg_value, s.seq, s.player_id LIMIT $3) w "
+        "JOIN players p ON p.id = w.player_id";
     auto db = Connection();
-    Transaction snapshot(*db, kSnapshot);
-    Result self = db->Run(std::string("SELECT s.statistic_id, s.neg_value, s.seq, ") + kRankOfRow +
-                              " FROM statistics s JOIN statistic_definitions d ON d.id = s.statistic_id "
-                              "WHERE d.name = $1 AND s.player_id = $2",
-                          {P(std::string_view(statistic)), P(playerId)});
-    if (!self.Rows()) return std::nullopt;
-    const std::vector<Param> key = {P(self.Int(0, 0)), P(self.Int(0, 1)), P(self.Int(0, 2)), P(playerId)};
-    const int position = static_cast<int>(self.Int(0, 3));
+    Result r =
+        db->Run(kAround, {P(std::string_view(statistic)), P(playerId), P(int64_t{std::max(count, 0)})});
+    struct Row {
+        int64_t negValue, seq;
+        RankedEntry entry;
+    };
+    std::optional<int> position;
+    std::vector<Row> ahead, behind;
+    for (int i = 0; i < r.Rows(); ++i) {
+        const int64_t side = r.Int(i, 0);
+        if (side == 0) {
+            position = static_cast<int>(r.Int(i, 1));
+            continue;
+        }
+        Row row{r.Int(i, 6),
+                r.Int(i, 7),
+                {r.Int(i, 2), r.Text(i, 3), std::nullopt, static_cast<int32_t>(r.Int(i, 5)), 0}};
+        if (!r.IsNull(i, 4)) row.entry.displayName = r.Text(i, 4);
+        (side == 1 ? ahead : behind).push_back(std::move(row));
+    }
+    if (!position) return std::nullopt;
     std::vector<RankedEntry> entries;
     if (count <= 0) return entries;
-    // The rows ahead (nearest first) and from the player on; the window takes half before and
-    // shifts when either side runs out.
-    auto withLimit = key;
-    withLimit.push_back(P(int64_t{count}));
-    Result ahead =
-        db->Run(std::string(kRankedColumns) +
-                    "WHERE s.statistic_id = $1 AND (s.neg_value, s.seq, s.player_id) < ($2, $3, $4) "
-                    "ORDER BY s.neg_value DESC, s.seq DESC, s.player_id DESC LIMIT $5",
-                withLimit);
-    Result behind =
-        db->Run(std::string(kRankedColumns) +
-                    "WHERE s.statistic_id = $1 AND (s.neg_value, s.seq, s.player_id) >= ($2, $3, $4) "
-                    "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $5",
-                withLimit);
-    snapshot.Commit();
-    int before = std::min(ahead.Rows(), count / 2);
-    const int after = std::min(behind.Rows(), count - before);
-    before = std::min(ahead.Rows(), count - after);
-    std::vector<RankedEntry> front;
-    AppendRanked(ahead, 0, front);
-    for (int i = before - 1; i >= 0; --i) {
-        front[static_cast<size_t>(i)].position = position - 1 - i;
-        entries.push_back(front[static_cast<size_t>(i)]);
+    const auto order = [](const Row& x, const Row& y) {
+        return std::tie(x.negValue, x.seq, x.entry.playerId) < std::tie(y.negValue, y.seq, y.entry.playerId);
+    };
+    std::sort(ahead.begin(), ahead.end(), order);
+    std::sort(behind.begin(), behind.end(), order);
+    // Half the window before the player; it shifts when either side runs out.
+    const int aheadRows = static_cast<int>(ahead.size());
+    int before = std::min(aheadRows, count / 2);
+    const int after = std::min(static_cast<int>(behind.size()), count - before);
+    before = std::min(aheadRows, count - after);
+    for (int i = aheadRows - before; i < aheadRows; ++i) {
+        RankedEntry e = ahead[static_cast<size_t>(i)].entry;
+        e.position = *position - (aheadRows - i);
+        entries.push_back(std::move(e));
     }
-    std::vector<RankedEntry> back;
-    AppendRanked(behind, position, back);
-    entries.insert(entries.end(), back.begin(), back.begin() + after);
+    for (int i = 0; i < after; ++i) {
+        RankedEntry e = behind[static_cast<size_t>(i)].entry;
+        e.position = *position + i;
+        entries.push_back(std::move(e));
+    }
     return entries;
 }
 

@@ -96,8 +96,6 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     }
     store->checkpointer = Database::Open(file, error, Database::Role::Reader);
     if (!store->checkpointer) return nullptr;
-    // Writers wait this long at most while a full checkpoint holds them back.
-    store->checkpointer->SetBusyTimeout(100);
     store->walFile = file.string() + "-wal";
     try {
         store->writer->Prepare("DELETE FROM sessions WHERE expires_ms < ?")->Bind(1, NowMs()).Run();
@@ -123,13 +121,17 @@ void SqliteStore::CheckpointLoop() {
     std::unique_lock lock(checkpointMutex);
     std::string lastError;
     while (!checkpointWake.wait_for(lock, kCheckpointPeriod, [this] { return stopping; })) {
-        auto result = checkpointer->Checkpoint(Database::CheckpointMode::Passive);
-        // Readers that never pause can keep a passive checkpoint from reaching the end of the log,
-        // and the log only restarts when it did: past the limit, wait briefly for them instead.
+        // Under steady writes a passive checkpoint rarely reaches the end of the log, and the log
+        // only starts over when one did. Past the limit, fold it back whole on the writer's own
+        // connection: writes pause for that moment instead of filling the disk.
         std::error_code ignored;
         const auto walBytes = std::filesystem::file_size(walFile, ignored);
-        if (result.done && !ignored && walBytes > static_cast<uintmax_t>(Database::kWalLimitBytes)) {
-            result = checkpointer->Checkpoint(Database::CheckpointMode::Truncate);
+        Database::CheckpointResult result;
+        if (!ignored && walBytes > static_cast<uintmax_t>(Database::kWalLimitBytes)) {
+            std::lock_guard writeLock(writeMutex);
+            result = writer->Checkpoint(Database::CheckpointMode::Truncate);
+        } else {
+            result = checkpointer->Checkpoint(Database::CheckpointMode::Passive);
         }
         // Said once per kind of failure, not four times a second.
         if (!result.done && result.error != lastError) {

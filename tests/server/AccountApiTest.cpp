@@ -322,9 +322,8 @@ TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
                    player.ticket)["code"],
               200);
 
-    // The service's rate: a burst of 10 writes, then one every 1.5 s.
-    options = ServerOptions{};
-    options.titleId = kTitle;
+    // The service's rate, as nuxa-backend sets it: a burst of 10 writes, then one every 1.5 s.
+    options.userDataWrites = ServerOptions::kServiceUserDataWrites;
     Start();
     const Player writer = Login("device-2");
     for (int i = 0; i < 10; ++i) {
@@ -411,6 +410,32 @@ TEST_F(AccountApi, DatabaseFromANewerBuildIsRefused) {
     }
     EXPECT_FALSE(BackendStore::Open(dir / "backend.sqlite", error));
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+TEST_F(AccountApi, NamesThatClashIgnoringCaseSurviveTheMigration) {
+    if (database->OnPostgres()) GTEST_SKIP() << "PostgreSQL databases start with case-blind names";
+    const Player first = Login("device-1");
+    const Player second = Login("device-2");
+    api.reset();
+    store.reset();
+    std::string error;
+    {
+        // Back to the first schema, where only exact names were unique.
+        auto db = Database::Open(dir / "backend.sqlite", error);
+        ASSERT_TRUE(db) << error;
+        db->Exec(
+            "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN display_name_key; "
+            "PRAGMA user_version=1");
+        db->Exec("UPDATE players SET display_name = 'Nova' WHERE custom_id = 'device-1'");
+        db->Exec("UPDATE players SET display_name = 'NOVA' WHERE custom_id = 'device-2'");
+    }
+    Start();
+    EXPECT_EQ(store->FindPlayer(second.playFabId)->displayName, "NOVA") << "names are kept as they were";
+    EXPECT_EQ(store->FindPlayerByDisplayName("nova")->playFabId, first.playFabId)
+        << "the older account holds it";
+    const Player third = Login("device-3");
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "nOVA"}}, third.ticket)["error"],
+              "NameNotAvailable");
 }
 
 TEST_F(AccountApi, WriteAheadLogStaysBoundedUnderSteadyWrites) {

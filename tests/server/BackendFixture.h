@@ -32,8 +32,6 @@ protected:
         dir = FreshDirectory("backend");
         database = std::make_unique<TestDatabase>(dir);
         options.titleId = kTitle;
-        // Tests write much faster than players; the limit itself is tested on its own.
-        options.userDataWrites = {1000, std::chrono::seconds(1)};
         options.titleData = {
             {"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
         Start();

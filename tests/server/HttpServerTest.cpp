@@ -211,6 +211,29 @@ TEST_F(HttpServer, SlowClientsDoNotHoldUpOthers) {
     EXPECT_EQ(login->status, 200);
 }
 
+TEST_F(HttpServer, ThrottledWritesCarryRetryAfter) {
+    options.userDataWrites = ServerOptions::RateLimit{1, std::chrono::seconds(60)};
+    Start();
+    StartHttp({});
+    auto client = Client();
+    auto login = client.Post("/Client/LoginWithCustomID",
+                             json{{"TitleId", kTitle}, {"CustomId", "dev"}, {"CreateAccount", true}}.dump(),
+                             "application/json");
+    ASSERT_TRUE(login);
+    const std::string ticket = Body(login)["data"]["SessionTicket"];
+    const std::string write = json{{"Data", {{"n", "1"}}}}.dump();
+    auto first =
+        client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}}, write, "application/json");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200);
+    auto second =
+        client.Post("/Client/UpdateUserData", {{"X-Authorization", ticket}}, write, "application/json");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 429);
+    EXPECT_EQ(second->get_header_value("Retry-After"), "60");
+    EXPECT_EQ(Body(second)["retryAfterSeconds"], 60);
+}
+
 TEST_F(HttpServer, RefusesAPortThatIsAlreadyTaken) {
     HttpServerOptions same;
     same.port = http->Port();
