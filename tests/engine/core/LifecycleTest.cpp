@@ -20,7 +20,9 @@ public:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
-    void Note(const char* hook) { journal->push_back(label + ":" + hook + "@" + std::to_string(Time::frameCount)); }
+    void Note(const char* hook) {
+        journal->push_back(label + ":" + hook + "@" + std::to_string(Time::frameCount));
+    }
     std::string label;
 };
 
@@ -44,8 +46,8 @@ TEST_F(LifecycleTest, FrameOrderOfHooks) {
     h.LoadScene("S", [](Scene& s) { s.CreateObject("a").AddComponent<Recorder>("a"); });
     h.StepFrames(2);
     std::vector<std::string> expected = {
-        "a:Awake@0",       "a:OnEnable@0", "a:Start@1",   "a:FixedUpdate@1", "a:Update@1",
-        "a:LateUpdate@1",  "a:FixedUpdate@2", "a:Update@2", "a:LateUpdate@2",
+        "a:Awake@0",      "a:OnEnable@0",    "a:Start@1",  "a:FixedUpdate@1", "a:Update@1",
+        "a:LateUpdate@1", "a:FixedUpdate@2", "a:Update@2", "a:LateUpdate@2",
     };
     EXPECT_EQ(lines, expected);
 }
@@ -107,7 +109,8 @@ TEST_F(LifecycleTest, DestroyMarksNowAndFreesAtEndOfFrame) {
 
 TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentRoots) {
     Harness h;
-    h.GetEngine().Scenes().Register("Next", [](Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("n"); });
+    h.GetEngine().Scenes().Register("Next",
+                                    [](Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("n"); });
     Ref<GameObject> keeper, child, ordinary;
     int loadedEvents = 0;
     std::string loadedName;
@@ -176,6 +179,24 @@ TEST_F(LifecycleTest, TransformHierarchyWorldAndLocal) {
     EXPECT_NEAR(child.transform().localEulerAngles.z, 90, 1e-5);
     EXPECT_NEAR(child.transform().localScale.x, 2, 1e-5);
     EXPECT_EQ(GameObject::Find("c"), &child);
+}
+
+TEST(GameObjectTest, FindWithTagTakesTheFirstActiveObjectInHierarchyOrder) {
+    Harness h;
+    h.LoadScene("S", [](Scene&) {});
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    GameObject& hidden = GameObject::Create("hidden");
+    hidden.tag = "Player";
+    hidden.SetActive(false);
+    GameObject& root = GameObject::Create("root");
+    GameObject& deep = GameObject::Create("deep", &GameObject::Create("middle", &root));
+    deep.tag = "Player";
+    GameObject& later = GameObject::Create("later");
+    later.tag = "Player";
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &deep) << "inactive objects are skipped";
+    root.SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &later) << "so are children of an inactive object";
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), nullptr);
 }
 
 TEST(EventTest, BehavesLikeAMulticastDelegate) {
