@@ -77,8 +77,12 @@ float Score(const AutoPlayer::Field& f, Flight flight, int startStep, int horizo
         const float t = static_cast<float>(startStep + step) * kStep;
         for (size_t i = 0; i < f.bodies.size(); ++i) {
             const AutoPlayer::Body& b = f.bodies[i];
-            const Vec2 at{b.position.x + flight.drift, b.position.y - b.fallSpeed * t};
-            const float gap = Vec2::Distance(at, flight.star) - b.radius - f.starRadius;
+            const float dx = b.position.x + flight.drift - flight.star.x;
+            const float dy = b.position.y - b.fallSpeed * t - flight.star.y;
+            // Beyond the clearance the score counts, a body changes nothing: skip the root.
+            const float far = b.radius + f.starRadius + kClearanceCap;
+            if (dx * dx + dy * dy > far * far) continue;
+            const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f.starRadius;
             if (b.friendly) {
                 if (!caught[i] && gap < 0) {
                     caught[i] = true;
