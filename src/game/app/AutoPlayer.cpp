@@ -24,10 +24,10 @@ namespace nuxa {
 namespace {
 
 constexpr float kStep = 1.0f / 30;
-constexpr float kFlipGrid = 0.1f;  // flip times the plans try, seconds apart
-constexpr float kMargin = 0.14f;   // clearance the bot wants from a body's edge
+constexpr float kFlipGrid = 0.1f;      // flip times the plans try, seconds apart
+constexpr float kMargin = 0.14f;       // clearance the bot wants from a body's edge
 constexpr float kClearanceCap = 1.0f;  // clearances beyond this score the same
-constexpr float kReach = 14;       // bodies further than this are ignored
+constexpr float kReach = 14;           // bodies further than this are ignored
 constexpr float kStartAfter = 0.5f;
 // The perfect bot's pause between taps: a tap is a press and a release, two frames.
 constexpr int kCooldownFrames = 2;
