@@ -13,6 +13,28 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return Engine::Current().Scenes().Find(nameOrPath);
 }
 
+namespace {
+
+GameObject* SearchTag(GameObject& object, std::string_view tag) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (object.CompareTag(tag)) return &object;
+    for (Transform* child : object.transform().Children()) {
+        if (GameObject* found = SearchTag(child->gameObject(), tag)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    for (GameObject* root : engine->Scenes().RootObjects()) {
+        if (GameObject* found = SearchTag(*root, tag)) return found;
+    }
+    return nullptr;
+}
+
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
@@ -54,7 +76,9 @@ void GameObject::SetActive(bool value) {
     RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+    RefreshActive();
+}
 
 void GameObject::RefreshActive() {
     const Transform* parent = transformData.parent();
@@ -86,6 +110,8 @@ void Destroy(Component* component) {
     if (component) Engine::Current().Scenes().Destroy(*component);
 }
 
-void DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent = true; }
+void DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent = true;
+}
 
 }  // namespace nuxa

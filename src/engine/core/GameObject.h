@@ -25,6 +25,9 @@ public:
     static GameObject& Create(std::string name, GameObject* parent = nullptr);
     // The first active object with this name, or a path of names from a root ("Canvas/Menu/Play").
     static GameObject* Find(std::string_view nameOrPath);
+    // The first active object with this tag, searching each root and then its children in
+    // order; null when there is none (or no engine is running).
+    static GameObject* FindWithTag(std::string_view tag);
 
     explicit GameObject(std::string name);
     ~GameObject() override;
@@ -123,7 +126,7 @@ private:
 
     struct Lookup {
         const std::type_info* key;
-        void* found;                      // the component as a T*, or null: none
+        void* found;                     // the component as a T*, or null: none
         std::shared_ptr<Liveness> life;  // the found component's
     };
     void Remember(const std::type_info* key, void* found, std::shared_ptr<Liveness> life) const {

@@ -24,9 +24,10 @@ namespace nuxa {
 namespace {
 
 constexpr float kStep = 1.0f / 30;
-constexpr float kFlipGrid = 0.1f;  // flip times the plans try, seconds apart
-constexpr float kMargin = 0.14f;   // clearance the bot wants from a body's edge
-constexpr float kReach = 14;       // bodies further than this are ignored
+constexpr float kFlipGrid = 0.1f;      // flip times the plans try, seconds apart
+constexpr float kMargin = 0.14f;       // clearance the bot wants from a body's edge
+constexpr float kClearanceCap = 1.0f;  // clearances beyond this score the same
+constexpr float kReach = 14;           // bodies further than this are ignored
 constexpr float kStartAfter = 0.5f;
 // The perfect bot's pause between taps: a tap is a press and a release, two frames.
 constexpr int kCooldownFrames = 2;
@@ -65,7 +66,7 @@ struct Flight {
 // Plays a plan (flip after t1 steps, again after t2; -1 never) from `start` and scores it.
 float Score(const AutoPlayer::Field& f, Flight flight, int startStep, int horizon, int t1, int t2) {
     std::vector<bool> caught(f.bodies.size(), false);
-    float nearest = 1.0f;
+    float nearest = kClearanceCap;
     float centred = 0;
     int stars = 0;
     const int jumpsBefore = flight.jumps;
@@ -76,8 +77,12 @@ float Score(const AutoPlayer::Field& f, Flight flight, int startStep, int horizo
         const float t = static_cast<float>(startStep + step) * kStep;
         for (size_t i = 0; i < f.bodies.size(); ++i) {
             const AutoPlayer::Body& b = f.bodies[i];
-            const Vec2 at{b.position.x + flight.drift, b.position.y - b.fallSpeed * t};
-            const float gap = Vec2::Distance(at, flight.star) - b.radius - f.starRadius;
+            const float dx = b.position.x + flight.drift - flight.star.x;
+            const float dy = b.position.y - b.fallSpeed * t - flight.star.y;
+            // Beyond the clearance the score counts, a body changes nothing: skip the root.
+            const float far = b.radius + f.starRadius + kClearanceCap;
+            if (dx * dx + dy * dy > far * far) continue;
+            const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f.starRadius;
             if (b.friendly) {
                 if (!caught[i] && gap < 0) {
                     caught[i] = true;
@@ -153,6 +158,20 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
     for (; nextFlip < pastFlips.size(); ++nextFlip) flight.heading = -flight.heading;
 
     const int horizon = std::max(1, static_cast<int>(std::lround(planAhead / kStep)));
+    // Only bodies whose height can meet the star's within the plan matter (the plans try every
+    // flip time, so this pruning is what keeps a decision cheap).
+    Field near = field;
+    near.bodies.clear();
+    const float from = static_cast<float>(pastSteps) * kStep;
+    const float until = static_cast<float>(pastSteps + horizon) * kStep;
+    const float lowest = flight.star.y, highest = flight.star.y + field.climb * (until - from);
+    for (const Body& b : field.bodies) {
+        // The score counts clearances up to kClearanceCap.
+        const float reach = b.radius + field.starRadius + kClearanceCap + 0.01f;
+        const float top = b.position.y - b.fallSpeed * from, bottom = b.position.y - b.fallSpeed * until;
+        if (std::min(top, bottom) - reach > highest || std::max(top, bottom) + reach < lowest) continue;
+        near.bodies.push_back(b);
+    }
     const int choices = std::max(1, static_cast<int>(std::lround(planAhead * 0.625f / kFlipGrid)) + 1);
     float bestNow = -std::numeric_limits<float>::infinity();
     float bestLater = -std::numeric_limits<float>::infinity();
@@ -161,7 +180,7 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
         for (int b = a + 1; b <= choices + 1; ++b) {
             const int t2 =
                 (b >= choices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
-            const float value = Score(field, flight, pastSteps, horizon, t1, t2);
+            const float value = Score(near, flight, pastSteps, horizon, t1, t2);
             if (t1 == 0) {
                 bestNow = std::max(bestNow, value);
             } else {

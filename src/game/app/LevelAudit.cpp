@@ -230,6 +230,7 @@ int LevelAudit::Run(const Options& options) {
 }
 
 bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options, std::string& out) {
+    out.clear();
     std::map<int, std::map<std::string, Tally>> worlds;
     std::map<std::string, std::pair<int, int>> levelWins;  // perfect bot: wins, rounds
     std::map<std::string, std::vector<double>> endless;

@@ -1,11 +1,9 @@
 #include "game/core/CameraController.h"
 
-#include "game/play/SceneSearch.h"
-
 namespace nuxa {
 
 void CameraController::Start() {
-    player = SceneSearch::FindWithTag("Player");
+    player = GameObject::FindWithTag("Player");
 }
 
 void CameraController::LateUpdate() {

@@ -17,7 +17,6 @@
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
-#include "game/play/SceneSearch.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 
@@ -92,7 +91,7 @@ void IngameManagers::Start() {
     }
 
     if (!NuxaBall) {
-        NuxaBall = SceneSearch::FindWithTag("Player");
+        NuxaBall = GameObject::FindWithTag("Player");
     } else {
         SpritePlayer = NuxaBall->GetComponentInChildren<SpriteRenderer>(true);
     }

@@ -181,6 +181,24 @@ TEST_F(LifecycleTest, TransformHierarchyWorldAndLocal) {
     EXPECT_EQ(GameObject::Find("c"), &child);
 }
 
+TEST(GameObjectTest, FindWithTagTakesTheFirstActiveObjectInHierarchyOrder) {
+    Harness h;
+    h.LoadScene("S", [](Scene&) {});
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    GameObject& hidden = GameObject::Create("hidden");
+    hidden.tag = "Player";
+    hidden.SetActive(false);
+    GameObject& root = GameObject::Create("root");
+    GameObject& deep = GameObject::Create("deep", &GameObject::Create("middle", &root));
+    deep.tag = "Player";
+    GameObject& later = GameObject::Create("later");
+    later.tag = "Player";
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &deep) << "inactive objects are skipped";
+    root.SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &later) << "so are children of an inactive object";
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), nullptr);
+}
+
 TEST(EventTest, BehavesLikeAMulticastDelegate) {
     Event<int> event;
     std::vector<std::string> calls;

@@ -6,11 +6,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GenericUIScript.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
 #include "game/play/TrapItems.h"
+#include "game/play/screens/GenericUIScript.h"
 #include "game/scenes/InGamePrefabs.h"
 
 namespace nuxa::test {

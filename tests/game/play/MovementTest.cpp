@@ -1,8 +1,8 @@
 // The star's movement and its two control schemes, through the real scene and input path.
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GenericUIScript.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/screens/GenericUIScript.h"
 #include "game/storage/ScurityCore.h"
 
 namespace nuxa::test {

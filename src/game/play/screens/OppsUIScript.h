@@ -3,7 +3,7 @@
 // count reaches the title setting MaxCrashEndlessOpps. Its labels are filled the first time it
 // is shown (the score is final by then); home leaves for "Main", return starts a fresh round.
 #include "engine/core/Ref.h"
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 

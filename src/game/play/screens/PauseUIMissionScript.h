@@ -3,7 +3,7 @@
 // hidden. Continue resumes the round without restarting the traps, home leaves for the mission
 // map, repeat plays the level again from the start.
 #include "engine/core/Ref.h"
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 

@@ -3,7 +3,7 @@
 // any means, lets the game run again. Shown by the round's pause button (its object active =
 // shown). ContinueButton shows the round controller's ContinueWithoutAds picture.
 #include "engine/core/Ref.h"
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A plain Endless overlay: it only tells the round that a panel is up while it is shown.
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 

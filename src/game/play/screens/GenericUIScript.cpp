@@ -1,4 +1,4 @@
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 #include "game/play/IngameManagers.h"
 
