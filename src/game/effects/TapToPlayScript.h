@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 

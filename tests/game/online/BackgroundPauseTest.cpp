@@ -2,7 +2,7 @@
 // stops, and coming back leaves the round paused until the player goes on.
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/AppLifecycle.h"
-#include "game/core/GenericUIScript.h"
+#include "game/play/screens/GenericUIScript.h"
 #include "game/core/SoundManager.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/RoundFixture.h"
