@@ -32,14 +32,26 @@ seed() {
 
 # Each preference input is written and synced; on a RAM folder that costs nothing.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-status=0
-for target in prefs world input_script settings client_api; do
+targets=(prefs world input_script settings client_api)
+run() {
+  local target=$1 code=0
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$target/" "$build/corpus/$target" >"$build/fuzz-$target.log" 2>&1 || code=$?
+  echo "$code" >"$build/fuzz-$target.code"
+}
+# As many targets at once as there are cores; each still gets its whole time.
+for target in "${targets[@]}"; do
   seed "$target"
   mkdir -p "$build/crashes/$target"
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  run "$target" &
+done
+wait
+
+status=0
+for target in "${targets[@]}"; do
   log=$build/fuzz-$target.log
-  code=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/crashes/$target/" "$build/corpus/$target" >"$log" 2>&1 || code=$?
+  code=$(cat "$build/fuzz-$target.code")
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   inputs=$(find "$build/corpus/$target" -type f | wc -l)
   if [ "$code" -eq 0 ]; then
