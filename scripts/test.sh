@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test. NUXA_SANITIZE=1 builds with ASan/UBSan
-# into build-sanitize.
+# (clang) into build-sanitize.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 if [ "${NUXA_SANITIZE:-0}" = 1 ]; then
-  export NUXA_BUILD_DIR=${NUXA_BUILD_DIR:-build-sanitize}
-  scripts/build.sh -DNUXA_SANITIZE=ON -DNUXA_BUILD_BENCH=OFF
+  export NUXA_BUILD_DIR=${NUXA_BUILD_DIR:-build-sanitize} NUXA_BUILD_TYPE=${NUXA_BUILD_TYPE:-Sanitize}
+  # clang builds this tree in a third of g++'s time; line tables are all the reports need.
+  scripts/build.sh -DNUXA_SANITIZE=ON -DNUXA_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS_SANITIZE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only"
 else
   scripts/build.sh
 fi
