@@ -21,6 +21,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/DirectStart.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/core/MessageUI.h"
 #include "game/core/MetaData.h"
 #include "game/core/PrivacyPolicyUI.h"
@@ -28,14 +29,12 @@
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
-#include "game/menus/MenuSettings.h"
 #include "game/menus/MissionUIScript.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
 #include "game/menus/StarsRateusUIScript.h"
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
-#include "game/online/OnlineSettings.h"
 #include "game/scenes/DialogButtons.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
@@ -372,7 +371,7 @@ void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     PlaceTop(RectTransform::Of(body), 0, 440, 800, 300);
     privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 790, 620, 120);
     privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", "Icon/Next", 920, 620, 140);
-    privacy.URL = OnlineSettings::Current().privacyPolicyUrl;
+    privacy.URL = DeploymentSettings::Current().online.privacyPolicyUrl;
     menu.PrivacyUI = &privacy;
     screen.SetActive(false);
 }
@@ -463,7 +462,7 @@ void MainScene::Build(Scene& /*scene*/) {
     // From the launch path, --autoplay plays the rounds the menu starts.
     Engine& engine = Engine::Current();
     if (App::Options().autoplay && !engine.GetSystem<AutoPlayer>()) engine.AddSystem<AutoPlayer>();
-    MissionUIScript::TesterWord = MenuSettings::Current().testerWord;
+    MissionUIScript::TesterWord = DeploymentSettings::Current().menus.testerWord;
 
     Canvas& canvas = UiFactory::CreateCanvas("MainCanvas");
     GameObject* root = &canvas.gameObject();
