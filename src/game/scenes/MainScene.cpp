@@ -25,6 +25,7 @@
 #include "game/core/MessageUI.h"
 #include "game/core/MetaData.h"
 #include "game/core/PrivacyPolicyUI.h"
+#include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/MenuEffects.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
@@ -39,11 +40,17 @@
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
 #include "game/scenes/ScreenWidgets.h"
+#include "game/tutorial/TutorialScreens.h"
 
 namespace nuxa {
 namespace {
 
 using namespace widgets;
+
+// A label of 420 x 50 whose top centre is at (x, y) of the parent's top left.
+void PlaceTopCentre(Text& label, float x, float y) {
+    RectTransform::Of(label).PlaceTopLeft(x - 210, y, 420, 50);
+}
 
 Ref<SettingUI> SettingsOf(MainUIScript& menu) {
     return menu.SettingUI;
@@ -119,10 +126,56 @@ Button& StepButton(const std::string& name, GameObject* parent, const std::strin
     return button;
 }
 
+// The demonstration stops when the settings close and would otherwise stand still for up to a
+// whole repetition when they open again: it starts over each time the screen is shown.
+class ReplayOnShow : public Component {
+public:
+    Ref<AnimationMovePlanetScript> demo;
+
+    void OnEnable() override {
+        if (shownBefore && demo) demo->Anim();
+        shownBefore = true;
+    }
+
+private:
+    bool shownBefore = false;
+};
+
+// The two control types, each as a small looping demonstration with its gesture under it.
+void BuildControlDemonstrations(GameObject& box) {
+    RectTransform& section = UiFactory::Element("ControlsPanel", &box);
+    section.Stretch();
+    GameObject* c = &section.gameObject();
+    Text& heading = Label("ControlsLabel", c, "Controls", 52);
+    heading.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(heading).PlaceTopLeft(70, 860, 400, 80);
+    Text& how = Label("ControlsNote", c, "Switch in a round with the control button", 30, kMuted);
+    how.alignment = TextAnchor::MiddleRight;
+    RectTransform::Of(how).PlaceTopLeft(330, 875, 540, 50);
+    constexpr float kScale = 0.62f;
+    const struct {
+        bool touch;
+        float x;
+        const char* name;
+        const char* gesture;
+    } kinds[] = {{false, 250, "SLIDE", "Swipe left or right"}, {true, 690, "TOUCH", "Tap to change side"}};
+    for (const auto& kind : kinds) {
+        RectTransform& seat = UiFactory::Element(std::string(kind.name) + "Seat", c);
+        seat.PlaceTopLeft(kind.x - 200 * kScale, 950, 400 * kScale, 620 * kScale);
+        GameObject& demo = TutorialScreens::ControlDemonstration(seat.gameObject(), kind.touch, {0, 0});
+        demo.transform().localScale = {kScale, kScale, 1};
+        demo.AddComponent<ReplayOnShow>().demo = demo.GetComponent<AnimationMovePlanetScript>();
+        Text& name = Label(std::string(kind.name) + "Name", c, kind.name, 40, kGold);
+        PlaceTopCentre(name, kind.x, 1346);
+        Text& gesture = Label(std::string(kind.name) + "Gesture", c, kind.gesture, 30, kSoftInk);
+        PlaceTopCentre(gesture, kind.x, 1394);
+    }
+}
+
 void BuildSettings(MainUIScript& menu, GameObject* root) {
     GameObject& screen = Backdrop("SettingUI", root);
     auto& settings = screen.AddComponent<SettingUI>();
-    GameObject& box = Panel("Panel", &screen, "PanelDark", 330, 940, 1240);
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 110, 940, 1720);
     Heading(&box, "SETTINGS", 50);
     settings.CloseButton = &RoundButton("CloseButton", &box, "Icon/Close", "", 380, 40, 110);
 
@@ -182,11 +235,13 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     };
     settings.soundslider = &slider;
 
+    BuildControlDemonstrations(box);
+
     settings.WithdrowButton =
-        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 980, 700, 150);
+        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1460, 700, 150);
     Text& note =
         Label("WithdrowNote", &box, "Removes progress, scores and name from this device", 30, kMuted);
-    PlaceTop(RectTransform::Of(note), 0, 1150, 840, 50);
+    PlaceTop(RectTransform::Of(note), 0, 1626, 840, 50);
 
     menu.SettingUI = &settings;
     screen.SetActive(false);
