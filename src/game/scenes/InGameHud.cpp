@@ -62,7 +62,7 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
 
     // Endless: the best score at the top left.
     RectTransform& best = UiFactory::Element("BestScoreGameObject", hud);
-    best.PlaceTopLeft(36, 58, 360, 120);
+    best.PlaceTopLeft(64, 58, 360, 120);  // clear of the neon wall, in line with the mission plate
     Image& trophy = UiFactory::CreateImage("Trophy", &best.gameObject(), "Icon/Trophy");
     trophy.raycastTarget = false;
     RectTransform::Of(trophy).PlaceTopLeft(0, 8, 100, 100);

@@ -412,7 +412,7 @@ void BuildNameEntry(MainUIScript& menu, GameObject* root) {
 void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     GameObject& screen = Backdrop("PrivacyUI", root, Color::Hex(0x05061A, 0.9f));
     auto& privacy = screen.AddComponent<PrivacyPolicyUI>();
-    GameObject& box = Panel("Panel", &screen, "PanelDark", 400, 920, 1080);
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 380, 920, 1130);
     Heading(&box, "PRIVACY", 50);
     Image& shield = Picture("Logo", &box, "Logo");
     PlaceTop(RectTransform::Of(shield), 0, 190, 220, 220);
@@ -425,7 +425,7 @@ void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     body.alignment = TextAnchor::MiddleCenter;
     PlaceTop(RectTransform::Of(body), 0, 440, 800, 300);
     privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 790, 620, 120);
-    privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", "Icon/Next", 920, 620, 140);
+    privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", nullptr, 930, 620, 140);
     privacy.URL = DeploymentSettings::Current().online.privacyPolicyUrl;
     menu.PrivacyUI = &privacy;
     screen.SetActive(false);
