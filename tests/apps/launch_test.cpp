@@ -1,11 +1,8 @@
 // The game from launch, headless, the way a player meets it: consent, loading, the menu, and
 // from there the rounds and the mission map; a second run of the same data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/MetaData.h"
@@ -26,9 +24,7 @@ namespace fs = std::filesystem;
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("nuxa-launch-test-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
+        dataDir = test::FreshFolder("nuxa-launch-test");
         script = dataDir / "input.txt";
     }
     void TearDown() override { fs::remove_all(dataDir); }
@@ -36,21 +32,10 @@ protected:
     // Runs the game from launch on an input script (a file of tests/apps/scripts, or the given
     // lines) and returns the summary line, or a null json.
     nlohmann::json Run(const std::string& scriptPath, const std::string& arguments) {
-        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() +
-                                    "' --data-dir '" + dataDir.string() + "' --headless --summary --input '" +
-                                    scriptPath + "' " + arguments + " 2>/dev/null";
-        std::string output;
-        exitCode = -1;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {};
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const size_t start = output.rfind("{\"scene\"");
-        if (start == std::string::npos) return {};
-        return nlohmann::json::parse(output.substr(start), nullptr, false);
+        const test::ProgramRun run =
+            test::RunNuxaStar(dataDir, "--headless --summary --input '" + scriptPath + "' " + arguments);
+        exitCode = run.exitCode;
+        return test::SummaryOf(run.output);
     }
     nlohmann::json RunLines(const std::string& lines, const std::string& arguments) {
         FILE* file = fopen(script.c_str(), "w");
@@ -58,9 +43,7 @@ protected:
         fclose(file);
         return Run(script.string(), arguments);
     }
-    static std::string Script(const std::string& name) {
-        return (fs::path(NUXA_SOURCE_DIR) / "tests/apps/scripts" / name).string();
-    }
+    static std::string Script(const std::string& name) { return test::Script(name); }
     // What the first-play tutorial leaves on the device when the player finishes it.
     void FinishFirstPlayTutorial() {
         PlayerPrefs::Open(dataDir);

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,36 +12,23 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+// stdout and stderr together
+using Result = nuxa::test::ProgramRun;
 
 class NuxaStar : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("nuxa-star-test-" + std::to_string(getpid()));
-        fs::create_directories(dataDir);
-    }
+    void SetUp() override { dataDir = nuxa::test::FreshFolder("nuxa-star-test"); }
     void TearDown() override { fs::remove_all(dataDir); }
 
     // The arguments are fixed texts of these tests, quoted for the shell.
     Result Run(const std::string& arguments) const {
-        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() +
-                                    "' --data-dir '" + dataDir.string() + "' " + arguments + " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return nuxa::test::RunNuxaStar(dataDir, arguments, true);
     }
 
     fs::path dataDir;
@@ -95,10 +81,8 @@ TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(fs::exists(half));
     EXPECT_TRUE(fs::exists(end));
-    const auto lineStart = result.output.rfind("{\"scene\"");
-    ASSERT_NE(lineStart, std::string::npos) << result.output;
-    const auto summary = nlohmann::json::parse(
-        result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart));
+    const auto summary = nuxa::test::SummaryOf(result.output);
+    ASSERT_TRUE(summary.is_object()) << result.output;
     for (const char* key : {"scene", "frames", "seconds", "mode", "level", "score", "best_score", "stars",
                             "crashes", "continues", "result", "errors"}) {
         EXPECT_TRUE(summary.contains(key)) << key;
@@ -138,13 +122,27 @@ TEST_F(NuxaStar, PreferenceFileThatCannotBeReadMakesTheRunReadOnly) {
     ASSERT_EQ(mkfifo((dataDir / "prefs.json").c_str(), 0600), 0);
     const Result result = Run("--headless --frames 1 --scene Gallery --summary");
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    const auto lineStart = result.output.rfind("{\"scene\"");
-    ASSERT_NE(lineStart, std::string::npos) << result.output;
-    const auto summary = nlohmann::json::parse(result.output.substr(lineStart));
+    const auto summary = nuxa::test::SummaryOf(result.output);
+    ASSERT_TRUE(summary.is_object()) << result.output;
     EXPECT_EQ(summary.value("prefs_read_only", false), true) << result.output;
     EXPECT_NE(summary["errors"].dump().find("prefs.json is not a regular file"), std::string::npos)
         << result.output;
     EXPECT_TRUE(fs::is_fifo(dataDir / "prefs.json"));
+}
+
+TEST_F(NuxaStar, ADamagedSettingsFileIsNamedInTheLogAndTheGameStartsOnDefaults) {
+    const fs::path settings = dataDir / "deploy.json";
+    for (const char* text : {"{\"online\": {\"titleId\": ", "{\"menus\": {\"testerWord\": 3}}"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(settings) << text;
+        const Result result =
+            Run("--headless --frames 3 --scene Main --summary --settings '" + settings.string() + "'");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_TRUE(nuxa::test::SummaryOf(result.output).is_object()) << result.output;
+        std::ifstream logFile(dataDir / "nuxa-star.log");
+        const std::string log(std::istreambuf_iterator<char>(logFile), {});
+        EXPECT_NE(log.find("SETTINGS: " + settings.string()), std::string::npos) << log;
+    }
 }
 
 TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
@@ -158,16 +156,13 @@ TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
 
 // The summary line of a run, without "frames" (displayed frames differ by rate; ticks do not).
 nlohmann::json RoundOf(const Result& result) {
-    const auto lineStart = result.output.rfind("{\"scene\"");
-    if (lineStart == std::string::npos) return nullptr;
-    auto summary = nlohmann::json::parse(
-        result.output.substr(lineStart, result.output.find('\n', lineStart) - lineStart), nullptr, false);
+    auto summary = nuxa::test::SummaryOf(result.output);
     if (summary.is_object()) summary.erase("frames");
     return summary;
 }
 
 std::string Script(const char* name) {
-    return "'" + (fs::path(NUXA_SOURCE_DIR) / "tests/apps/scripts" / name).string() + "'";
+    return "'" + nuxa::test::Script(name) + "'";
 }
 
 const char* const kRates[] = {"0.0333333333", "0.0166666667", "0.0111111111", "0.0083333333", "0.0069444444"};

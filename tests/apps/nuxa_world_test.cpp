@@ -1,12 +1,12 @@
 // The nuxa-world tool as a user runs it: exit codes, stdout and one-line errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "ProgramRun.h"
 
 namespace {
 
@@ -34,16 +34,9 @@ protected:
     }
 
     ToolRun Tool(const std::string& arguments) {
-        const std::string command = "'" + tool.string() + "' " + arguments + " 2>&1";
-        ToolRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        const nuxa::test::ProgramRun run =
+            nuxa::test::RunCommand("'" + tool.string() + "' " + arguments + " 2>&1");
+        return {run.exitCode, run.output};
     }
 
     static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }

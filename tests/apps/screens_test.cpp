@@ -1,14 +1,12 @@
 // Headless runs of nuxa-star driven by the input scripts in scripts/: the crash menu and a
 // watched video in Endless, the result screen and the next level in Mission.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "ProgramRun.h"
 
 namespace {
 
@@ -16,31 +14,15 @@ namespace fs = std::filesystem;
 
 class ScreensRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("nuxa-screens-test-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
+    void SetUp() override { dataDir = nuxa::test::FreshFolder("nuxa-screens-test"); }
     void TearDown() override { fs::remove_all(dataDir); }
 
     // Runs the game on a script of scripts/ and returns the summary line, or a null json.
     nlohmann::json Run(const std::string& script, const std::string& arguments, int& exitCode) const {
-        const fs::path scriptPath = fs::path(NUXA_SOURCE_DIR) / "tests/apps/scripts" / script;
-        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() +
-                                    "' --data-dir '" + dataDir.string() + "' --headless --summary --input '" +
-                                    scriptPath.string() + "' " + arguments + " 2>/dev/null";
-        std::string output;
-        exitCode = -1;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {};
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const size_t start = output.rfind("{\"scene\"");
-        if (start == std::string::npos) return {};
-        return nlohmann::json::parse(output.substr(start), nullptr, false);
+        const nuxa::test::ProgramRun run = nuxa::test::RunNuxaStar(
+            dataDir, "--headless --summary --input '" + nuxa::test::Script(script) + "' " + arguments);
+        exitCode = run.exitCode;
+        return nuxa::test::SummaryOf(run.output);
     }
 
     fs::path dataDir;

@@ -1,15 +1,13 @@
 // The whole start-up of a plain nuxa-star run, headless: consent, sign-in, "Main".
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "ProgramRun.h"
 
 namespace {
 
@@ -18,9 +16,7 @@ namespace fs = std::filesystem;
 class StartupRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("nuxa-startup-test-" + std::to_string(getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
+        dataDir = nuxa::test::FreshFolder("nuxa-startup-test");
         std::ofstream(dataDir / "accept.txt") << "1 click PrivacyBtn\n";
         std::ofstream(dataDir / "reconnect.txt") << "1 click PrivacyBtn\n6 click ButtonOk\n";
     }
@@ -28,20 +24,10 @@ protected:
 
     // The summary line of a headless run with these arguments (fixed texts of these tests).
     nlohmann::json Run(const std::string& arguments, int& exitCode) const {
-        const std::string command = "'" + (fs::path(NUXA_BINARY_DIR) / "nuxa-star").string() +
-                                    "' --data-dir '" + dataDir.string() + "' --headless --summary " +
-                                    arguments + " 2>/dev/null";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {};
-        std::array<char, 4096> buffer;
-        size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const size_t start = output.rfind("{\"scene\"");
-        if (start == std::string::npos) return {};
-        return nlohmann::json::parse(output.substr(start), nullptr, false);
+        const nuxa::test::ProgramRun run =
+            nuxa::test::RunNuxaStar(dataDir, "--headless --summary " + arguments);
+        exitCode = run.exitCode;
+        return nuxa::test::SummaryOf(run.output);
     }
     std::string Log() const {
         std::ifstream file(dataDir / "nuxa-star.log");

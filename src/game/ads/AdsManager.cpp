@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "game/ads/AdsSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "services/ads/MobileAds.h"
 
 namespace nuxa {
@@ -35,7 +35,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-    ads::MobileAds::Initialize(AdsSettings::Current().appId);
+    ads::MobileAds::Initialize(DeploymentSettings::Current().ads.appId);
     CreateAndLoadRewardedAd();
 }
 
@@ -47,7 +47,7 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::CreateAndLoadRewardedAd() {
     if (rewardedAd && rewardedAd->IsLoaded()) return;
-    rewardedAd = std::make_shared<ads::RewardedAd>(AdsSettings::Current().rewardedAdUnitId);
+    rewardedAd = std::make_shared<ads::RewardedAd>(DeploymentSettings::Current().ads.rewardedAdUnitId);
     ads::RewardedAd& ad = *rewardedAd;
     ad.OnAdLoaded.Add(this, [this](ads::RewardedAd& s) { HandleRewardedAdLoaded(s); });
     ad.OnAdFailedToLoad.Add(this, [this](ads::RewardedAd& s, const ads::AdErrorEventArgs& a) {

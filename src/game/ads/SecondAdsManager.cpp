@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "game/ads/AdsSettings.h"
+#include "game/core/DeploymentSettings.h"
 
 namespace nuxa {
 
@@ -13,7 +13,7 @@ void SecondAdsManager::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
-    gameId = AdsSettings::Current().secondGameId;
+    gameId = DeploymentSettings::Current().ads.secondGameId;
     ads::Advertisement::Initialize(gameId, testMode);
 }
 

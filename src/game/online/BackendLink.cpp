@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
-#include "game/online/OnlineSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "services/playfab/BackendHost.h"
 #include "services/playfab/HttpTransport.h"
 #include "services/playfab/InProcessTransport.h"
@@ -78,7 +78,7 @@ void BackendLink::Awake() {
 }
 
 bool BackendLink::Open(const std::string& backend) {
-    const std::string titleId = OnlineSettings::Current().titleId;
+    const std::string titleId = DeploymentSettings::Current().online.titleId;
     std::string error;
     std::shared_ptr<PlayFabTransport> transport;
     if (backend == "embedded") {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/online/OnlineSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "services/playfab/WebGet.h"
 
@@ -34,7 +34,7 @@ bool ZelmoraAPIServer::ChickingConnectionWithoutRequiest() {
 
 bool ZelmoraAPIServer::CheckingConnection() {
     if (!ChickingConnectionWithoutRequiest()) return false;
-    return GetHtmlFromUri(OnlineSettings::Current().connectionCheckUrl);
+    return GetHtmlFromUri(DeploymentSettings::Current().online.connectionCheckUrl);
 }
 
 bool ZelmoraAPIServer::GetHtmlFromUri(const std::string& resource) {

@@ -8,6 +8,7 @@
 namespace nuxa {
 
 void OnSignalManager::Awake() {
+    SocialSdk::SetAppId(SocialAppId);
     if (SocialSdk::IsInitialized()) {
         SocialSdk::ActivateApp();
     } else {

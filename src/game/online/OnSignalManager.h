@@ -11,9 +11,10 @@ namespace nuxa {
 
 class OnSignalManager : public Component {
 public:
-    // Deployment setting: the push service's application identifier (a GUID).
-    std::string OneSignalAppId = kDefaultAppId;
-    static constexpr const char* kDefaultAppId = "00000000-0000-0000-0000-000000000000";
+    // Deployment settings, wired by the scene builder: the push service's application
+    // identifier (a GUID) and the social SDK's.
+    std::string OneSignalAppId;
+    std::string SocialAppId;
 
     void Awake() override;
     void Start() override;

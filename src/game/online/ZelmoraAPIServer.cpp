@@ -9,13 +9,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/MainMenuLink.h"
 #include "game/core/MessageUI.h"
 #include "game/core/Setting.h"
 #include "game/online/MissionMerge.h"
-#include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
@@ -103,7 +103,8 @@ bool ZelmoraAPIServer::Current(const Ref<ZelmoraAPIServer>& self, int id) {
 
 void ZelmoraAPIServer::LoginServer() {
     const int id = ++chain;
-    if (PlayFabClientAPI::TitleId().empty()) PlayFabClientAPI::SetTitleId(OnlineSettings::Current().titleId);
+    if (PlayFabClientAPI::TitleId().empty())
+        PlayFabClientAPI::SetTitleId(DeploymentSettings::Current().online.titleId);
     const std::string custom = ScurityCore::Installation().IdDevice();
     if (custom.empty()) {
         Log::Error("ONLINE: there is no installation identifier to sign in with");
@@ -249,7 +250,7 @@ void ZelmoraAPIServer::GetGloablDataFromPlayFab(const std::optional<TitleDataMap
     if (has(TitleKeys::VoteButton)) {
         setting.VoteButton = value(TitleKeys::VoteButton);
     } else {
-        setting.VoteButton = OnlineSettings::Current().storeLink;
+        setting.VoteButton = DeploymentSettings::Current().online.storeLink;
         Log::Warning("ONLINE: the title data has no \"VoteButton\"; using the store link of the settings");
     }
     if (has(TitleKeys::VoteButtonIOS)) setting.VoteButtonIOS = value(TitleKeys::VoteButtonIOS);

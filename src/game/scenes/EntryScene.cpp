@@ -14,6 +14,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/app/DirectStart.h"
 #include "game/core/BeforeLoginUIScript.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializeDataScript.h"
 #include "game/core/InitializerManager.h"
@@ -23,7 +24,6 @@
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/BackendLink.h"
 #include "game/online/OnSignalManager.h"
-#include "game/online/OnlineSettings.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
@@ -183,7 +183,7 @@ PrivacyPolicyUI& BuildPolicy(GameObject* canvas) {
     GameObject* box = nullptr;
     GameObject& screen = DimmedPanel("Policy", canvas, 900, 1220, box);
     auto& policy = screen.AddComponent<PrivacyPolicyUI>();
-    policy.URL = OnlineSettings::Current().privacyPolicyUrl;
+    policy.URL = DeploymentSettings::Current().online.privacyPolicyUrl;
 
     Image& shield = UiFactory::CreateImage("Icon", box, "Icon/Lock");
     shield.raycastTarget = false;
@@ -234,7 +234,9 @@ MessageUI& BuildMessage(GameObject* canvas) {
 // The usage counters and the outside services' start-up live on the start-up object too.
 void AddAnalyticsComponent(GameObject& startup) {
     startup.AddComponent<ZelmoraAnalyticsHelper>();
-    startup.AddComponent<OnSignalManager>();
+    auto& services = startup.AddComponent<OnSignalManager>();
+    services.OneSignalAppId = DeploymentSettings::Current().push.pushAppId;
+    services.SocialAppId = DeploymentSettings::Current().push.socialAppId;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
 
     // Endless: the best score at the top left.
     RectTransform& best = UiFactory::Element("BestScoreGameObject", hud);
-    best.PlaceTopLeft(36, 58, 360, 120);
+    best.PlaceTopLeft(64, 58, 360, 120);  // clear of the neon wall, in line with the mission plate
     Image& trophy = UiFactory::CreateImage("Trophy", &best.gameObject(), "Icon/Trophy");
     trophy.raycastTarget = false;
     RectTransform::Of(trophy).PlaceTopLeft(0, 8, 100, 100);
@@ -94,13 +94,19 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     group.Stretch();
     GameObject* g = &group.gameObject();
 
+    // The world and level sit on a plate clear of the neon wall, so a trap or a planet passing
+    // underneath never makes them unreadable.
+    Image& plate = UiFactory::CreateImage("WorldPlate", g, "PanelDark");
+    plate.raycastTarget = false;
+    plate.color.a = 0.85f;
+    RectTransform::Of(plate).PlaceTopLeft(64, 48, 330, 150);
     Text& world = Label("WorldText", g, "", 40, kGold, TextAnchor::MiddleLeft);
-    RectTransform::Of(world).PlaceTopLeft(40, 56, 330, 60);
+    RectTransform::Of(world).PlaceTopLeft(88, 58, 290, 56);
     world.bestFit = true;
     world.maxSize = 40;
     world.minSize = 22;
     Text& level = Label("LevelText", g, "", 56, Color::white(), TextAnchor::MiddleLeft);
-    RectTransform::Of(level).PlaceTopLeft(40, 112, 330, 76);
+    RectTransform::Of(level).PlaceTopLeft(88, 112, 290, 76);
     round.WorldText = &world;
     round.LevelText = &level;
 

@@ -21,30 +21,36 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/DirectStart.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/core/MessageUI.h"
 #include "game/core/MetaData.h"
 #include "game/core/PrivacyPolicyUI.h"
+#include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/MenuEffects.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
-#include "game/menus/MenuSettings.h"
 #include "game/menus/MissionUIScript.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
 #include "game/menus/StarsRateusUIScript.h"
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
-#include "game/online/OnlineSettings.h"
 #include "game/scenes/DialogButtons.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
 #include "game/scenes/ScreenWidgets.h"
+#include "game/tutorial/TutorialScreens.h"
 
 namespace nuxa {
 namespace {
 
 using namespace widgets;
+
+// A label of 420 x 50 whose top centre is at (x, y) of the parent's top left.
+void PlaceTopCentre(Text& label, float x, float y) {
+    RectTransform::Of(label).PlaceTopLeft(x - 210, y, 420, 50);
+}
 
 Ref<SettingUI> SettingsOf(MainUIScript& menu) {
     return menu.SettingUI;
@@ -120,10 +126,56 @@ Button& StepButton(const std::string& name, GameObject* parent, const std::strin
     return button;
 }
 
+// The demonstration stops when the settings close and would otherwise stand still for up to a
+// whole repetition when they open again: it starts over each time the screen is shown.
+class ReplayOnShow : public Component {
+public:
+    Ref<AnimationMovePlanetScript> demo;
+
+    void OnEnable() override {
+        if (shownBefore && demo) demo->Anim();
+        shownBefore = true;
+    }
+
+private:
+    bool shownBefore = false;
+};
+
+// The two control types, each as a small looping demonstration with its gesture under it.
+void BuildControlDemonstrations(GameObject& box) {
+    RectTransform& section = UiFactory::Element("ControlsPanel", &box);
+    section.Stretch();
+    GameObject* c = &section.gameObject();
+    Text& heading = Label("ControlsLabel", c, "Controls", 52);
+    heading.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(heading).PlaceTopLeft(70, 860, 400, 80);
+    Text& how = Label("ControlsNote", c, "Switch in a round with the control button", 30, kMuted);
+    how.alignment = TextAnchor::MiddleRight;
+    RectTransform::Of(how).PlaceTopLeft(330, 875, 540, 50);
+    constexpr float kScale = 0.62f;
+    const struct {
+        bool touch;
+        float x;
+        const char* name;
+        const char* gesture;
+    } kinds[] = {{false, 250, "SLIDE", "Swipe left or right"}, {true, 690, "TOUCH", "Tap to change side"}};
+    for (const auto& kind : kinds) {
+        RectTransform& seat = UiFactory::Element(std::string(kind.name) + "Seat", c);
+        seat.PlaceTopLeft(kind.x - 200 * kScale, 950, 400 * kScale, 620 * kScale);
+        GameObject& demo = TutorialScreens::ControlDemonstration(seat.gameObject(), kind.touch, {0, 0});
+        demo.transform().localScale = {kScale, kScale, 1};
+        demo.AddComponent<ReplayOnShow>().demo = demo.GetComponent<AnimationMovePlanetScript>();
+        Text& name = Label(std::string(kind.name) + "Name", c, kind.name, 40, kGold);
+        PlaceTopCentre(name, kind.x, 1346);
+        Text& gesture = Label(std::string(kind.name) + "Gesture", c, kind.gesture, 30, kSoftInk);
+        PlaceTopCentre(gesture, kind.x, 1394);
+    }
+}
+
 void BuildSettings(MainUIScript& menu, GameObject* root) {
     GameObject& screen = Backdrop("SettingUI", root);
     auto& settings = screen.AddComponent<SettingUI>();
-    GameObject& box = Panel("Panel", &screen, "PanelDark", 330, 940, 1240);
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 110, 940, 1720);
     Heading(&box, "SETTINGS", 50);
     settings.CloseButton = &RoundButton("CloseButton", &box, "Icon/Close", "", 380, 40, 110);
 
@@ -183,11 +235,13 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     };
     settings.soundslider = &slider;
 
+    BuildControlDemonstrations(box);
+
     settings.WithdrowButton =
-        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 980, 700, 150);
+        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1460, 700, 150);
     Text& note =
         Label("WithdrowNote", &box, "Removes progress, scores and name from this device", 30, kMuted);
-    PlaceTop(RectTransform::Of(note), 0, 1150, 840, 50);
+    PlaceTop(RectTransform::Of(note), 0, 1626, 840, 50);
 
     menu.SettingUI = &settings;
     screen.SetActive(false);
@@ -358,7 +412,7 @@ void BuildNameEntry(MainUIScript& menu, GameObject* root) {
 void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     GameObject& screen = Backdrop("PrivacyUI", root, Color::Hex(0x05061A, 0.9f));
     auto& privacy = screen.AddComponent<PrivacyPolicyUI>();
-    GameObject& box = Panel("Panel", &screen, "PanelDark", 400, 920, 1080);
+    GameObject& box = Panel("Panel", &screen, "PanelDark", 380, 920, 1130);
     Heading(&box, "PRIVACY", 50);
     Image& shield = Picture("Logo", &box, "Logo");
     PlaceTop(RectTransform::Of(shield), 0, 190, 220, 220);
@@ -371,8 +425,8 @@ void BuildPrivacy(MainUIScript& menu, GameObject* root) {
     body.alignment = TextAnchor::MiddleCenter;
     PlaceTop(RectTransform::Of(body), 0, 440, 800, 300);
     privacy.Link = &WideButton("Link", &box, "READ THE POLICY", "Button", nullptr, 790, 620, 120);
-    privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", "Icon/Next", 920, 620, 140);
-    privacy.URL = OnlineSettings::Current().privacyPolicyUrl;
+    privacy.PrivacyBtn = &WideButton("PrivacyBtn", &box, "ACCEPT", "ButtonGreen", nullptr, 930, 620, 140);
+    privacy.URL = DeploymentSettings::Current().online.privacyPolicyUrl;
     menu.PrivacyUI = &privacy;
     screen.SetActive(false);
 }
@@ -463,7 +517,7 @@ void MainScene::Build(Scene& /*scene*/) {
     // From the launch path, --autoplay plays the rounds the menu starts.
     Engine& engine = Engine::Current();
     if (App::Options().autoplay && !engine.GetSystem<AutoPlayer>()) engine.AddSystem<AutoPlayer>();
-    MissionUIScript::TesterWord = MenuSettings::Current().testerWord;
+    MissionUIScript::TesterWord = DeploymentSettings::Current().menus.testerWord;
 
     Canvas& canvas = UiFactory::CreateCanvas("MainCanvas");
     GameObject* root = &canvas.gameObject();

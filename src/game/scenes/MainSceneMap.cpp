@@ -110,7 +110,8 @@ void BuildLevelCell(MissionUIScript& list, GameObject* page, int index) {
         item.Text = number;
     }
     Image& lock = Picture("LockIcon", cell, "Icon/Lock");
-    RectTransform::Of(lock).PlaceTopLeft(size - 96, 12, 84, 84);
+    // Under the number, where an open cell shows its stars: beside it, it met two-digit numbers.
+    RectTransform::Of(lock).PlaceTopLeft(size / 2 - 36, size - 90, 72, 72);
     item.LockIcon = &lock.gameObject();
     Image& play = Picture("PlayIcon", cell, "Icon/Play");
     RectTransform::Of(play).PlaceTopLeft(size / 2 - 40, size - 92, 80, 80);

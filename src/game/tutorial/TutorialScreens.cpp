@@ -63,10 +63,16 @@ Text& Caption(const std::string& name, GameObject* parent, const std::string& te
     return label;
 }
 
+}  // namespace
+
 // A small sky with planets that scroll down past a zig-zagging star and a hand that taps or
 // swipes: the looping demonstration on each card of the control choice.
-void Demonstration(GameObject& card, bool touch) {
-    RectTransform& sky = At(UiFactory::Element("Sky", &card), {0, 90}, {400, 620});
+GameObject& TutorialScreens::ControlDemonstration(GameObject& parent, bool touch, Vec2 at) {
+    RectTransform& holder =
+        At(UiFactory::Element(touch ? "TouchDemo" : "SlideDemo", &parent), at, {400, 620});
+    GameObject& card = holder.gameObject();
+    RectTransform& sky = UiFactory::Element("Sky", &card);
+    sky.Stretch();
     Image& backdrop = UiFactory::CreateImage("SkyBackdrop", &sky.gameObject(), "", Color::Hex(0x151A3E));
     backdrop.raycastTarget = false;
     RectTransform::Of(backdrop).Stretch();
@@ -119,14 +125,17 @@ void Demonstration(GameObject& card, bool touch) {
         left.transform().localEulerAngles = {0, 0, 180};
         demo.SwapLeft = &left.gameObject();
     }
+    return card;
 }
+
+namespace {
 
 Button& ChoiceCard(GameObject* parent, const char* name, const char* label, const char* hint, bool touch,
                    float x) {
     RectTransform& card = At(UiFactory::Element(std::string(name) + "Card", parent), {x, -40}, {470, 1060});
     Image& plate = UiFactory::CreateImage("Plate", &card.gameObject(), "Panel");
     RectTransform::Of(plate).Stretch();
-    Demonstration(card.gameObject(), touch);
+    TutorialScreens::ControlDemonstration(card.gameObject(), touch, {0, 90});
     Caption("Hint", &card.gameObject(), hint, 38, {0, -300}, {430, 90});
     Button& button = UiFactory::CreateButton(name, &card.gameObject(), label, "ButtonGreen", {380, 140});
     At(RectTransform::Of(button), {0, -430}, {380, 140});

@@ -6,6 +6,7 @@ namespace nuxa {
 namespace {
 
 struct State {
+    std::string appId;
     bool initialized = false;
     int inits = 0;
     int activations = 0;
@@ -18,6 +19,10 @@ State& Shared() {
 
 }  // namespace
 
+void SocialSdk::SetAppId(const std::string& appId) {
+    Shared().appId = appId;
+}
+
 bool SocialSdk::IsInitialized() {
     return Shared().initialized;
 }
@@ -26,7 +31,8 @@ void SocialSdk::Init(std::function<void()> onInitialized) {
     State& state = Shared();
     ++state.inits;
     state.initialized = true;
-    Log::Info("SOCIAL: SDK initialised");
+    Log::Info("SOCIAL: SDK initialised for app " +
+              (state.appId.empty() ? std::string("(none)") : state.appId));
     if (onInitialized) onInitialized();
 }
 

@@ -12,8 +12,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsSettings.h"
 #include "game/ads/SecondAdsManager.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/play/PlayServices.h"
 #include "services/ads/Advertisement.h"
 #include "services/ads/LocalAdNetwork.h"
@@ -36,11 +36,11 @@ protected:
         ads::LocalAdNetwork::Configure({});
         ads::Advertisement::Reset();
         ads::MobileAds::Reset();
-        AdsSettings settings;
-        settings.appId = "test-app";
-        settings.rewardedAdUnitId = "test-unit";
-        settings.secondGameId = "test-game";
-        AdsSettings::Use(settings);
+        DeploymentSettings settings;
+        settings.ads.appId = "test-app";
+        settings.ads.rewardedAdUnitId = "test-unit";
+        settings.ads.secondGameId = "test-game";
+        DeploymentSettings::Use(settings);
         harness.GetEngine().AddSystem<InputSystem>();
         input = &harness.GetEngine().AddSystem<InputInjector>();
     }
@@ -48,7 +48,7 @@ protected:
         Application::SetScreenSize(1080, 1920);
         AudioMixer::Main().Reset();
         ads::LocalAdNetwork::Configure({});
-        AdsSettings::Forget();
+        DeploymentSettings::Forget();
     }
 
     // A scene holding one object with the component (the way the start-up scene holds them).
@@ -367,35 +367,6 @@ TEST_F(AdsManagerTest, ReloadAdsLoadsTheRewardedPlacementWhenTheDefaultIsNotRead
     const int before = ads::LocalAdNetwork::PendingCount();
     SecondAdsManager::instance->ReloadAds();
     EXPECT_EQ(ads::LocalAdNetwork::PendingCount(), before + 1);
-}
-
-TEST(AdsSettings, ReadFromTheSettingsText) {
-    struct Case {
-        const char* text;
-        bool ok;
-        const char* appId;
-        const char* unit;
-    };
-    const Case cases[] = {
-        {R"({})", true, "nuxa-local-app", "nuxa-local-rewarded"},
-        {R"({"ads": {"appId": "a-1", "rewardedAdUnitId": "u-1"}, "titleId": "T"})", true, "a-1", "u-1"},
-        {R"({"ads": {"appId": 7}})", false, "", ""},
-        {R"({"ads": {"appId": 1e999}})", false, "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        LogCapture log;
-        auto settings = AdsSettings::FromJson(c.text, "game.json");
-        ASSERT_EQ(settings.has_value(), c.ok);
-        if (!c.ok) {
-            EXPECT_TRUE(log.Contains("ADS: ad settings ignored: game.json: ")) << log.Lines().back();
-            EXPECT_TRUE(log.Contains("ads.appId")) << log.Lines().back();
-            continue;
-        }
-        EXPECT_EQ(settings->appId, c.appId);
-        EXPECT_EQ(settings->rewardedAdUnitId, c.unit);
-        EXPECT_EQ(settings->secondGameId, "nuxa-local-game");
-    }
 }
 
 }  // namespace

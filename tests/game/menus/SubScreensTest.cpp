@@ -8,6 +8,7 @@
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/SoundManager.h"
+#include "game/effects/AnimationMovePlanetScript.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MenuFixture.h"
@@ -156,6 +157,28 @@ TEST_F(SubScreensTest, SoundSwitchMutesAndIsRemembered) {
     EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::FilesSetting::SoundFile), "0");
     Click("SoundChecking");
     EXPECT_EQ(manager->SoundGame, MetaData::Sound::Enable);
+}
+
+// Both control demonstrations play on the settings screen, also after it was closed and opened
+// again (they stop while hidden).
+TEST_F(SubScreensTest, SettingsShowBothControlDemonstrationsPlayingEachTimeTheyOpen) {
+    OpenMenu();
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        Click("SettingButton");
+        for (const char* demo : {"SlideDemo", "TouchDemo"}) {
+            SCOPED_TRACE(demo);
+            GameObject* root = GameObject::Find(demo);
+            ASSERT_TRUE(root && root->activeInHierarchy());
+            auto* script = root->GetComponent<AnimationMovePlanetScript>();
+            ASSERT_TRUE(script && script->Player);
+            const Vec3 before = script->Player->transform().position();
+            harness.StepFrames(30);
+            EXPECT_NE(script->Player->transform().position(), before) << "the demonstration stands still";
+        }
+        Click("SettingUI/CloseButton");
+        harness.StepFrames(120);
+    }
 }
 
 class DeletionTest : public SubScreensTest {

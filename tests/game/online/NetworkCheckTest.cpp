@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "game/online/OnlineSettings.h"
+#include "game/core/DeploymentSettings.h"
 #include "game/online/ZelmoraAPIServer.h"
 
 namespace nuxa {
@@ -28,7 +28,7 @@ protected:
         web.stop();
         thread.join();
         ZelmoraAPIServer::NetworkReachable = nullptr;
-        OnlineSettings::Forget();
+        DeploymentSettings::Forget();
     }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
@@ -64,9 +64,9 @@ TEST_F(NetworkCheck, AnyAnswerFrom200To298CountsEvenWithAnEmptyBody) {
 }
 
 TEST_F(NetworkCheck, NoReachabilityGivesFalseWithoutARequest) {
-    OnlineSettings settings;
-    settings.connectionCheckUrl = Url("/status/200?body=ok");
-    OnlineSettings::Use(settings);
+    DeploymentSettings settings;
+    settings.online.connectionCheckUrl = Url("/status/200?body=ok");
+    DeploymentSettings::Use(settings);
     ZelmoraAPIServer::NetworkReachable = [] { return false; };
     EXPECT_FALSE(server.ChickingConnectionWithoutRequiest());
     EXPECT_FALSE(server.CheckingConnection());
@@ -76,23 +76,6 @@ TEST_F(NetworkCheck, NoReachabilityGivesFalseWithoutARequest) {
     EXPECT_TRUE(server.ChickingConnectionWithoutRequiest());
     EXPECT_TRUE(server.CheckingConnection());
     EXPECT_EQ(hits, 1);
-}
-
-}  // namespace
-}  // namespace nuxa
-
-namespace nuxa {
-namespace {
-
-TEST(OnlineSettingsFile, KeysLeftOutKeepTheirDefaultsAndADamagedFileGivesNothing) {
-    const auto read = OnlineSettings::FromJson(R"({"ads": {}, "online": {"titleId": "AB123"}})");
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->titleId, "AB123");
-    EXPECT_EQ(read->connectionCheckUrl, OnlineSettings{}.connectionCheckUrl);
-    EXPECT_EQ(read->storeLink, OnlineSettings{}.storeLink);
-    EXPECT_EQ(OnlineSettings::FromJson("{}")->titleId, OnlineSettings{}.titleId);
-    EXPECT_FALSE(OnlineSettings::FromJson(R"({"online": {"titleId": 5}})"));
-    EXPECT_FALSE(OnlineSettings::FromJson("not json"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/AdsSettings.h"
 #include "game/ads/SecondAdsManager.h"
 #include "game/play/FinishLine.h"
 #include "game/play/RoundFixture.h"
