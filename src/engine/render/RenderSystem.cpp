@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -40,9 +41,16 @@ void RenderSystem::OnRender() {
         if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
     }
     Renderer& renderer = (idle && !due) ? *idle : drawing;
-    if (&renderer == &drawing && (due || !gathered)) {
+    // The first frame of a scene has the pictures it shows drawn side by side (as does each frame
+    // a headless run saves); after it, in a window, those the scene asked for and did not show
+    // yet are drawn ahead of need.
+    const std::string scene = Engine::Current().Scenes().ActiveSceneName();
+    const bool firstOfScene = !gathered || scene != gatheredScene;
+    if (&renderer == &drawing && (due || firstOfScene)) {
         gathered = true;
+        gatheredScene = scene;
         Sprites::PrepareShown(&RenderSystem::DrawFrame);
+        drawAhead = !idle;
     }
     DrawFrame(renderer);
     if (due) {
@@ -51,6 +59,10 @@ void RenderSystem::OnRender() {
         }
     }
     renderer.Present();
+    if (drawAhead) {
+        drawAhead = false;
+        Sprites::Prepare(Sprites::AskedFor());
+    }
 }
 
 void RenderSystem::TakeFinalScreenshots() {
