@@ -36,6 +36,10 @@ void RenderSystem::DrawFrame(Renderer& renderer) {
 }
 
 void RenderSystem::OnRender() {
+    if (drawAhead) {
+        drawAhead = false;
+        Sprites::Prepare(Sprites::AskedFor());
+    }
     bool due = false;
     for (const Shot& shot : shots) {
         if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
@@ -59,10 +63,6 @@ void RenderSystem::OnRender() {
         }
     }
     renderer.Present();
-    if (drawAhead) {
-        drawAhead = false;
-        Sprites::Prepare(Sprites::AskedFor());
-    }
 }
 
 void RenderSystem::TakeFinalScreenshots() {
