@@ -167,8 +167,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     NullRenderer nullRenderer(options.windowWidth, options.windowHeight);
     Renderer* drawing = platform->DrawingRenderer() ? platform->DrawingRenderer() : &nullRenderer;
 
-    // Pictures are drawn when first shown; in a window those the scene asked for and did not show
-    // yet follow the first frame.
+    // Pictures are drawn when first shown (see RenderSystem).
     Sprites::SetRenderer(drawing);
 
     if (auto audio = platform->OpenAudio()) {
@@ -222,9 +221,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (engine->Frames() == 1) {
             Log::Info("APP: first frame presented " + std::to_string(Milliseconds(kProcessStart)) +
                       " ms after the start");
-            // Ahead of play, so that no picture is drawn in the middle of it; a headless run
-            // draws only the frames it saves, and those wait for their pictures anyway.
-            if (!options.headless) Sprites::Prepare(Sprites::AskedFor());
         }
         if (!options.headless) {
             SdlPlatform::SleepUntil(clock.Now(),

@@ -44,14 +44,25 @@ void RenderSystem::OnRender() {
         if (Engine* engine = Engine::CurrentOrNull())
             interpolation.Apply(static_cast<float>(engine->TickFraction()));
     }
+    if (drawAhead) {
+        drawAhead = false;
+        Sprites::Prepare(Sprites::AskedFor());
+    }
     bool due = false;
     for (const Shot& shot : shots) {
         if (!shot.done && shot.at && Time::realtimeExact >= *shot.at - Time::kEpsilon) due = true;
     }
     Renderer& renderer = (idle && !due) ? *idle : drawing;
-    if (&renderer == &drawing && (due || !gathered)) {
+    // The first frame of a scene has the pictures it shows drawn side by side (as does each frame
+    // a headless run saves); after it, in a window, those the scene asked for and did not show
+    // yet are drawn ahead of need.
+    const std::string scene = Engine::Current().Scenes().ActiveSceneName();
+    const bool firstOfScene = !gathered || scene != gatheredScene;
+    if (&renderer == &drawing && (due || firstOfScene)) {
         gathered = true;
+        gatheredScene = scene;
         Sprites::PrepareShown(&RenderSystem::DrawFrame);
+        drawAhead = !idle;
     }
     DrawFrame(renderer);
     if (due) {

@@ -51,7 +51,9 @@ private:
     std::vector<Shot> shots;
     int failed = 0;
     int taken = 0;
-    bool gathered = false;  // the pictures of the first frame drawn side by side
+    bool gathered = false;      // the pictures of a scene's first frame drawn side by side
+    std::string gatheredScene;  // ... of this scene
+    bool drawAhead = false;
     bool interpolate = false;
     TickInterpolation interpolation;
 };
