@@ -418,31 +418,21 @@ std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bo
             {P(std::string_view(hash)), P(player.id), P(outcome.ticketExpiresMs)});
     tx.Commit();
     if (++loginCount % 4096 == 0) db->Run("DELETE FROM sessions WHERE expires_ms < $1", {P(nowMs)});
-    RememberSession(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
+    sessions.Remember(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
     return outcome;
-}
-
-void PostgresStore::RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
-                                    int64_t nowMs) {
-    std::lock_guard lock(sessionMutex);
-    if (sessions.size() >= 100'000) {
-        std::erase_if(sessions, [nowMs](const auto& entry) { return entry.second.expiresMs <= nowMs; });
-        if (sessions.size() >= 100'000) sessions.clear();
-    }
-    sessions[hash] = {owner, expiresMs};
 }
 
 std::optional<SessionOwner> PostgresStore::Authenticate(const std::string& ticket, int64_t nowMs) {
     if (ticket.empty()) return std::nullopt;
     const std::string hash = Sha256Hex(ticket);
-    {
-        std::lock_guard lock(sessionMutex);
-        auto it = sessions.find(hash);
-        if (it != sessions.end()) {
-            if (it->second.expiresMs > nowMs) return it->second.owner;
-            sessions.erase(it);
+    SessionOwner known;
+    switch (sessions.Find(hash, nowMs, known)) {
+        case SessionCache::Known::Live:
+            return known;
+        case SessionCache::Known::Expired:
             return std::nullopt;
-        }
+        case SessionCache::Known::No:
+            break;
     }
     auto db = Connection();
     Result r = db->Run(
@@ -451,7 +441,7 @@ std::optional<SessionOwner> PostgresStore::Authenticate(const std::string& ticke
         {P(std::string_view(hash)), P(nowMs)});
     if (!r.Rows()) return std::nullopt;
     SessionOwner owner{r.Int(0, 0), r.Text(0, 1)};
-    RememberSession(hash, owner, r.Int(0, 2), nowMs);
+    sessions.Remember(hash, owner, r.Int(0, 2), nowMs);
     return owner;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/BackendStore.h"
+#include "server/SessionCache.h"
 
 namespace nuxa::server {
 
@@ -61,16 +62,7 @@ private:
     std::atomic<size_t> nextSlot{0};
     std::atomic<uint64_t> loginCount{0};
 
-    // Live sessions by ticket hash. Tickets are never withdrawn before they expire, so a session
-    // known here is live in every process.
-    struct CachedSession {
-        SessionOwner owner;
-        int64_t expiresMs = 0;
-    };
-    std::mutex sessionMutex;
-    std::unordered_map<std::string, CachedSession> sessions;
-    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
-                         int64_t nowMs);
+    SessionCache sessions;
 };
 
 }  // namespace nuxa::server

@@ -227,32 +227,21 @@ std::optional<LoginOutcome> SqliteStore::Login(const std::string& customId, bool
         db.Prepare("DELETE FROM sessions WHERE expires_ms < ?")->Bind(1, nowMs).Run();
     }
     tx.Commit();
-    RememberSession(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
+    sessions.Remember(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
     return outcome;
-}
-
-void SqliteStore::RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
-                                  int64_t nowMs) {
-    std::lock_guard lock(sessionMutex);
-    if (sessions.size() >= 100'000) {
-        std::erase_if(sessions, [nowMs](const auto& entry) { return entry.second.expiresMs <= nowMs; });
-        // Still full of live sessions: forget them all; they are found again in the database.
-        if (sessions.size() >= 100'000) sessions.clear();
-    }
-    sessions[hash] = {owner, expiresMs};
 }
 
 std::optional<SessionOwner> SqliteStore::Authenticate(const std::string& ticket, int64_t nowMs) {
     if (ticket.empty()) return std::nullopt;
     const std::string hash = Sha256Hex(ticket);
-    {
-        std::lock_guard lock(sessionMutex);
-        auto it = sessions.find(hash);
-        if (it != sessions.end()) {
-            if (it->second.expiresMs > nowMs) return it->second.owner;
-            sessions.erase(it);
+    SessionOwner known;
+    switch (sessions.Find(hash, nowMs, known)) {
+        case SessionCache::Known::Live:
+            return known;
+        case SessionCache::Known::Expired:
             return std::nullopt;
-        }
+        case SessionCache::Known::No:
+            break;
     }
     auto db = Read();
     auto q = (*db).Prepare(
@@ -261,7 +250,7 @@ std::optional<SessionOwner> SqliteStore::Authenticate(const std::string& ticket,
     q->Bind(1, std::string_view(hash)).Bind(2, nowMs);
     if (!q->Step()) return std::nullopt;
     SessionOwner owner{q->Int(0), q->Text(1)};
-    RememberSession(hash, owner, q->Int(2), nowMs);
+    sessions.Remember(hash, owner, q->Int(2), nowMs);
     return owner;
 }
 

@@ -19,6 +19,7 @@
 
 #include "server/BackendStore.h"
 #include "server/LeaderboardIndex.h"
+#include "server/SessionCache.h"
 
 namespace nuxa::server {
 
@@ -74,15 +75,7 @@ private:
     std::vector<std::unique_ptr<Reader>> readers;
     std::atomic<size_t> nextReader{0};
 
-    // Live sessions by ticket hash, so that checking a ticket needs no query once it is known.
-    struct CachedSession {
-        SessionOwner owner;
-        int64_t expiresMs = 0;
-    };
-    std::mutex sessionMutex;
-    std::unordered_map<std::string, CachedSession> sessions;
-    void RememberSession(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
-                         int64_t nowMs);
+    SessionCache sessions;
 
     std::shared_mutex indexMutex;
     LeaderboardIndex index;

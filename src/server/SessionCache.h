@@ -1,0 +1,34 @@
+#pragma once
+// Live sessions by ticket hash, so that checking a known ticket needs no query. Tickets are never
+// withdrawn before they expire, so a session found here is live wherever the database says so
+// (several processes on one database each keep their own cache). Safe to use from any thread.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/BackendStore.h"
+
+namespace nuxa::server {
+
+class SessionCache {
+public:
+    // What the cache knows of a ticket: nothing (ask the database), live, or expired.
+    enum class Known { No, Live, Expired };
+
+    void Remember(const std::string& hash, const SessionOwner& owner, int64_t expiresMs, int64_t nowMs);
+    // Fills `owner` when the answer is Live; an expired entry is forgotten.
+    Known Find(const std::string& hash, int64_t nowMs, SessionOwner& owner);
+
+private:
+    static constexpr size_t kMostSessions = 100'000;
+    struct Entry {
+        SessionOwner owner;
+        int64_t expiresMs = 0;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> sessions;
+};
+
+}  // namespace nuxa::server
