@@ -170,6 +170,11 @@ void EventSystem::OnFrameEnd() {
     laidOutHeight = Application::ScreenHeight();
 }
 
+bool EventSystem::LaidOutThisTick() const {
+    return laidOutTick == Time::frameCount && laidOutWidth == Application::ScreenWidth() &&
+           laidOutHeight == Application::ScreenHeight();
+}
+
 GameObject* EventSystem::Raycast(Vec2 screen) const {
     const auto nodes = UiTree::Build();
     const UiNode* hit = Hit(nodes, screen);
