@@ -164,7 +164,7 @@ void EventSystem::OnTweens() {
 }
 
 void EventSystem::OnFrameEnd() {
-    UiTree::Build();
+    UiTree::LayOut();
     laidOutTick = Time::frameCount;
     laidOutWidth = Application::ScreenWidth();
     laidOutHeight = Application::ScreenHeight();
@@ -219,7 +219,7 @@ void EventSystem::SetHovered(Component* handler, Vec2 position) {
 }
 
 void EventSystem::Process(const PointerFrame& frame, bool layOut) {
-    if (layOut) UiTree::Build();
+    if (layOut) UiTree::LayOut();
     // A field that was hidden or switched off loses the focus (it ends its edit when disabled).
     if (Component* sel = selectedTarget.Get(); sel && !sel->isActiveAndEnabled()) SetSelected(nullptr);
 

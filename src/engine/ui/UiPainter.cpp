@@ -13,7 +13,7 @@ namespace nuxa {
 void UiPainter::Draw(Renderer& renderer) {
     if (!renderer.Draws()) {
         const EventSystem* events = EventSystem::current();
-        if (!events || !events->LaidOutThisTick()) UiTree::Build();
+        if (!events || !events->LaidOutThisTick()) UiTree::LayOut();
         return;
     }
     const int width = Application::ScreenWidth(), height = Application::ScreenHeight();

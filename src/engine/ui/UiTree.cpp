@@ -90,10 +90,7 @@ void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, s
     }
 }
 
-}  // namespace
-
-std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
-    std::vector<UiNode> nodes;
+void Fill(int screenWidth, int screenHeight, std::vector<UiNode>& nodes) {
     for (Canvas* canvas : Canvas::Sorted()) {
         GameObject& object = canvas->gameObject();
         if (!object.activeInHierarchy() || !canvas->enabled()) continue;
@@ -116,7 +113,30 @@ std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
         const UiNode copy = root;
         Walk(*rt, frame, copy, nodes);
     }
+}
+
+// The UI is laid out at least once a tick: its node list keeps its room instead of growing anew.
+size_t lastCount = 0;
+std::vector<UiNode> layoutNodes;
+
+}  // namespace
+
+std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
+    std::vector<UiNode> nodes;
+    nodes.reserve(lastCount);
+    Fill(screenWidth, screenHeight, nodes);
+    lastCount = nodes.size();
     return nodes;
+}
+
+void UiTree::LayOut(int screenWidth, int screenHeight) {
+    layoutNodes.clear();
+    Fill(screenWidth, screenHeight, layoutNodes);
+    lastCount = layoutNodes.size();
+}
+
+void UiTree::LayOut() {
+    LayOut(Application::ScreenWidth(), Application::ScreenHeight());
 }
 
 std::vector<UiNode> UiTree::Build() {
