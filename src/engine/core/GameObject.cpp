@@ -22,6 +22,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c.owner = this;
     components.push_back(std::move(component));
     lookups.clear();
+    ++componentGeneration;
     Engine::Current().Scenes().RegisterComponent(c);
     if (activeInHierarchy()) Activate(c);
 }
@@ -54,7 +55,9 @@ void GameObject::SetActive(bool value) {
     RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+    RefreshActive();
+}
 
 void GameObject::RefreshActive() {
     const Transform* parent = transformData.parent();
@@ -86,6 +89,8 @@ void Destroy(Component* component) {
     if (component) Engine::Current().Scenes().Destroy(*component);
 }
 
-void DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent = true; }
+void DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent = true;
+}
 
 }  // namespace nuxa

@@ -95,6 +95,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Changes whenever a component is added: answers remembered by type stay good until then
+    // (or until the component found dies).
+    uint64_t ComponentGeneration() const { return componentGeneration; }
 
     bool IsPersistent() const { return persistent; }
 
@@ -123,7 +126,7 @@ private:
 
     struct Lookup {
         const std::type_info* key;
-        void* found;                      // the component as a T*, or null: none
+        void* found;                     // the component as a T*, or null: none
         std::shared_ptr<Liveness> life;  // the found component's
     };
     void Remember(const std::type_info* key, void* found, std::shared_ptr<Liveness> life) const {
@@ -140,6 +143,7 @@ private:
     Transform transformData{*this};
     std::vector<std::unique_ptr<Component>> components;
     mutable std::vector<Lookup> lookups;
+    uint64_t componentGeneration = 1;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = true;
     bool persistent = false;

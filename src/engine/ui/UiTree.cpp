@@ -36,17 +36,13 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, Rect b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Arrange(GameObject& object) {
-    if (auto* v = object.GetComponent<VerticalLayoutGroup>(); v && v->enabled()) v->Arrange();
-    if (auto* g = object.GetComponent<GridLayoutGroup>(); g && g->enabled()) g->Arrange();
-}
-
 void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, std::vector<UiNode>& out) {
-    GameObject& parentObject = parent.gameObject();
-    Arrange(parentObject);
+    const RectTransform::LayoutParts& parts = parent.Parts();
+    if (parts.vertical && parts.vertical->enabled()) parts.vertical->Arrange();
+    if (parts.grid && parts.grid->enabled()) parts.grid->Arrange();
     const Vec2 parentSize = parent.laidOutSize;
     std::optional<Rect> childClip = parentNode.clip;
-    if (parentObject.GetComponent<RectMask2D>()) childClip = Intersect(childClip, parentNode.screen);
+    if (parts.mask) childClip = Intersect(childClip, parentNode.screen);
 
     for (Transform* childTransform : parent.transform().Children()) {
         GameObject& child = childTransform->gameObject();
@@ -76,7 +72,7 @@ void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, s
         node.clip = childClip;
         node.alpha = parentNode.alpha;
         node.blocksRaycasts = parentNode.blocksRaycasts;
-        if (auto* group = child.GetComponent<CanvasGroup>()) {
+        if (CanvasGroup* group = rt->Parts().group) {
             node.alpha *= Mathf::Clamp01(group->alpha);
             node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
         }
@@ -105,7 +101,7 @@ void Fill(int screenWidth, int screenHeight, std::vector<UiNode>& nodes) {
         root.rect = rt;
         root.screen = root.visual = rt->laidOutScreenRect;
         root.pixelsPerUnit = s;
-        if (auto* group = object.GetComponent<CanvasGroup>()) {
+        if (CanvasGroup* group = rt->Parts().group) {
             root.alpha = Mathf::Clamp01(group->alpha);
             root.blocksRaycasts = group->blocksRaycasts;
         }
