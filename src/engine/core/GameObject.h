@@ -95,8 +95,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
-    // Changes whenever a component is added: answers remembered by type stay good until then
-    // (or until the component found dies).
+    // Changes whenever a component is added or destroyed: answers remembered by type stay good
+    // until then.
     uint64_t ComponentGeneration() const { return componentGeneration; }
 
     bool IsPersistent() const { return persistent; }

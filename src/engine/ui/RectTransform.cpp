@@ -59,15 +59,11 @@ Rect RectTransform::ScreenRect() const {
 
 const RectTransform::LayoutParts& RectTransform::Parts() {
     const GameObject& object = gameObject();
-    bool current = partsGeneration == object.ComponentGeneration();
-    for (const auto& life : partLives) current = current && (!life || life->alive);
-    if (current) return parts;
+    if (partsGeneration == object.ComponentGeneration()) return parts;
     parts.group = object.GetComponent<CanvasGroup>();
     parts.mask = object.GetComponent<RectMask2D>();
     parts.vertical = object.GetComponent<VerticalLayoutGroup>();
     parts.grid = object.GetComponent<GridLayoutGroup>();
-    const Component* found[] = {parts.group, parts.mask, parts.vertical, parts.grid};
-    for (size_t i = 0; i < partLives.size(); ++i) partLives[i] = found[i] ? found[i]->Life() : nullptr;
     partsGeneration = object.ComponentGeneration();
     return parts;
 }

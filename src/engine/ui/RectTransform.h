@@ -9,9 +9,7 @@
 // of UI objects are screen pixels, bottom-left origin), and a position written to the Transform
 // by game code or a tween is taken back into anchoredPosition at the next pass. localScale
 // scales the element and its children about the pivot.
-#include <array>
 #include <cstdint>
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -70,8 +68,8 @@ public:
     Rect laidOutScreenRect{};
 
     // The object's other parts that the layout pass asks for (null: none). Remembered until a
-    // component is added or one of them dies: looked up anew for every element at every tick,
-    // they cost more than the layout itself.
+    // component is added or destroyed: looked up anew for every element at every tick, they
+    // cost more than the layout itself.
     struct LayoutParts {
         CanvasGroup* group = nullptr;
         RectMask2D* mask = nullptr;
@@ -83,7 +81,6 @@ public:
 private:
     uint64_t partsGeneration = 0;
     LayoutParts parts;
-    std::array<std::shared_ptr<Liveness>, 4> partLives;
     bool synced = false;
     Vec2 lastLocal{};
     Vec2 lastAnchored{};
