@@ -44,6 +44,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c.owner = this;
     components.push_back(std::move(component));
     lookups.clear();
+    ++componentGeneration;
     Engine::Current().Scenes().RegisterComponent(c);
     if (activeInHierarchy()) Activate(c);
 }

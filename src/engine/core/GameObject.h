@@ -98,6 +98,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Changes whenever a component is added or destroyed: answers remembered by type stay good
+    // until then.
+    uint64_t ComponentGeneration() const { return componentGeneration; }
 
     bool IsPersistent() const { return persistent; }
 
@@ -143,6 +146,7 @@ private:
     Transform transformData{*this};
     std::vector<std::unique_ptr<Component>> components;
     mutable std::vector<Lookup> lookups;
+    uint64_t componentGeneration = 1;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = true;
     bool persistent = false;

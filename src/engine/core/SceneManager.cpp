@@ -149,6 +149,7 @@ void SceneManager::MarkForDestroy(GameObject& object) {
     object.markedForDestroy = true;
     object.MarkDead();
     for (auto& c : object.components) c->MarkDead();
+    ++object.componentGeneration;
     for (Transform* child : object.transform().Children()) MarkForDestroy(child->gameObject());
 }
 
@@ -165,6 +166,7 @@ void SceneManager::Destroy(GameObject& object, double delay) {
 void SceneManager::Destroy(Component& component) {
     if (!component.IsAlive()) return;
     component.MarkDead();
+    ++component.owner->componentGeneration;
     pendingComponentDestroy.push_back(&component);
 }
 

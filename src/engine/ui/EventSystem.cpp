@@ -164,10 +164,15 @@ void EventSystem::OnTweens() {
 }
 
 void EventSystem::OnFrameEnd() {
-    UiTree::Build();
+    UiTree::LayOut();
     laidOutTick = Time::frameCount;
     laidOutWidth = Application::ScreenWidth();
     laidOutHeight = Application::ScreenHeight();
+}
+
+bool EventSystem::LaidOutThisTick() const {
+    return laidOutTick == Time::frameCount && laidOutWidth == Application::ScreenWidth() &&
+           laidOutHeight == Application::ScreenHeight();
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
@@ -214,7 +219,7 @@ void EventSystem::SetHovered(Component* handler, Vec2 position) {
 }
 
 void EventSystem::Process(const PointerFrame& frame, bool layOut) {
-    if (layOut) UiTree::Build();
+    if (layOut) UiTree::LayOut();
     // A field that was hidden or switched off loses the focus (it ends its edit when disabled).
     if (Component* sel = selectedTarget.Get(); sel && !sel->isActiveAndEnabled()) SetSelected(nullptr);
 

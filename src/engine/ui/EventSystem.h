@@ -60,6 +60,8 @@ public:
     // The end of each tick: lays the UI out for what the tick changed (the drawing and the next
     // tick's input start from it).
     void OnFrameEnd() override;
+    // The UI was laid out at the end of the current tick for the current screen size.
+    bool LaidOutThisTick() const;
 
     // layOut: lay the UI out first (false when it is known to be current).
     void Process(const PointerFrame& frame, bool layOut = true);

@@ -1,6 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace nuxa {
 namespace {
@@ -51,6 +55,17 @@ Vec2 RectTransform::Size() const {
 
 Rect RectTransform::ScreenRect() const {
     return laidOutScreenRect;
+}
+
+const RectTransform::LayoutParts& RectTransform::Parts() {
+    const GameObject& object = gameObject();
+    if (partsGeneration == object.ComponentGeneration()) return parts;
+    parts.group = object.GetComponent<CanvasGroup>();
+    parts.mask = object.GetComponent<RectMask2D>();
+    parts.vertical = object.GetComponent<VerticalLayoutGroup>();
+    parts.grid = object.GetComponent<GridLayoutGroup>();
+    partsGeneration = object.ComponentGeneration();
+    return parts;
 }
 
 void RectTransform::SyncTransform(Vec2 parentSize, Vec2 parentPivot) {

@@ -9,10 +9,17 @@
 // of UI objects are screen pixels, bottom-left origin), and a position written to the Transform
 // by game code or a tween is taken back into anchoredPosition at the next pass. localScale
 // scales the element and its children about the pivot.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace nuxa {
+
+class CanvasGroup;
+class GridLayoutGroup;
+class RectMask2D;
+class VerticalLayoutGroup;
 
 class RectTransform : public Component {
 public:
@@ -60,7 +67,20 @@ public:
     Vec2 laidOutSize{};
     Rect laidOutScreenRect{};
 
+    // The object's other parts that the layout pass asks for (null: none). Remembered until a
+    // component is added or destroyed: looked up anew for every element at every tick, they
+    // cost more than the layout itself.
+    struct LayoutParts {
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        VerticalLayoutGroup* vertical = nullptr;
+        GridLayoutGroup* grid = nullptr;
+    };
+    const LayoutParts& Parts();
+
 private:
+    uint64_t partsGeneration = 0;
+    LayoutParts parts;
     bool synced = false;
     Vec2 lastLocal{};
     Vec2 lastAnchored{};

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTree.h"
@@ -10,9 +11,13 @@
 namespace nuxa {
 
 void UiPainter::Draw(Renderer& renderer) {
+    if (!renderer.Draws()) {
+        const EventSystem* events = EventSystem::current();
+        if (!events || !events->LaidOutThisTick()) UiTree::LayOut();
+        return;
+    }
     const int width = Application::ScreenWidth(), height = Application::ScreenHeight();
     const std::vector<UiNode> nodes = UiTree::Build(width, height);
-    if (!renderer.Draws()) return;
     const float fx = width > 0 ? static_cast<float>(renderer.Width()) / width : 1;
     const float fy = height > 0 ? static_cast<float>(renderer.Height()) / height : 1;
     // Screen rectangles are bottom-left based; the renderer's are top-left based.

@@ -36,17 +36,19 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, Rect b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Arrange(GameObject& object) {
-    if (auto* v = object.GetComponent<VerticalLayoutGroup>(); v && v->enabled()) v->Arrange();
-    if (auto* g = object.GetComponent<GridLayoutGroup>(); g && g->enabled()) g->Arrange();
-}
-
+// kNodes false: the layout alone (positions, sizes, screen rectangles), without the nodes and
+// what only they need (visual rectangles, clips, alphas, tints).
+template <bool kNodes>
 void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, std::vector<UiNode>& out) {
-    GameObject& parentObject = parent.gameObject();
-    Arrange(parentObject);
+    const RectTransform::LayoutParts& parts = parent.Parts();
+    if (parts.vertical && parts.vertical->enabled()) parts.vertical->Arrange();
+    if (parts.grid && parts.grid->enabled()) parts.grid->Arrange();
     const Vec2 parentSize = parent.laidOutSize;
-    std::optional<Rect> childClip = parentNode.clip;
-    if (parentObject.GetComponent<RectMask2D>()) childClip = Intersect(childClip, parentNode.screen);
+    std::optional<Rect> childClip;
+    if constexpr (kNodes) {
+        childClip = parentNode.clip;
+        if (parts.mask) childClip = Intersect(childClip, parentNode.screen);
+    }
 
     for (Transform* childTransform : parent.transform().Children()) {
         GameObject& child = childTransform->gameObject();
@@ -62,38 +64,39 @@ void Walk(RectTransform& parent, const Frame& frame, const UiNode& parentNode, s
         Frame f;
         f.origin = {frame.origin.x + frame.scale.x * local.x, frame.origin.y + frame.scale.y * local.y};
         f.scale = {frame.scale.x * ls.x, frame.scale.y * ls.y};
-        f.visualOrigin = {frame.visualOrigin.x + frame.visualScale.x * local.x,
-                          frame.visualOrigin.y + frame.visualScale.y * local.y};
-        f.visualScale = {frame.visualScale.x * ls.x * rt->visualScale,
-                         frame.visualScale.y * ls.y * rt->visualScale};
+        rt->laidOutScreenRect = RectAt(f.origin, f.scale, rt->pivot, size);
+        if constexpr (!kNodes) {
+            Walk<false>(*rt, f, parentNode, out);
+        } else {
+            f.visualOrigin = {frame.visualOrigin.x + frame.visualScale.x * local.x,
+                              frame.visualOrigin.y + frame.visualScale.y * local.y};
+            f.visualScale = {frame.visualScale.x * ls.x * rt->visualScale,
+                             frame.visualScale.y * ls.y * rt->visualScale};
 
-        UiNode node;
-        node.object = &child;
-        node.rect = rt;
-        node.screen = RectAt(f.origin, f.scale, rt->pivot, size);
-        node.visual = RectAt(f.visualOrigin, f.visualScale, rt->pivot, size);
-        node.pixelsPerUnit = std::fabs(f.visualScale.y);
-        node.clip = childClip;
-        node.alpha = parentNode.alpha;
-        node.blocksRaycasts = parentNode.blocksRaycasts;
-        if (auto* group = child.GetComponent<CanvasGroup>()) {
-            node.alpha *= Mathf::Clamp01(group->alpha);
-            node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+            UiNode node;
+            node.object = &child;
+            node.rect = rt;
+            node.screen = rt->laidOutScreenRect;
+            node.visual = RectAt(f.visualOrigin, f.visualScale, rt->pivot, size);
+            node.pixelsPerUnit = std::fabs(f.visualScale.y);
+            node.clip = childClip;
+            node.alpha = parentNode.alpha;
+            node.blocksRaycasts = parentNode.blocksRaycasts;
+            if (CanvasGroup* group = rt->Parts().group) {
+                node.alpha *= Mathf::Clamp01(group->alpha);
+                node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+            }
+            const Color t = rt->visualTint;
+            node.tint = {parentNode.tint.r * t.r, parentNode.tint.g * t.g, parentNode.tint.b * t.b,
+                         parentNode.tint.a * t.a};
+            out.push_back(node);
+            Walk<true>(*rt, f, node, out);  // the local node: `out` may grow and move
         }
-        const Color t = rt->visualTint;
-        node.tint = {parentNode.tint.r * t.r, parentNode.tint.g * t.g, parentNode.tint.b * t.b,
-                     parentNode.tint.a * t.a};
-        rt->laidOutScreenRect = node.screen;
-        out.push_back(node);
-        const UiNode copy = node;  // `out` may grow and move
-        Walk(*rt, f, copy, out);
     }
 }
 
-}  // namespace
-
-std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
-    std::vector<UiNode> nodes;
+template <bool kNodes>
+void Fill(int screenWidth, int screenHeight, std::vector<UiNode>& nodes) {
     for (Canvas* canvas : Canvas::Sorted()) {
         GameObject& object = canvas->gameObject();
         if (!object.activeInHierarchy() || !canvas->enabled()) continue;
@@ -104,19 +107,41 @@ std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
         const Vec2 centre{screenWidth * 0.5f, screenHeight * 0.5f};
         const Frame frame{centre, {s, s}, centre, {s, s}};
         UiNode root;
-        root.object = &object;
-        root.rect = rt;
-        root.screen = root.visual = rt->laidOutScreenRect;
-        root.pixelsPerUnit = s;
-        if (auto* group = object.GetComponent<CanvasGroup>()) {
-            root.alpha = Mathf::Clamp01(group->alpha);
-            root.blocksRaycasts = group->blocksRaycasts;
+        if constexpr (kNodes) {
+            root.object = &object;
+            root.rect = rt;
+            root.screen = root.visual = rt->laidOutScreenRect;
+            root.pixelsPerUnit = s;
+            if (CanvasGroup* group = rt->Parts().group) {
+                root.alpha = Mathf::Clamp01(group->alpha);
+                root.blocksRaycasts = group->blocksRaycasts;
+            }
+            nodes.push_back(root);
         }
-        nodes.push_back(root);
-        const UiNode copy = root;
-        Walk(*rt, frame, copy, nodes);
+        Walk<kNodes>(*rt, frame, root, nodes);
     }
+}
+
+// Hit tests and drawing build the nodes again and again: each list starts with room for the last.
+size_t lastCount = 0;
+
+}  // namespace
+
+std::vector<UiNode> UiTree::Build(int screenWidth, int screenHeight) {
+    std::vector<UiNode> nodes;
+    nodes.reserve(lastCount);
+    Fill<true>(screenWidth, screenHeight, nodes);
+    lastCount = nodes.size();
     return nodes;
+}
+
+void UiTree::LayOut(int screenWidth, int screenHeight) {
+    std::vector<UiNode> none;  // stays empty
+    Fill<false>(screenWidth, screenHeight, none);
+}
+
+void UiTree::LayOut() {
+    LayOut(Application::ScreenWidth(), Application::ScreenHeight());
 }
 
 std::vector<UiNode> UiTree::Build() {

@@ -32,6 +32,9 @@ public:
     static std::vector<UiNode> Build(int screenWidth, int screenHeight);
     // Build with Application's screen size.
     static std::vector<UiNode> Build();
+    // Build for the layout alone, when the nodes are not wanted.
+    static void LayOut(int screenWidth, int screenHeight);
+    static void LayOut();
 };
 
 }  // namespace nuxa

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiTree.h"
@@ -126,6 +131,54 @@ TEST_F(LayoutTest, GridFillsRowsAndSizesItsContent) {
     EXPECT_FLOAT_EQ(first.y + first.height, 1920 - 10);
     EXPECT_FLOAT_EQ(fifth.x, first.x);
     EXPECT_FLOAT_EQ(fifth.y, first.y - 280);
+}
+
+TEST_F(LayoutTest, GroupsMasksAndLayoutsAddedOrDestroyedCountFromTheNextPass) {
+    RectTransform& panel = UiFactory::Element("Panel", Root());
+    panel.Pin({0, 0}, {400, 300}, {100, 100});
+    RectTransform& row = UiFactory::Element("Row", &panel.gameObject());
+    row.Pin({0, 0}, {50, 50});
+    const auto rowNode = [&] {
+        for (const UiNode& node : UiTree::Build(1080, 1920)) {
+            if (node.rect == &row) return node;
+        }
+        ADD_FAILURE() << "no node for the row";
+        return UiNode{};
+    };
+    UiNode before = rowNode();
+    EXPECT_FLOAT_EQ(before.alpha, 1);
+    EXPECT_FALSE(before.clip);
+
+    auto& group = panel.gameObject().AddComponent<CanvasGroup>();
+    group.alpha = 0.5f;
+    auto& mask = panel.gameObject().AddComponent<RectMask2D>();
+    panel.gameObject().AddComponent<VerticalLayoutGroup>().controlChildWidth = true;
+    UiNode with = rowNode();
+    EXPECT_FLOAT_EQ(with.alpha, 0.5f);
+    ASSERT_TRUE(with.clip);
+    EXPECT_FLOAT_EQ(with.clip->width, 400);
+    EXPECT_FLOAT_EQ(with.screen.width, 400);  // the new layout group sized it
+
+    Destroy(&group);
+    Destroy(&mask);
+    harness.StepFrames(1);
+    UiNode after = rowNode();
+    EXPECT_FLOAT_EQ(after.alpha, 1);
+    EXPECT_FALSE(after.clip);
+}
+
+TEST_F(LayoutTest, ARendererWithoutPixelsLaysOutWhenNoTickHasForThisScreen) {
+    NullRenderer null(540, 960);
+    harness.GetEngine().AddSystem<RenderSystem>(null, &null);
+    RectTransform& box = UiFactory::Element("Box", Root());
+    box.Pin({0, 0}, {100, 100}, {200, 0});
+    harness.GetEngine().Step(0);               // a frame before the first tick
+    EXPECT_FLOAT_EQ(box.ScreenRect().x, 100);  // canvas scale 0.5
+
+    harness.StepFrames(1);
+    Application::SetScreenSize(1080, 1920);  // the window grew since the last tick
+    harness.GetEngine().Step(0);
+    EXPECT_FLOAT_EQ(box.ScreenRect().x, 200);
 }
 
 TEST(TextLayout, BreaksLinesAtNewlinesAndBetweenWords) {
