@@ -1,18 +1,11 @@
 #include "server/BackendStore.h"
 
 #include "engine/text/Text.h"
-#include "server/PostgresStore.h"
-#include "server/SqliteStore.h"
 
 namespace nuxa::server {
 
 bool BackendStore::IsPostgresLocation(const std::string& location) {
     return location.starts_with("postgresql://") || location.starts_with("postgres://");
-}
-
-std::unique_ptr<BackendStore> BackendStore::Open(const std::string& location, std::string& error) {
-    if (IsPostgresLocation(location)) return PostgresStore::Open(location, error);
-    return SqliteStore::Open(location, error);
 }
 
 namespace {

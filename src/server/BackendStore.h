@@ -84,7 +84,8 @@ public:
 
     // A postgresql:// or postgres:// URI opens the PostgreSQL store; anything else is the path of
     // a SQLite file, created if missing. Null with `error` set when it cannot be opened or holds a
-    // schema newer than this build.
+    // schema newer than this build. Defined in the postgres library: programs that only ever open
+    // a SQLite file call SqliteStore::Open and stay clear of the PostgreSQL client.
     static std::unique_ptr<BackendStore> Open(const std::string& location, std::string& error);
     static bool IsPostgresLocation(const std::string& location);
     virtual ~BackendStore() = default;

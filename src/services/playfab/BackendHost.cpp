@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "server/BackendStore.h"
 #include "server/ClientApi.h"
+#include "server/SqliteStore.h"
 #include "server/TitleData.h"
 #include "services/playfab/InProcessTransport.h"
 #include "services/playfab/PlayFabClientAPI.h"
@@ -18,7 +19,7 @@ std::unique_ptr<BackendHost> BackendHost::StartEmbedded(const std::filesystem::p
     std::error_code io;
     if (titleData) std::filesystem::create_directories(dataDir, io);
     std::shared_ptr<server::BackendStore> store;
-    if (titleData && !io) store = server::BackendStore::Open(dataDir / kDatabaseFile, error);
+    if (titleData && !io) store = server::SqliteStore::Open(dataDir / kDatabaseFile, error);
     if (io) error = "cannot create " + dataDir.string() + ": " + io.message();
     if (!store) {
         Log::Error("BACKEND: embedded server not started: " + error);

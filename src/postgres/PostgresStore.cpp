@@ -1,4 +1,4 @@
-#include "server/PostgresStore.h"
+#include "postgres/PostgresStore.h"
 
 #include <libpq-fe.h>
 
