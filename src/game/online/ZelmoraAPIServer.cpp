@@ -101,6 +101,14 @@ bool ZelmoraAPIServer::Current(const Ref<ZelmoraAPIServer>& self, int id) {
     return self && self->chain == id;
 }
 
+std::function<void(const PlayFabError&)> ZelmoraAPIServer::FailsChain(int id) {
+    Ref<ZelmoraAPIServer> self = this;
+    return [self, id](const PlayFabError&) {
+        if (!Current(self, id)) return;
+        self->OnLoginFailure();
+    };
+}
+
 void ZelmoraAPIServer::LoginServer() {
     const int id = ++chain;
     if (PlayFabClientAPI::TitleId().empty())
@@ -166,10 +174,7 @@ void ZelmoraAPIServer::GetDateTimeServer() {
             if (!Current(self, id)) return;
             Settings().ServerDateTime = result.Time;
         },
-        [self, id](const PlayFabError&) {
-            if (!Current(self, id)) return;
-            self->OnLoginFailure();
-        });
+        FailsChain(id));
 }
 
 void ZelmoraAPIServer::SetPart_UserData() {
@@ -188,10 +193,7 @@ void ZelmoraAPIServer::SetPart_UserData() {
             GameManager::Scurity.Writing(Keys::PlayId, self->Playerid.PlayFabId);
             self->GetPlayerCombinedInfo();
         },
-        [self, id](const PlayFabError&) {
-            if (!Current(self, id)) return;
-            self->OnLoginFailure();
-        });
+        FailsChain(id));
 }
 
 void ZelmoraAPIServer::GetPlayerCombinedInfo() {
@@ -236,10 +238,7 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
             const auto userData = self->InfoPlayerPayload.UserData;
             self->GetUserData(userData);
         },
-        [self, id](const PlayFabError&) {
-            if (!Current(self, id)) return;
-            self->OnLoginFailure();
-        });
+        FailsChain(id));
 }
 
 void ZelmoraAPIServer::GetGloablDataFromPlayFab(const std::optional<TitleDataMap>& result) {

@@ -96,6 +96,8 @@ private:
     void BuildWorld();
     void SendDisplayName(const std::string& username, int attempt);
     static bool Current(const Ref<ZelmoraAPIServer>& self, int id);
+    // The error answer of a step of chain `id`: the sign-in failed.
+    std::function<void(const playfab::PlayFabError&)> FailsChain(int id);
     // One sign-in chain at a time: answers of an abandoned chain are dropped.
     int chain = 0;
 };
