@@ -40,12 +40,20 @@ void Write(ItemLeaderScript& row, const std::string& rank, const PlayerLeaderboa
 }  // namespace
 
 void TableOfContentUIScript::OnEnable() {
-    if (Rows().empty() && _Leader != Leader::Friend) GloablLeader();
+    if (!HasRows() && _Leader != Leader::Friend) GloablLeader();
 }
 
 void TableOfContentUIScript::Update() {
     ActivateCurrantPlayer();
-    if (EmptyNote) EmptyNote->SetActive(Rows().empty());
+    if (EmptyNote) EmptyNote->SetActive(!HasRows());
+}
+
+bool TableOfContentUIScript::HasRows() const {
+    if (!Conatiner) return false;
+    for (Transform* child : Conatiner->transform().Children()) {
+        if (child->gameObject().GetComponent<ItemLeaderScript>()) return true;
+    }
+    return false;
 }
 
 std::vector<ItemLeaderScript*> TableOfContentUIScript::Rows() const {
