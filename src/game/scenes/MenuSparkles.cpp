@@ -33,6 +33,9 @@ void MenuSparkles::Awake() {
                 14 + Next(state) * 30,
                 Next(state) * 6.28f};
         if (i % 3 == 0) s.size *= 2.2f;
+        RectTransform& rt = RectTransform::Of(image);
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.sizeDelta = {s.size, s.size};
         sparks.push_back(s);
     }
     Update();
@@ -45,10 +48,7 @@ void MenuSparkles::Update() {
         if (!image) continue;
         s.y += s.speed * Time::unscaledDeltaTime;
         if (s.y > kHeight + 40) s.y = -40;
-        RectTransform& rt = RectTransform::Of(*image);
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.sizeDelta = {s.size, s.size};
-        rt.anchoredPosition = {s.x + 14 * std::sin(clock * 0.6f + s.phase), s.y};
+        RectTransform::Of(*image).anchoredPosition = {s.x + 14 * std::sin(clock * 0.6f + s.phase), s.y};
         const float twinkle = 0.35f + 0.3f * std::sin(clock * 1.7f + s.phase * 2);
         image->color = Color::Hex(0xCFE0FF, twinkle);
     }
