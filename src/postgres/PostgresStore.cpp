@@ -411,7 +411,7 @@ std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bo
          l && l->latitude ? P(*l->latitude) : kNull, l && l->longitude ? P(*l->longitude) : kNull,
          P(player.id)});
 
-    outcome.sessionTicket = player.playFabId + "-" + RandomHex(32);
+    outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
     outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
     const std::string hash = Sha256Hex(outcome.sessionTicket);
     db->Run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",

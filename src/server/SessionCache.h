@@ -19,6 +19,9 @@ public:
     // What the cache knows of a ticket: nothing (ask the database), live, or expired.
     enum class Known { No, Live, Expired };
 
+    // A new ticket for the player: the PlayFab id, a dash and 32 random bytes in hex.
+    static std::string NewTicket(const std::string& playFabId);
+
     void Remember(const std::string& hash, const SessionOwner& owner, int64_t expiresMs, int64_t nowMs);
     // Fills `owner` when the answer is Live; an expired entry is forgotten.
     Known Find(const std::string& hash, int64_t nowMs, SessionOwner& owner);

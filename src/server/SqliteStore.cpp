@@ -215,7 +215,7 @@ std::optional<LoginOutcome> SqliteStore::Login(const std::string& customId, bool
     }
     update->Bind(7, player.id).Run();
 
-    outcome.sessionTicket = player.playFabId + "-" + RandomHex(32);
+    outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
     outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
     const std::string hash = Sha256Hex(outcome.sessionTicket);
     db.Prepare("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES (?, ?, ?)")
