@@ -411,7 +411,7 @@ std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bo
          l && l->latitude ? P(*l->latitude) : kNull, l && l->longitude ? P(*l->longitude) : kNull,
          P(player.id)});
 
-    outcome.sessionTicket = player.playFabId + "-" + RandomHex(32);
+    outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
     outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
     const std::string hash = Sha256Hex(outcome.sessionTicket);
     db->Run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",
@@ -423,26 +423,16 @@ std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bo
 }
 
 std::optional<SessionOwner> PostgresStore::Authenticate(const std::string& ticket, int64_t nowMs) {
-    if (ticket.empty()) return std::nullopt;
-    const std::string hash = Sha256Hex(ticket);
-    SessionOwner known;
-    switch (sessions.Find(hash, nowMs, known)) {
-        case SessionCache::Known::Live:
-            return known;
-        case SessionCache::Known::Expired:
-            return std::nullopt;
-        case SessionCache::Known::No:
-            break;
-    }
-    auto db = Connection();
-    Result r = db->Run(
-        "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = s.player_id "
-        "WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
-        {P(std::string_view(hash)), P(nowMs)});
-    if (!r.Rows()) return std::nullopt;
-    SessionOwner owner{r.Int(0, 0), r.Text(0, 1)};
-    sessions.Remember(hash, owner, r.Int(0, 2), nowMs);
-    return owner;
+    return sessions.Authenticate(
+        ticket, nowMs, [&](const std::string& hash) -> std::optional<std::pair<SessionOwner, int64_t>> {
+            auto db = Connection();
+            Result r = db->Run(
+                "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = "
+                "s.player_id WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
+                {P(std::string_view(hash)), P(nowMs)});
+            if (!r.Rows()) return std::nullopt;
+            return std::pair{SessionOwner{r.Int(0, 0), r.Text(0, 1)}, r.Int(0, 2)};
+        });
 }
 
 std::optional<PlayerRecord> PostgresStore::LoadPlayer(int64_t playerId) {

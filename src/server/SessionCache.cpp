@@ -1,6 +1,12 @@
 #include "server/SessionCache.h"
 
+#include "server/SecureRandom.h"
+
 namespace nuxa::server {
+
+std::string SessionCache::NewTicket(const std::string& playFabId) {
+    return playFabId + "-" + RandomHex(32);
+}
 
 void SessionCache::Remember(const std::string& hash, const SessionOwner& owner, int64_t expiresMs,
                             int64_t nowMs) {

@@ -215,7 +215,7 @@ std::optional<LoginOutcome> SqliteStore::Login(const std::string& customId, bool
     }
     update->Bind(7, player.id).Run();
 
-    outcome.sessionTicket = player.playFabId + "-" + RandomHex(32);
+    outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
     outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
     const std::string hash = Sha256Hex(outcome.sessionTicket);
     db.Prepare("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES (?, ?, ?)")
@@ -232,26 +232,16 @@ std::optional<LoginOutcome> SqliteStore::Login(const std::string& customId, bool
 }
 
 std::optional<SessionOwner> SqliteStore::Authenticate(const std::string& ticket, int64_t nowMs) {
-    if (ticket.empty()) return std::nullopt;
-    const std::string hash = Sha256Hex(ticket);
-    SessionOwner known;
-    switch (sessions.Find(hash, nowMs, known)) {
-        case SessionCache::Known::Live:
-            return known;
-        case SessionCache::Known::Expired:
-            return std::nullopt;
-        case SessionCache::Known::No:
-            break;
-    }
-    auto db = Read();
-    auto q = (*db).Prepare(
-        "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = s.player_id "
-        "WHERE s.ticket_hash = ? AND s.expires_ms > ?");
-    q->Bind(1, std::string_view(hash)).Bind(2, nowMs);
-    if (!q->Step()) return std::nullopt;
-    SessionOwner owner{q->Int(0), q->Text(1)};
-    sessions.Remember(hash, owner, q->Int(2), nowMs);
-    return owner;
+    return sessions.Authenticate(
+        ticket, nowMs, [&](const std::string& hash) -> std::optional<std::pair<SessionOwner, int64_t>> {
+            auto db = Read();
+            auto q = (*db).Prepare(
+                "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = "
+                "s.player_id WHERE s.ticket_hash = ? AND s.expires_ms > ?");
+            q->Bind(1, std::string_view(hash)).Bind(2, nowMs);
+            if (!q->Step()) return std::nullopt;
+            return std::pair{SessionOwner{q->Int(0), q->Text(1)}, q->Int(2)};
+        });
 }
 
 std::optional<PlayerRecord> SqliteStore::LoadPlayer(int64_t playerId) {
