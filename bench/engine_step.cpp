@@ -30,11 +30,12 @@ public:
 class Faller : public Component {
 public:
     float speed = 3;
+    float height = 6;
     int contacts = 0;
     void Update() override {
         Vec3& p = transform().localPosition;
         p.y -= speed * Time::deltaTime;
-        if (p.y < -6) p.y += 12;
+        if (p.y < -height) p.y += 2 * height;
     }
     void OnTriggerEnter2D(Collider2D&) override { ++contacts; }
 };
@@ -90,17 +91,6 @@ void BM_EngineFrameAt60Hz(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameAt60Hz)->Unit(benchmark::kMicrosecond);
 
-class Drop : public Component {
-public:
-    float speed = 2;
-    float height = 30;
-    void FixedUpdate() override {
-        Vec3& p = transform().localPosition;
-        p.y -= speed * Time::fixedDeltaTime;
-        if (p.y < -height) p.y += 2 * height;
-    }
-};
-
 void BM_ContactsInANarrowColumn(benchmark::State& state) {
     Engine engine(7);
     engine.AddSystem<Physics2D>();
@@ -114,9 +104,9 @@ void BM_ContactsInANarrowColumn(benchmark::State& state) {
             auto& c = o.AddComponent<CircleCollider2D>();
             c.radius = 0.3f;
             c.isTrigger = true;
-            auto& drop = o.AddComponent<Drop>();
-            drop.speed = Random::Range(1.0f, 4.0f);
-            drop.height = height;
+            auto& faller = o.AddComponent<Faller>();
+            faller.speed = Random::Range(1.0f, 4.0f);
+            faller.height = height;
         }
     });
     engine.Scenes().LoadSceneImmediately("Column");

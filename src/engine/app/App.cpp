@@ -116,10 +116,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
     }
-    // The preference file as the run finds it, for the record (before the store touches it).
-    const std::string prefsAtStart =
-        replay ? std::string() : RunRecords::ReadFileBytes(options.dataDir / "prefs.json");
-
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir)) {
@@ -188,7 +184,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     } else {
         recorder = std::make_unique<RoundRecorder>();
         recorder->Record().seed = seed;
-        recorder->Record().prefs = prefsAtStart;
+        recorder->Record().prefs = PlayerPrefs::TextAtOpen();  // as the run found the file
         recorder->Record().screenWidth = Application::ScreenWidth();
         recorder->Record().screenHeight = Application::ScreenHeight();
         RunRecords::NoteOptions(recorder->Record(), options, scene);

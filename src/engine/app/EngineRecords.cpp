@@ -3,23 +3,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/app/App.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 
 namespace nuxa {
-
-std::string RunRecords::ReadFileBytes(const std::filesystem::path& file) {
-    // A FIFO or device under that name would block the start-up; the store refuses those anyway.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // What a replay needs besides the input: the options that shape the run.
 void RunRecords::NoteOptions(RoundRecord& record, const AppOptions& options, const std::string& scene) {

@@ -15,7 +15,6 @@ struct AppOptions;
 
 class RunRecords {
 public:
-    static std::string ReadFileBytes(const std::filesystem::path& file);
     // The options that shape the run (scene, mode, level, settings, backend, bot, script).
     static void NoteOptions(RoundRecord& record, const AppOptions& options, const std::string& scene);
     // Loads --replay into the options: its seed, screen and options, and its saved preferences

@@ -43,6 +43,7 @@ struct PrefsState {
     bool writeFailing = false;
     // The file on disk could not be read or set aside: it is left as it is and nothing is written.
     bool readOnly = false;
+    std::string textAtOpen;
 };
 
 PrefsState& State() {
@@ -348,6 +349,7 @@ void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     } catch (const std::exception& error) {
         MoveAside(dataDir, error.what());
     }
+    state.textAtOpen = std::move(text);
 }
 
 void PlayerPrefs::Close() {
@@ -356,6 +358,10 @@ void PlayerPrefs::Close() {
 
 bool PlayerPrefs::IsReadOnly() {
     return State().readOnly;
+}
+
+const std::string& PlayerPrefs::TextAtOpen() {
+    return State().textAtOpen;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {

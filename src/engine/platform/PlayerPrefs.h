@@ -21,6 +21,9 @@ public:
     static void Close();
     // True when this run keeps the preference file as it found it (see Open).
     static bool IsReadOnly();
+    // The bytes of prefs.json as Open read them, damaged or not (empty when it was missing or
+    // could not be read).
+    static const std::string& TextAtOpen();
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);

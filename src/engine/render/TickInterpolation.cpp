@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -27,20 +26,20 @@ float AngleLerp(float a, float b, float t) {
 
 }  // namespace
 
-std::vector<Transform*> TickInterpolation::Drawn() {
-    std::vector<Transform*> drawn;
+void TickInterpolation::CollectDrawn() {
+    drawn.clear();
     for (WorldRenderer* r : WorldRenderer::Sorted()) drawn.push_back(&r->transform());
     if (Camera* camera = Camera::main()) drawn.push_back(&camera->transform());
     // Parents first: a child is placed against its parent's drawn place.
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-    return drawn;
 }
 
 void TickInterpolation::Snapshot() {
     before.clear();
-    for (Transform* t : Drawn())
+    CollectDrawn();
+    for (Transform* t : drawn)
         before.push_back({Ref<GameObject>(t->gameObject()), t->position(), t->eulerAngles().z});
 }
 
@@ -48,15 +47,10 @@ void TickInterpolation::Apply(float fraction) {
     saved.clear();
     if (before.empty()) return;
     fraction = std::clamp(fraction, 0.0f, 1.0f);
-    std::vector<Transform*> drawn = Drawn();
+    CollectDrawn();
     // Targets first, while every transform still stands where the tick left it.
-    struct Move {
-        Transform* transform;
-        Vec3 position;
-        float angle;
-    };
-    std::vector<Move> moves;
-    std::unordered_map<const GameObject*, const Before*> known;
+    moves.clear();
+    known.clear();
     known.reserve(before.size());
     for (const Before& b : before) {
         if (const GameObject* o = b.object.Get()) known.emplace(o, &b);

@@ -9,6 +9,7 @@
 // Only positions and the z turn are blended, in world space, parents before children. An object
 // made during the last tick, or one that jumped farther than kMaxJump in it (placed, not moved),
 // is drawn where it is.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -38,10 +39,20 @@ private:
         Transform* transform;
         Vec3 localPosition, localEulerAngles;
     };
-    static std::vector<Transform*> Drawn();
+    struct Move {
+        Transform* transform;
+        Vec3 position;
+        float angle;
+    };
+    // Fills `drawn`.
+    void CollectDrawn();
 
     std::vector<Before> before;
     std::vector<Saved> saved;
+    // Kept between frames so that a displayed frame does not allocate them again.
+    std::vector<Transform*> drawn;
+    std::vector<Move> moves;
+    std::unordered_map<const GameObject*, const Before*> known;
 };
 
 }  // namespace nuxa

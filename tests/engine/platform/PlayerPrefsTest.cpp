@@ -186,6 +186,26 @@ TEST_F(PlayerPrefsTest, EachDamagedFileKeepsItsOwnBackup) {
     EXPECT_FALSE(PlayerPrefs::IsReadOnly());
 }
 
+// A run's record carries the file as the run found it, even when the store then set it aside.
+TEST_F(PlayerPrefsTest, TextAtOpenIsTheFileAsFound) {
+    PlayerPrefs::SetInt("A", 1);
+    const std::string written = ReadFile(File());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::TextAtOpen(), written);
+    PlayerPrefs::SetInt("A", 2);
+    EXPECT_EQ(PlayerPrefs::TextAtOpen(), written);
+
+    PlayerPrefs::Close();
+    WriteFile(File(), "damaged");
+    PlayerPrefs::Open(dir.path());
+    EXPECT_EQ(PlayerPrefs::TextAtOpen(), "damaged");
+
+    PlayerPrefs::Close();
+    std::filesystem::remove(File());
+    PlayerPrefs::Open(dir.path());
+    EXPECT_EQ(PlayerPrefs::TextAtOpen(), "");
+}
+
 // When the file cannot be read or set aside, the player's progress may still be in it: the run
 // must leave its bytes alone rather than start an empty store over it.
 TEST_F(PlayerPrefsTest, FileThatCannotBeReadOrSetAsideIsLeftAsItIs) {
