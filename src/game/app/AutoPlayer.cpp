@@ -340,13 +340,12 @@ void AutoPlayer::EndWhenOver() {
     // With an input script the script drives the screens after the round (continue, next level).
     if (!App::Options().inputScript.empty()) return;
     const std::string& result = round->RoundResult;
-    const bool crashed = result == "crashed";
-    if (result != "win" && result != "lose" && !crashed) return;
+    if (result != "win" && result != "lose" && result != "crashed") return;
     ending = true;
     lastRoundSeconds = Time::timeExact - startedAt;
     char line[160];
     std::snprintf(line, sizeof line, "the %s bot's round is over after %.2f s: %s", model.name,
-                  Time::timeExact - startedAt, result.c_str());
+                  lastRoundSeconds, result.c_str());
     App::EndRun(line);
 }
 

@@ -161,8 +161,7 @@ void BuildSlideHint(TutorialInGameScript& overlay, GameObject* parent) {
     RectTransform& root = At(UiFactory::Element("SlideObject", parent), {0, -330}, {600, 500});
     GameObject* r = &root.gameObject();
     auto& slider = r->AddComponent<TutorialSliderScript>();
-    Image& glow = Picture("Glow", r, "Glow", {0, 20}, {460, 300}, kGold.WithAlpha(0.25f));
-    (void)glow;
+    Picture("Glow", r, "Glow", {0, 20}, {460, 300}, kGold.WithAlpha(0.25f));
     Image& rightArrow = Picture("RightRotate", r, "Icon/Next", {150, 150}, {130, 130}, kGold);
     Image& leftArrow = Picture("LeftRotate", r, "Icon/Next", {-150, 150}, {130, 130}, kGold);
     leftArrow.transform().localEulerAngles = {0, 0, 180};

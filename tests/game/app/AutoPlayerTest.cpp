@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/app/AutoPlayer.h"
+#include "game/app/BotField.h"
 #include "game/play/RoundFixture.h"
 
 namespace nuxa::test {
@@ -10,15 +11,7 @@ namespace {
 
 // A star heading right at speed 1 in the middle of a 540 x 960 view, a trap on its way.
 AutoPlayer::Field TrapOnTheWayRight() {
-    AutoPlayer::Field f;
-    f.star = {0, 0};
-    f.starRadius = 0.25f;
-    f.heading = 1;
-    f.climb = 2.7f;
-    f.leftInner = -2.75f;
-    f.rightInner = 2.75f;
-    f.leftJump = -4.7125f;
-    f.rightJump = 4.7125f;
+    AutoPlayer::Field f = OpenField();
     f.bodies.push_back({{1.6f, 1.6f}, 0.35f, 0});
     return f;
 }

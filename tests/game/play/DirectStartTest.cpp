@@ -4,6 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/BotField.h"
 #include "game/app/DirectStart.h"
 #include "game/core/GameManager.h"
 #include "game/storage/ScurityCore.h"
@@ -59,20 +60,7 @@ TEST(DirectStart, CountsAsAPlayerWhoHasDoneTheControlTutorial) {
     PlayerPrefs::Close();
 }
 
-// A star at the middle of the view heading right at speed 1, walls as a 540 x 960 screen has them.
-AutoPlayer::Field OpenField() {
-    AutoPlayer::Field f;
-    f.star = {0, 0};
-    f.starRadius = 0.25f;
-    f.heading = 1;
-    f.climb = 2.7f;
-    f.viewX = 0;
-    f.leftInner = -2.75f;
-    f.rightInner = 2.75f;
-    f.leftJump = -4.7125f;
-    f.rightJump = 4.7125f;
-    return f;
-}
+using test::OpenField;
 
 // Lets the bot decide every frame for two seconds, moving the star and the bodies as the game
 // would (no walls reached); returns flips made, and whether it touched a trap or caught a star.
