@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DetMath.h"
 #include "engine/core/GameObject.h"
 
 namespace nuxa {
@@ -10,7 +11,7 @@ namespace {
 Vec3 Rotated(Vec3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * Mathf::Deg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    float c = DetMath::Cos(r), s = DetMath::Sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 

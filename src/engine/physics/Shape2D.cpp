@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DetMath.h"
+
 namespace nuxa {
 namespace {
 
@@ -55,7 +57,7 @@ Shape2D Shape2D::Box(Vec2 center, Vec2 size, float degrees) {
     s.halfSize = {std::fabs(size.x) / 2, std::fabs(size.y) / 2};
     if (degrees != 0) {
         const float r = degrees * Mathf::Deg2Rad;
-        const float c = std::cos(r), sn = std::sin(r);
+        const float c = DetMath::Cos(r), sn = DetMath::Sin(r);
         s.axisX = {c, sn};
         s.axisY = {-sn, c};
     }

@@ -1,7 +1,6 @@
 #include "engine/render/Animator.h"
 
-#include <cmath>
-
+#include "engine/core/DetMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -46,16 +45,16 @@ void Animator::Apply() {
     Transform& t = transform();
     const float turn = 2 * Mathf::PI * elapsed;
     if (clip == "Pulse") {
-        t.localScale = baseScale * (1 + pulseScale * std::sin(turn));
+        t.localScale = baseScale * (1 + pulseScale * DetMath::Sin(turn));
     } else if (clip == "Spin") {
         t.localEulerAngles = {baseRotation.x, baseRotation.y, baseRotation.z - 180 * elapsed};
     } else if (clip == "Blink") {
         if (auto* sprite = GetComponent<SpriteRenderer>()) {
-            const float dip = 0.5f - 0.5f * std::cos(turn);
+            const float dip = 0.5f - 0.5f * DetMath::Cos(turn);
             sprite->color.a = baseAlpha * Mathf::LerpUnclamped(1, blinkMinAlpha, dip);
         }
     } else if (clip == "Float") {
-        t.localPosition = {basePosition.x, basePosition.y + floatHeight * std::sin(turn / 2), basePosition.z};
+        t.localPosition = {basePosition.x, basePosition.y + floatHeight * DetMath::Sin(turn / 2), basePosition.z};
     } else if (clip == "Pop") {
         // Out-back: overshoots to about 1.1 and settles at 1.
         const float x = Mathf::Clamp01(elapsed / 0.35f) - 1;

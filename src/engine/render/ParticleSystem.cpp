@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DetMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprites.h"
@@ -66,11 +67,11 @@ void ParticleSystem::Spawn() {
     Vec2 origin = transform().position().xy();
     if (shapeRadius > 0) {
         const float a = Random::Range(0.0f, 2 * Mathf::PI), r = shapeRadius * std::sqrt(Random::value());
-        origin += Vec2{std::cos(a) * r, std::sin(a) * r};
+        origin += Vec2{DetMath::Cos(a) * r, DetMath::Sin(a) * r};
     }
     Particle p;
     p.position = origin;
-    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.velocity = {DetMath::Cos(angle) * speed, DetMath::Sin(angle) * speed};
     p.age = 0;
     p.lifetime = std::max(0.01f, startLifetime);
     p.size = startSize * (1 + Random::Range(-sizeVariation, sizeVariation));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DetMath.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
@@ -90,7 +91,7 @@ void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime;
     if (inertia && dt > 0 && (velocity.x != 0 || velocity.y != 0)) {
         Move(velocity * dt);
-        velocity = velocity * std::pow(decelerationRate, dt);
+        velocity = velocity * DetMath::Pow(decelerationRate, dt);
         if (velocity.Length() < 1) velocity = {};
     } else {
         velocity = inertia ? velocity : Vec2{};
