@@ -1,8 +1,5 @@
 #include "engine/input/RoundRecord.h"
 
-#include <elf.h>
-#include <link.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -250,68 +247,11 @@ std::optional<RoundRecord> RoundRecord::Load(const std::filesystem::path& file, 
     return record;
 }
 
-namespace {
-
-// The linker's build id of the program (a note it writes into every build), or empty.
-std::string LinkerBuildId() {
-    std::string id;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) -> int {
-            // The first object is the program itself.
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& header = info->dlpi_phdr[i];
-                if (header.p_type != PT_NOTE) continue;
-                const char* at = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
-                const char* end = at + header.p_memsz;
-                while (at + sizeof(ElfW(Nhdr)) <= end) {
-                    ElfW(Nhdr) note;
-                    std::memcpy(&note, at, sizeof note);
-                    const char* name = at + sizeof note;
-                    const char* desc = name + ((note.n_namesz + 3) & ~3u);
-                    if (desc + note.n_descsz > end) break;
-                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-                        std::memcmp(name, "GNU", 4) == 0) {
-                        *static_cast<std::string*>(out) = ToHex(std::string_view(desc, note.n_descsz));
-                        return 1;
-                    }
-                    at = desc + ((note.n_descsz + 3) & ~3u);
-                }
-            }
-            return 1;
-        },
-        &id);
-    return id;
-}
-
-// Without that note: a hash of the executable's bytes (slower; FNV-1a over 8-byte words).
-std::string ExecutableHash() {
-    std::ifstream in("/proc/self/exe", std::ios::binary);
-    if (!in) return "unknown";
-    uint64_t h = 1469598103934665603ull;
-    std::vector<char> chunk(1 << 16);
-    uint64_t length = 0;
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        const size_t got = static_cast<size_t>(in.gcount());
-        length += got;
-        size_t i = 0;
-        for (; i + 8 <= got; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, chunk.data() + i, 8);
-            h = (h ^ word) * 1099511628211ull;
-        }
-        for (; i < got; ++i) h = (h ^ static_cast<unsigned char>(chunk[i])) * 1099511628211ull;
-    }
-    return Hex64((h ^ length) * 1099511628211ull);
-}
-
-}  // namespace
+// Written at build time by cmake/SourceId.cmake.
+const char* SourceId();
 
 const std::string& RoundRecord::ThisBuild() {
-    static const std::string build = [] {
-        std::string id = LinkerBuildId();
-        return id.empty() ? ExecutableHash() : id;
-    }();
+    static const std::string build = SourceId();
     return build;
 }
 

@@ -5,7 +5,7 @@
 //
 // The file is text, one item a line (README, "Recorded rounds"):
 //   nuxa-star round 1
-//   build e87e10218b6ffb0a...     the program's build id (the linker's)
+//   build e87e10218b6ffb0a...     the build id: a hash of the source tree, the same on every processor
 //   seed 12345
 //   screen 540 960
 //   option scene InGame           run options, "option NAME VALUE" (the rest of the line)
@@ -51,7 +51,8 @@ struct RoundRecord {
     // Reads and parses a file, and refuses one made by another build.
     static std::optional<RoundRecord> Load(const std::filesystem::path& file, std::string& error);
 
-    // The running program's build id: the linker's, or a hash of the executable without one.
+    // The running program's build id: a hash of the sources it was built from (its simulation
+    // gives the same bits on every processor, so every build of them replays the same).
     static const std::string& ThisBuild();
 };
 
