@@ -23,7 +23,11 @@ ProgramRun RunCommand(const std::string& command) {
 }
 
 std::string Program(std::string_view name) {
-    return "'" + (fs::path(NUXA_BINARY_DIR) / name).string() + "'";
+    std::string program = "'" + (fs::path(NUXA_BINARY_DIR) / name).string() + "'";
+#ifdef NUXA_TEST_EMULATOR  // a cross-build: its programs run under the emulator, binfmt or not
+    program = NUXA_TEST_EMULATOR " " + program;
+#endif
+    return program;
 }
 
 std::string Script(std::string_view name) {

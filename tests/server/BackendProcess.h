@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ public:
 
     // Starts the server and waits for its "listening" line (Port() is 0 if it never came).
     BackendProcess(const std::string& db, const std::string& titleData, int port = 0) {
+        std::vector<std::string> args;
+#ifdef NUXA_TEST_EMULATOR  // a cross-build: "qemu-aarch64 -L DIR" in front
+        std::istringstream emulator(NUXA_TEST_EMULATOR);
+        for (std::string word; emulator >> word;) args.push_back(word);
+#endif
+        for (std::string a : {Binary().string(), std::string("--db"), db, std::string("--title-data"), titleData,
+                              std::string("--title-id"), std::string("NX7Q2"), std::string("--port"),
+                              std::to_string(port)})
+            args.push_back(a);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) return;
         pid = fork();
@@ -26,9 +39,7 @@ public:
             dup2(out[1], STDERR_FILENO);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            const std::string portText = std::to_string(port);
-            execl(Binary().c_str(), "nuxa-backend", "--db", db.c_str(), "--title-data", titleData.c_str(),
-                  "--title-id", "NX7Q2", "--port", portText.c_str(), static_cast<char*>(nullptr));
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(out[1]);

@@ -3,7 +3,9 @@
 // NUXA_TEST_POSTGRES names a file holding a cluster's URI (the PostgreSQL run of the server
 // tests), a fresh database in that cluster, dropped again at the end.
 #include <gtest/gtest.h>
+#ifndef NUXA_NO_POSTGRES
 #include <libpq-fe.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,12 +50,16 @@ public:
 private:
     void Admin(const std::string& sql) const { Run(clusterUri, sql); }
     static void Run(const std::string& uri, const std::string& sql) {
+#ifdef NUXA_NO_POSTGRES  // a build without the PostgreSQL store (NUXA_POSTGRES=OFF)
+        FAIL() << "no PostgreSQL client in this build, cannot run " << sql << " on " << uri;
+#else
         PGconn* connection = PQconnectdb(uri.c_str());
         ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
         PGresult* result = PQexec(connection, sql.c_str());
         EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(connection);
         PQclear(result);
         PQfinish(connection);
+#endif
     }
 
     std::string clusterUri;
