@@ -20,4 +20,7 @@ endif()
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for arm64")
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# No "-L /usr/aarch64-linux-gnu": the programs load the arm64 C library installed beside the
+# others (libc6:arm64); mixing in the cross-compiler's copy (another patch release) makes
+# programs with threads spin under qemu.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

@@ -63,12 +63,14 @@ cmake --build $build -j "$(nproc)"
 
 # --- the test suite under qemu ----------------------------------------------------------------
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-export QEMU_LD_PREFIX=/usr/aarch64-linux-gnu
 ctest --test-dir $build --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300
 
 # --- one simulation on every processor -------------------------------------------------------
 native=${NUXA_NATIVE_BUILD:-build}
-if [ ! -x "$native/nuxa-star" ]; then
-  NUXA_BUILD_DIR=$native scripts/build.sh >/dev/null
+# (up to date with this tree: a record names the sources it was made from)
+if [ -f "$native/CMakeCache.txt" ]; then
+  cmake --build "$native" -j "$(nproc)" --target nuxa-star >/dev/null
+else
+  NUXA_BUILD_DIR=$native scripts/build.sh -DNUXA_BUILD_TESTS=OFF -DNUXA_BUILD_BENCH=OFF >/dev/null
 fi
 tests/cross/replay-across.sh "$native/nuxa-star" "qemu-aarch64 $build/nuxa-star"

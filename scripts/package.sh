@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 arch=${1:-amd64}
 case $arch in
   amd64) build=${NUXA_BUILD_DIR:-build}; run=() ;;
-  arm64) build=build-arm64; run=(qemu-aarch64); export QEMU_LD_PREFIX=/usr/aarch64-linux-gnu ;;
+  arm64) build=build-arm64; run=(qemu-aarch64) ;;
   *) echo "usage: scripts/package.sh [amd64|arm64]" >&2; exit 2 ;;
 esac
 [ -f $build/CMakeCache.txt ] || { echo "no $build: build it first (scripts/build.sh, scripts/cross.sh arm64)" >&2; exit 2; }
