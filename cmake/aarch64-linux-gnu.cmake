@@ -14,6 +14,8 @@ else()
   set(CMAKE_CXX_COMPILER clang++)
   set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
   set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
+  # As Debian's gcc does: a program needs only the libraries it uses (the server no SDL).
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--as-needed)
 endif()
 
 # The arm64 libraries are installed beside the native ones (multiarch), not in a sysroot.
