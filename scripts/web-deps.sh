@@ -36,7 +36,7 @@ sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer
 
 install_tools() {
   local packages=(emscripten dpkg-dev build-essential cmake make pkg-config python3 xz-utils tcl
-    chromium)
+    chromium fonts-dejavu-core)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -117,15 +117,21 @@ if ! versions=$(source_versions); then
 fi
 
 tool_versions=$(dpkg-query -W -f='${Package} ${Version}\n' emscripten clang-14 lld-14 binaryen)
-key=$( { printf '%s\n' "$versions" "$tool_versions"; sha256sum < "$self"; } | sha256sum | cut -c1-16)
+patches="$here/web-patches"
+key=$( { printf '%s\n' "$versions" "$tool_versions"; cat "$self" "$patches"/*.patch; } | sha256sum |
+  cut -c1-16)
 prefix="${NUXA_WEB_DEPS:-$cache_root/$key}"
 work="$cache_root/work"
 stamps="$prefix/.stamps"
 
 export NODE_PATH=/usr/share/nodejs
-export EM_FROZEN_CACHE=1
+# emscripten's wrappers run "python3" from PATH; a version manager's shim there costs a second
+# for every compiler call of every configure check.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 # Only the prefix's pkg-config files, never the host's.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+# emconfigure replaces both with emscripten's own folders and this one.
+export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 cflags="-O2"
 
 log_of() { echo "$work/logs/$1.log"; }
@@ -136,10 +142,12 @@ log_of() { echo "$work/logs/$1.log"; }
 step() {
   local lib=$1 start=$SECONDS libkey
   libkey=$( { printf '%s\n' "$versions" "$tool_versions" "$cflags"; declare -f "build_$lib" cmake_lib \
-    cc_many write_pc; } | sha256sum | cut -c1-16)
+    cc_many write_pc; cat "$patches/$lib"-*.patch 2>/dev/null || true; } | sha256sum | cut -c1-16)
   [ "$(cat "$stamps/$lib" 2>/dev/null)" = "$libkey" ] && return 0
   echo "web-deps: building $lib"
-  if ! ( set -e; "build_$lib" ) > "$(log_of "$lib")" 2>&1; then
+  # In the background so that set -e holds inside the build function.
+  ( set -e; "build_$lib" ) > "$(log_of "$lib")" 2>&1 &
+  if ! wait $!; then
     echo "web-deps: building $lib failed; the end of $(log_of "$lib"):" >&2
     tail -n 40 "$(log_of "$lib")" >&2
     return 1
@@ -190,8 +198,8 @@ cc_many() {
   while [ "$1" != "--" ]; do flags+=("$1"); shift; done
   shift
   mkdir -p "$out"
-  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c 'emcc "$@" -c "$0" -o "$1/$(basename "$0" .c).o"' \
-    {} "$out" "${flags[@]}"
+  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c \
+    'f=$0 o=$1; shift; emcc "$@" -c "$f" -o "$o/$(basename "$f" .c).o"' {} "$out" "${flags[@]}"
 }
 
 write_pc() { # name version cflags libs [requires]
@@ -210,10 +218,26 @@ Libs: $4
 EOF
 }
 
+# emscripten's CMake toolchain file asks emcc for its version in every configure check unless
+# the versions are already set; this one sets them first.
+write_toolchain() {
+  local v clang
+  v=$(emcc -v 2>&1)
+  clang=$(printf '%s\n' "$v" | sed -nE 's/.*clang version ([0-9.]+).*/\1/p' | head -n 1)
+  mkdir -p "$work"
+  cat > "$work/toolchain.cmake" <<EOF
+set(CMAKE_C_COMPILER_VERSION "$clang")
+set(CMAKE_CXX_COMPILER_VERSION "$clang")
+set(EMSCRIPTEN_VERSION "$(printf '%s\n' "$v" | sed -nE 's/^emcc \(.*\) ([0-9.]+).*/\1/p')")
+include("$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake")
+EOF
+}
+
 cmake_lib() { # source-dir build-name cmake-args...
   local s=$1 b="$work/build/$2"; shift 2
   rm -rf "$b"
   emcmake cmake -S "$s" -B "$b" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" "$@"
@@ -258,13 +282,31 @@ build_libpng() {
 }
 
 build_freetype() {
+  # Without the shared zlib freetype compiles in its own copy, whose symbols clash with it.
   cmake_lib "$(src_of freetype)" freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
 }
 
 build_sdl2() {
   cmake_lib "$(src_of libsdl2)" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  sdl2_link_js_helpers
+}
+
+# SDL's audio code calls two of emscripten's JavaScript helpers, which a link leaves out unless
+# asked for (emscripten's own SDL port asks for them): whatever links SDL2 asks for them too.
+# A list file keeps the "$" in their names away from make and the shell.
+sdl2_link_js_helpers() {
+  local funcs="$prefix/lib/SDL2-js-library-funcs.txt" option
+  printf '%s\n' '$autoResumeAudioContext' '$dynCall' > "$funcs"
+  option="-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@$funcs"
+  cat >> "$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<EOF
+
+if(TARGET SDL2::SDL2-static)
+  set_property(TARGET SDL2::SDL2-static APPEND PROPERTY INTERFACE_LINK_OPTIONS "$option")
+endif()
+EOF
+  sed -i "s|^Libs:.*|& $option|" "$prefix/lib/pkgconfig/sdl2.pc"
 }
 
 build_sdl2_ttf() {
@@ -278,14 +320,14 @@ build_sdl2_image() {
     off+=("-DSDL2IMAGE_$f=OFF")
   done
   cmake_lib "$(src_of libsdl2-image)" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON "${off[@]}"
+    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON "${off[@]}"
 }
 
 build_sdl2_mixer() {
   local off=() f
   for f in CMD FLAC MOD MP3 MIDI OPUS VORBIS; do off+=("-DSDL2MIXER_$f=OFF"); done
   cmake_lib "$(src_of libsdl2-mixer)" sdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_WAVE=ON "${off[@]}"
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON "${off[@]}"
 }
 
 build_pixman() {
@@ -310,10 +352,15 @@ build_cairo() {
   s=$(src_of cairo)
   rm -rf "$b"
   mkdir -p "$b"
+  if [ ! -e "$s/.patched" ]; then
+    patch -p1 -d "$s" < "$patches/cairo-spline-callbacks.patch"
+    touch "$s/.patched"
+  fi
   # cairo 1.16's config.sub predates the wasm32-emscripten host; pixman's knows it.
   cp "$(src_of pixman)/config.sub" "$s/build/config.sub"
   cd "$b"
-  # Cross-compiling, configure cannot run its float layout probe: wasm is little-endian.
+  # Cross-compiling, configure cannot run its float layout probe: wasm is little-endian. Without
+  # threads cairo needs no locks (CAIRO_NO_MUTEX).
   emconfigure "$s/configure" --host=wasm32-unknown-emscripten --prefix="$prefix" \
     --disable-shared --enable-static --disable-dependency-tracking \
     --enable-png --enable-ft --disable-fc --without-x --disable-xlib --disable-xlib-xrender \
@@ -324,7 +371,7 @@ build_cairo() {
     --disable-script --disable-ps --disable-pdf --disable-svg --disable-test-surfaces \
     --disable-tee --disable-xml --disable-pthread --disable-gobject --disable-full-testing \
     --disable-trace --disable-interpreter --disable-symbol-lookup --disable-valgrind \
-    ax_cv_c_float_words_bigendian=no CFLAGS="$cflags" \
+    ax_cv_c_float_words_bigendian=no CFLAGS="$cflags -DCAIRO_NO_MUTEX=1 -w" \
     pixman_CFLAGS="-I$prefix/include/pixman-1" pixman_LIBS="-L$prefix/lib -lpixman-1" \
     png_CFLAGS="-I$prefix/include/libpng16" png_LIBS="-L$prefix/lib -lpng16 -lz" \
     FREETYPE_CFLAGS="-I$prefix/include/freetype2" FREETYPE_LIBS="-L$prefix/lib -lfreetype"
@@ -387,21 +434,103 @@ build_utf8proc() {
   write_pc libutf8proc "$v" "-I\${includedir} -DUTF8PROC_STATIC" "-L\${libdir} -lutf8proc"
 }
 
-mkdir -p "$stamps" "$work/logs"
-if [ "$(cat "$stamps/all" 2>/dev/null)" != "$key" ]; then
-  fetch_sources
+# The prefix holds static libraries only, so each pkg-config file names everything its library
+# needs in Requires and Libs: consumers then link correctly without --static.
+flatten_pc() {
+  local f
+  for f in "$prefix"/lib/pkgconfig/*.pc; do
+    awk '
+      { line[NR] = $0 }
+      /^Requires\.private:/ { rp = rp " " substr($0, 19) }
+      /^Libs\.private:/ { lp = lp " " substr($0, 15) }
+      END {
+        for (i = 1; i <= NR; i++) {
+          if (line[i] ~ /^(Requires|Libs)\.private:/) continue
+          if (line[i] ~ /^Requires:/) { print line[i] rp; rp = "" }
+          else if (line[i] ~ /^Libs:/) { print line[i] lp; lp = "" }
+          else print line[i]
+        }
+        if (rp != "") print "Requires:" rp
+      }' "$f" > "$f.tmp"
+    mv "$f.tmp" "$f"
+  done
+}
+
+# Builds the smoke program against the prefix with CMake, the way the game finds its libraries,
+# and runs it in headless Chromium: every library must report ok.
+smoke_check() {
+  local b="$work/build/smoke" profile status=0
+  rm -rf "$b"
+  mkdir -p "$b"
+  {
+    emcmake cmake -S "$here/web-smoke" -B "$b" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_ROOT_PATH="$prefix" -DSMOKE_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf &&
+      cmake --build "$b" -j"$jobs"
+  } > "$(log_of smoke)" 2>&1 || {
+    echo "web-deps: the smoke program did not build; the end of $(log_of smoke):" >&2
+    tail -n 30 "$(log_of smoke)" >&2
+    return 1
+  }
+  cp "$here/web-smoke/index.html" "$b/"
+  profile=$(mktemp -d)
+  local sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+  timeout 120 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$profile" "${sandbox[@]}" \
+    --virtual-time-budget=20000 --dump-dom "file://$b/index.html" > "$b/dom.html" \
+    2> "$b/chromium.log" || status=$?
+  rm -rf "$profile"
+  sed -n '/<pre id="result">/,/<\/pre>/p' "$b/dom.html" | sed -e 's/<[^>]*>//g' -e '/^$/d' \
+    -e 's/^/web-deps smoke: /'
+  if [ $status -ne 0 ] || ! grep -qE '^[0-9]+ passed, 0 failed' "$b/dom.html"; then
+    echo "web-deps: the smoke program failed in Chromium (exit $status); see $b" >&2
+    return 1
+  fi
+}
+
+# The steps are called only where a failure stops the script: bash ignores set -e inside a
+# function whose status is tested.
+others() {
   step zlib
   step libpng
   step freetype
-  step sdl2
+  step pixman
+  step cairo
+  step utf8proc
+  step sqlite
+  step openssl
+}
+
+build_all() {
+  fetch_sources
+  write_toolchain
+  # SDL2's configure checks run one after another for minutes: run it beside the others.
+  step sdl2 &
+  local sdl=$! ok=1
+  others &
+  wait $! || ok=0
+  wait $sdl || ok=0
+  [ $ok -eq 1 ] || exit 1
   step sdl2_ttf
   step sdl2_image
   step sdl2_mixer
-  step pixman
-  step cairo
-  step sqlite
-  step openssl
-  step utf8proc
+  flatten_pc
+  smoke_check
   echo "$key" > "$stamps/all"
+  rm -rf "$work/build"
+}
+
+mkdir -p "$cache_root" "$stamps" "$work/logs"
+# One build at a time per cache: a second caller waits, then finds the prefix ready.
+exec 9> "$cache_root/.lock"
+flock 9
+if [ "$(cat "$stamps/all" 2>/dev/null)" != "$key" ]; then
+  start=$SECONDS
+  build_all
+  echo "web-deps: built in $((SECONDS - start)) s"
+elif [ $check -eq 1 ]; then
+  write_toolchain
+  smoke_check
 fi
 echo "NUXA_WEB_PREFIX=$prefix"
