@@ -58,12 +58,21 @@ bool CairoPng() {
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0, 0, 1);
     cairo_arc(cr, 16, 16, 10, 0, 6.2832);
+    bool inside = cairo_in_fill(cr, 16, 16) && !cairo_in_fill(cr, 1, 1);
     cairo_fill(cr);
+    // Curves, plain and dashed, go through cairo's spline callbacks.
+    cairo_move_to(cr, 0, 31);
+    cairo_curve_to(cr, 10, 20, 20, 40, 31, 31);
+    cairo_stroke_preserve(cr);
+    double dash = 2;
+    cairo_set_dash(cr, &dash, 1, 0);
+    cairo_stroke(cr);
+    inside = inside && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     bool written = cairo_surface_write_to_png(surface, "/tmp/cairo.png") == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     cairo_surface_t* back = cairo_image_surface_create_from_png("/tmp/cairo.png");
-    bool ok = written && cairo_surface_status(back) == CAIRO_STATUS_SUCCESS;
+    bool ok = inside && written && cairo_surface_status(back) == CAIRO_STATUS_SUCCESS;
     if (ok) {
         cairo_surface_flush(back);
         auto* centre = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(back) +
