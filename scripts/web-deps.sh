@@ -397,11 +397,14 @@ build_sqlite() {
   write_pc sqlite3 "$(cat "$s/VERSION")" "-I\${includedir}" "-L\${libdir} -lsqlite3"
 }
 
-# The algorithms the game does not use are left out to keep the build short.
+# The game hashes (MD5, SHA-256) and draws random bytes; the rest is left out to keep the build
+# short.
 openssl_options=(no-asm no-threads no-shared no-dso no-engine no-async no-afalgeng no-ui-console
   no-tests no-comp no-ct no-cms no-ocsp no-ts no-srp no-sm2 no-sm3 no-sm4 no-idea no-seed
   no-camellia no-aria no-bf no-cast no-rc2 no-rc4 no-rc5 no-mdc2 no-whirlpool no-rmd160 no-md4
-  no-siphash no-scrypt no-ocb no-siv no-gost no-legacy no-padlockeng no-capieng no-uplink)
+  no-siphash no-scrypt no-ocb no-siv no-gost no-legacy no-padlockeng no-capieng no-uplink no-ec
+  no-dh no-dsa no-des no-cmp no-sock no-chacha no-poly1305 no-blake2 no-dgram no-rfc3779
+  no-multiblock)
 
 build_openssl() {
   local s b="$work/build/openssl"
@@ -491,26 +494,34 @@ smoke_check() {
 
 # The steps are called only where a failure stops the script: bash ignores set -e inside a
 # function whose status is tested.
-others() {
+drawing_libraries() {
   step zlib
   step libpng
   step freetype
   step pixman
   step cairo
+}
+
+data_libraries() {
   step utf8proc
   step sqlite
   step openssl
 }
 
 build_all() {
+  local start=$SECONDS
   fetch_sources
+  echo "web-deps: sources ready in $((SECONDS - start)) s"
   write_toolchain
-  # SDL2's configure checks run one after another for minutes: run it beside the others.
+  # The configure runs of SDL2 and cairo check one thing after another for minutes on one core:
+  # three lanes keep every core busy.
   step sdl2 &
-  local sdl=$! ok=1
-  others &
-  wait $! || ok=0
-  wait $sdl || ok=0
+  local lanes=($!) ok=1 lane
+  drawing_libraries &
+  lanes+=($!)
+  data_libraries &
+  lanes+=($!)
+  for lane in "${lanes[@]}"; do wait "$lane" || ok=0; done
   [ $ok -eq 1 ] || exit 1
   step sdl2_ttf
   step sdl2_image

@@ -167,6 +167,8 @@ bool Crypto(std::string& detail) {
     char hex[33] = {};
     for (unsigned i = 0; i < 16 && i < length; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
     if (std::strcmp(hex, "900150983cd24fb0d6963f7d28e17f72") != 0) return detail = hex, false;
+    if (EVP_Digest("abc", 3, digest, &length, EVP_sha256(), nullptr) != 1 || length != 32 || digest[0] != 0xba)
+        return detail = "SHA-256", false;
     unsigned char random[16] = {};
     if (RAND_bytes(random, sizeof random) != 1) return detail = "RAND_bytes", false;
     return true;
@@ -206,7 +208,7 @@ int main() {
     Check("SDL2_mixer WAV", MixerWav(detail), detail);
     Check("SQLite", Sqlite());
     detail.clear();
-    Check("libcrypto MD5", Crypto(detail), detail);
+    Check("libcrypto MD5+SHA-256+RAND", Crypto(detail), detail);
     Check("utf8proc NFKC", Nfkc());
     report += std::to_string(passed) + " passed, " + std::to_string(failed) + " failed\n";
     std::printf("%d passed, %d failed\n", passed, failed);
