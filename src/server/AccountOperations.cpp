@@ -327,7 +327,7 @@ Outcome UpdateUserData(OperationContext& context, RequestReader& request) {
     if (request.Failed()) return request.Error();
 
     if (context.userDataWrites) {
-        if (const int wait = context.userDataWrites->Take(context.caller.playerId, context.nowMs)) {
+        if (const int wait = context.userDataWrites->Take(context.caller.playerId, context.steadyNow)) {
             return ApiError::DataUpdateRateExceeded(wait);
         }
     }

@@ -342,6 +342,34 @@ TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
         << "each player has a rate of their own";
 }
 
+TEST_F(AccountApi, WriteRateIgnoresStepsOfTheWallClock) {
+    int64_t wallMs = 1'700'000'000'000;
+    auto steady = std::chrono::steady_clock::now();
+    options.wallClockMs = [&] { return wallMs; };
+    options.steadyClock = [&] { return steady; };
+    options.userDataWrites = ServerOptions::kServiceUserDataWrites;
+    Start();
+    const Player player = Login("device-1");
+    const auto write = [&] { return Call("UpdateUserData", json{{"Data", {{"n", "v"}}}}, player.ticket); };
+    ASSERT_EQ(write()["code"], 200);
+
+    // The system clock steps back an hour: writes go on at the rate they had.
+    wallMs -= 3'600'000;
+    steady += std::chrono::seconds(1);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(write()["code"], 200) << i;
+    EXPECT_EQ(write()["code"], 429) << "the burst is used up";
+    steady += std::chrono::milliseconds(1500);
+    EXPECT_EQ(write()["code"], 200);
+
+    // A step forward refills nothing.
+    wallMs += 24 * 3'600'000;
+    EXPECT_EQ(write()["code"], 429);
+    // Stored times still follow the wall clock.
+    const auto items = store->ReadUserData(store->FindPlayer(player.playFabId)->id, false);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].updatedMs, wallMs - 24 * 3'600'000);
+}
+
 TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {
     const Player player = Login("device-1");
     json unknown = Call("DeleteEverything", "{}", player.ticket);
