@@ -88,6 +88,11 @@ const char* const kMigrations[] = {
         PRIMARY KEY (player_id, friend_id)
     );
     )sql",
+    // Display names are unique in their normal form (NFKC_Casefold): every key is made again by
+    // FillDisplayNameKeys.
+    R"sql(
+    UPDATE players SET display_name_key = NULL;
+    )sql",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion, "one migration per schema version");
 
@@ -287,6 +292,25 @@ constexpr const char* kRankedColumns =
 
 }  // namespace
 
+namespace {
+
+// Holders of names that now clash keep their names, but only the oldest account reserves the form;
+// each of the others is told in the log.
+void FillDisplayNameKeys(PgConnection& db) {
+    std::vector<NamedPlayer> players;
+    Result r =
+        db.Run("SELECT id, playfab_id, display_name, created_ms FROM players WHERE display_name IS NOT NULL");
+    for (int i = 0; i < r.Rows(); ++i)
+        players.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3)});
+    const NameKeyPlan plan = PlanDisplayNameKeys(std::move(players));
+    for (const auto& [id, key] : plan.keys) {
+        db.Run("UPDATE players SET display_name_key = $1 WHERE id = $2", {P(std::string_view(key)), P(id)});
+    }
+    for (const auto& line : plan.report) Log::Warning("BACKEND: " + line);
+}
+
+}  // namespace
+
 struct PostgresStore::Slot {
     std::mutex mutex;
     std::unique_ptr<PgConnection> db;
@@ -337,6 +361,7 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& uri, std::
         }
         for (; version < kSchemaVersion; ++version) {
             db.Exec(kMigrations[version]);
+            if (version + 1 == 2) FillDisplayNameKeys(db);
             db.Run("UPDATE nuxa_schema SET version = $1", {P(int64_t{version + 1})});
             Log::Info("BACKEND: database schema migrated to version " + std::to_string(version + 1));
         }

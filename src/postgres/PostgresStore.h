@@ -19,7 +19,7 @@ class PgConnection;
 
 class PostgresStore : public BackendStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // `uri` is a libpq connection URI (postgresql://user:password@host:port/database?...).
     static std::unique_ptr<PostgresStore> Open(const std::string& uri, std::string& error);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/DisplayName.h"
+
 namespace nuxa::server {
 
 struct Location {
@@ -142,11 +144,5 @@ public:
     // Makes everything written durable in the store's own files (a clean shutdown).
     virtual void Checkpoint() {}
 };
-
-// The form under which display names are unique: without surrounding space, letters in lower
-// case (Latin, Greek and Cyrillic).
-std::string DisplayNameKey(const std::string& name);
-// The name without surrounding space (plain, no-break and the wide spaces).
-std::string TrimDisplayName(const std::string& name);
 
 }  // namespace nuxa::server
