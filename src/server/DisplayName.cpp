@@ -116,7 +116,7 @@ NameKeyPlan PlanDisplayNameKeys(std::vector<NamedPlayer> players) {
         plan.report.push_back("display name \"" + EscapedName(p.displayName) + "\" of player " + p.playFabId +
                               " reads as \"" + EscapedName(it->second->displayName) +
                               "\" of the older player " + it->second->playFabId +
-                              "; it keeps the name, which no longer reserves it");
+                              "; it keeps its name, which no longer reserves the form");
     }
     return plan;
 }
