@@ -102,7 +102,7 @@ public:
 
     virtual std::optional<PlayerRecord> LoadPlayer(int64_t playerId) = 0;
     virtual std::optional<PlayerRecord> FindPlayer(const std::string& playFabId) = 0;
-    // By display name, ignoring case and surrounding space (see DisplayNameKey).
+    // By display name, in the form under which names are unique (see DisplayNameKey).
     virtual std::optional<PlayerRecord> FindPlayerByDisplayName(const std::string& name) = 0;
 
     virtual std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly) = 0;
