@@ -1,5 +1,6 @@
 // Records as outside input: a replay contacts no server and reads no file a record names, signs
-// in as a player of its own, and refuses records past what a record may hold.
+// in as a player of its own, refuses records past what a record may hold, and a run stopped by
+// SIGTERM or SIGINT ends the way a quit does.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -425,6 +426,72 @@ TEST_F(Replay, AReplayReadsItsInputAsItPlays) {
     }
     // 1.2M events held in memory take well over 100 MB.
     EXPECT_LT(peak[1], peak[0] + 30 * 1024) << "kB at the peak: " << peak[0] << " without input";
+}
+
+// SIGTERM or SIGINT: the run stops at its next tick and ends as a quit does.
+TEST_F(Replay, AStopSignalEndsTheRunLikeAQuit) {
+    const fs::path recorded = root / "round.txt";
+    const auto played =
+        Run(player, "--headless --scene InGame --mode endless --autoplay --seconds 2 --record '" +
+                        recorded.string() + "'");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const std::string text = ReadText(recorded);
+    const size_t ticksAt = text.find("\nticks ") + 1;
+    const std::string ticksLine = text.substr(ticksAt, text.find('\n', ticksAt) - ticksAt);
+    const fs::path longReplay = root / "long.txt";
+    WriteText(longReplay, Resealed(text, ticksLine, "ticks " + std::to_string(nuxa::RecordLimits::kTicks)));
+
+    struct Case {
+        const char* name;
+        int signal;
+        bool replay;
+    };
+    const Case cases[] = {
+        {"SIGTERM, a long round", SIGTERM, false},
+        {"SIGINT, a long round", SIGINT, false},
+        {"SIGTERM, a long replay", SIGTERM, true},
+        {"SIGINT, a long replay", SIGINT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dataDir = root / "stopped";
+        fs::remove_all(dataDir);
+        std::vector<std::string> arguments{"--headless", "--summary", "--data-dir", dataDir.string()};
+        if (c.replay) {
+            arguments.insert(arguments.end(), {"--replay", longReplay.string()});
+        } else {
+            arguments.insert(arguments.end(),
+                             {"--scene", "InGame", "--mode", "endless", "--autoplay", "--seconds", "100000"});
+        }
+        Child run(arguments, root / "run.out", tmp);
+        // Under way: its data folder (the replay's own one for a replay) has its log.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                if (!c.replay)
+                    return ReadText(dataDir / "nuxa-star.log").find("started scene") != std::string::npos;
+                const auto folders = ReplayFolders(tmp);
+                return !folders.empty() &&
+                       ReadText(folders[0] / "nuxa-star.log").find("started scene") != std::string::npos;
+            },
+            60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        run.Signal(c.signal);
+        ASSERT_TRUE(run.Wait(30)) << "did not stop";
+        EXPECT_EQ(run.killedBy, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.Output();
+        const auto summary = nuxa::test::SummaryOf(run.Output());
+        ASSERT_TRUE(summary.is_object()) << run.Output();
+        EXPECT_GT(summary["frames"].get<int>(), 0);
+        EXPECT_TRUE(ReplayFolders(tmp).empty()) << "the replay's folder is left behind";
+        if (!c.replay) {
+            // What a quit keeps: the preferences and the record of the round.
+            EXPECT_TRUE(nlohmann::json::parse(ReadText(dataDir / "prefs.json"), nullptr, false).is_object());
+            EXPECT_NE(ReadText(dataDir / "rounds" / "last-endless.txt").find("\nend "), std::string::npos);
+            EXPECT_NE(ReadText(dataDir / "nuxa-star.log")
+                          .find(c.signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"),
+                      std::string::npos);
+        }
+    }
 }
 
 }  // namespace

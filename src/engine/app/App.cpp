@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl_SdlPlatform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -127,6 +129,7 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (!replay) return BadArguments(error);
         replayFolder.path = options.dataDir;
     }
+    StopSignals::Install();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir)) {
@@ -237,6 +240,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         }
     }
 
+    if (const int signal = StopSignals::Received())
+        Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
     AppLifecycle::NotifyQuitting();
     if (recorder) RunRecords::Save(recorder->Record(), options, modesPlayed, engine->Ticks());
     if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
