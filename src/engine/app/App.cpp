@@ -112,6 +112,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
+    // From here a stop signal ends the run through the main loop (or before it), never halfway.
+    StopSignals::Install();
     std::unique_ptr<RoundRecordReader> replay;
     // The replay's own data folder goes when the run does, however it ends.
     struct ReplayFolder {
@@ -129,7 +131,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (!replay) return BadArguments(error);
         replayFolder.path = options.dataDir;
     }
-    StopSignals::Install();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (!std::filesystem::is_directory(options.dataDir)) {

@@ -128,7 +128,6 @@ bool Application::IsQuitRequested() {
 }
 void Application::ResetQuitRequest() {
     State().quitRequested = false;
-    StopSignals::Reset();
 }
 
 std::filesystem::path Application::PersistentDataPath() {
