@@ -278,17 +278,24 @@ TEST_F(Replay, AReplaySignsInAsAPlayerOfItsOwn) {
     const std::string stored = StoredInstallation();
     ASSERT_FALSE(stored.empty()) << ReadText(player / "prefs.json");
     const std::string installation = nuxa::Base64Decode(stored);
+    // The record keeps the preferences, but not the installation id: records are shared.
     std::string error;
     const auto parsed = nuxa::RoundRecord::Parse(text, "startup.txt", error);
     ASSERT_TRUE(parsed) << error;
-    ASSERT_NE(parsed->prefs.find(stored), std::string::npos)
-        << "the record's preferences hold the player's installation id";
+    EXPECT_NE(parsed->prefs.find("PrivcyPolicy"), std::string::npos) << parsed->prefs;
+    EXPECT_EQ(parsed->prefs.find(stored), std::string::npos) << "the record carries the installation id";
 
-    // Long enough to be caught signed in, and then stopped to look at its backend.
+    // A record that does carry it (as records made before did), long enough to be caught signed
+    // in and stopped to look at its backend.
     const size_t ticksAt = text.find("\nticks ") + 1;
     const std::string ticksLine = text.substr(ticksAt, text.find('\n', ticksAt) - ticksAt);
+    const size_t prefsAt = text.find("\nprefs ") + 1;
+    const std::string prefsLine = text.substr(prefsAt, text.find('\n', prefsAt) - prefsAt);
+    std::string hex;
+    for (unsigned char c : ReadText(player / "prefs.json")) hex += Hex64(c).substr(14);
     const fs::path file = root / "long.txt";
-    WriteText(file, Resealed(text, ticksLine, "ticks " + std::to_string(nuxa::RecordLimits::kTicks)));
+    WriteText(file, Resealed(Resealed(text, ticksLine, "ticks " + std::to_string(nuxa::RecordLimits::kTicks)),
+                             prefsLine, "prefs " + hex));
     Child replay({"--headless", "--replay", file.string()}, root / "replay.out", tmp);
     ASSERT_TRUE(WaitFor([&] { return replay.Output().find("ONLINE: signed in") != std::string::npos; }, 60))
         << replay.Output();

@@ -201,7 +201,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     } else {
         recorder = std::make_unique<RoundRecorder>();
         recorder->Record().seed = seed;
-        recorder->Record().prefs = PlayerPrefs::TextAtOpen();  // as the run found the file
+        // As the run found the file, without what must not be shared.
+        recorder->Record().prefs = PlayerPrefs::TextAtOpenWithout(RunRecords::LeftOut());
         recorder->Record().screenWidth = Application::ScreenWidth();
         recorder->Record().screenHeight = Application::ScreenHeight();
         RunRecords::NoteOptions(recorder->Record(), options, scene);

@@ -13,6 +13,23 @@
 
 namespace nuxa {
 
+namespace {
+
+std::set<std::string, std::less<>>& LeftOutKeys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+}  // namespace
+
+void RunRecords::LeaveOutOfRecords(const std::string& prefsKey) {
+    LeftOutKeys().insert(prefsKey);
+}
+
+const std::set<std::string, std::less<>>& RunRecords::LeftOut() {
+    return LeftOutKeys();
+}
+
 // What a replay needs besides the input: the options that shape the run.
 void RunRecords::NoteOptions(RoundRecord& record, const AppOptions& options, const std::string& scene) {
     record.options = {{"scene", scene},

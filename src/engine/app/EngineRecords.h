@@ -16,6 +16,10 @@ struct AppOptions;
 
 class RunRecords {
 public:
+    // Preference keys whose values stay out of every record (records are shared; a key that
+    // signs in to the player's account must not travel with them).
+    static void LeaveOutOfRecords(const std::string& prefsKey);
+    static const std::set<std::string, std::less<>>& LeftOut();
     // The options that shape the run (scene, mode, level, settings, backend, bot, script).
     static void NoteOptions(RoundRecord& record, const AppOptions& options, const std::string& scene);
     // Loads --replay into the options: its seed, screen and options, and its saved preferences
