@@ -33,6 +33,19 @@ namespace fs = std::filesystem;
 using nlohmann::literals::operator""_json_pointer;
 using Clock = std::chrono::steady_clock;
 
+// The address sanitizer's allocator holds freed memory back, so a run's peak says little there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksTell = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeaksTell = false;
+#else
+constexpr bool kPeaksTell = true;
+#endif
+#else
+constexpr bool kPeaksTell = true;
+#endif
+
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -399,7 +412,7 @@ TEST_F(Replay, RecordsPastWhatARecordMayHoldAreRefusedQuickly) {
         EXPECT_EQ(replay.exitCode, 2) << replay.Output();
         EXPECT_NE(replay.Output().find(c.message), std::string::npos) << replay.Output();
         EXPECT_LT(replay.elapsed, 10.0);
-        EXPECT_LT(replay.peakKb, 150 * 1024) << "kB at the peak";
+        if (kPeaksTell) EXPECT_LT(replay.peakKb, 150 * 1024) << "kB at the peak";
         EXPECT_TRUE(ReplayFolders(tmp).empty());
     }
     fs::remove(root / "big.txt");
@@ -432,7 +445,8 @@ TEST_F(Replay, AReplayReadsItsInputAsItPlays) {
         peak[i] = replay.peakKb;
     }
     // 1.2M events held in memory take well over 100 MB.
-    EXPECT_LT(peak[1], peak[0] + 30 * 1024) << "kB at the peak: " << peak[0] << " without input";
+    if (kPeaksTell)
+        EXPECT_LT(peak[1], peak[0] + 30 * 1024) << "kB at the peak: " << peak[0] << " without input";
 }
 
 // SIGTERM or SIGINT: the run stops at its next tick and ends as a quit does.
