@@ -311,6 +311,9 @@ bool RoundRecordReader::Check(std::string& error) {
         } else if (w[0] == "option" && w.size() >= 2) {
             const size_t valueAt = line.find(w[1]) + w[1].size() + 1;
             record.options[std::string(w[1])] = valueAt < line.size() ? line.substr(valueAt) : "";
+            if (record.options.size() > RecordLimits::kOptions)
+                wrong(": more options than a record may hold (" + std::to_string(RecordLimits::kOptions) +
+                      ")");
         } else if (w[0] == "prefs" && w.size() <= 2) {
             const std::string_view hex = w.size() == 2 ? w[1] : std::string_view();
             std::optional<std::string> prefs;

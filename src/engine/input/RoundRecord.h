@@ -50,6 +50,7 @@ struct RecordLimits {
     static constexpr int kEventsPerTick = 1000;
     static constexpr size_t kPrefsBytes = 256 << 10;
     static constexpr size_t kLineBytes = 8192;  // any line but the preferences
+    static constexpr size_t kOptions = 64;
 };
 
 struct RecordedInput {

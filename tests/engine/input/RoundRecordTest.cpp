@@ -125,6 +125,17 @@ TEST(RoundRecord, WhatARecordMayHoldIsLimited) {
         {"a line past any limit",
          Sealed("prefs " + std::string(6 * RecordLimits::kPrefsBytes, '7') + "\n", ""),
          "line 5 is longer than a record's line may be"},
+        {"too many options",
+         Sealed(
+             [] {
+                 std::string lines;
+                 for (size_t i = 0; i <= RecordLimits::kOptions; ++i)
+                     lines += "option o" + std::to_string(i) + " 1\n";
+                 return lines;
+             }() +
+                 "prefs \nticks 1\n",
+             ""),
+         "more options than a record may hold"},
         {"input before the tick count", Sealed("prefs \n", "1 0 up 0 1 1\nticks 5\n"),
          "input before the tick count"},
         {"a header line after the input", Sealed("prefs \nticks 5\n", "1 0 up 0 1 1\nseed 4\n"),
