@@ -412,7 +412,9 @@ TEST_F(Replay, RecordsPastWhatARecordMayHoldAreRefusedQuickly) {
         EXPECT_EQ(replay.exitCode, 2) << replay.Output();
         EXPECT_NE(replay.Output().find(c.message), std::string::npos) << replay.Output();
         EXPECT_LT(replay.elapsed, 10.0);
-        if (kPeaksTell) EXPECT_LT(replay.peakKb, 150 * 1024) << "kB at the peak";
+        if (kPeaksTell) {
+            EXPECT_LT(replay.peakKb, 150 * 1024) << "kB at the peak";
+        }
         EXPECT_TRUE(ReplayFolders(tmp).empty());
     }
     fs::remove(root / "big.txt");
@@ -445,8 +447,9 @@ TEST_F(Replay, AReplayReadsItsInputAsItPlays) {
         peak[i] = replay.peakKb;
     }
     // 1.2M events held in memory take well over 100 MB.
-    if (kPeaksTell)
+    if (kPeaksTell) {
         EXPECT_LT(peak[1], peak[0] + 30 * 1024) << "kB at the peak: " << peak[0] << " without input";
+    }
 }
 
 // SIGTERM or SIGINT: the run stops at its next tick and ends as a quit does.
