@@ -30,7 +30,7 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 "$@"
 }
 
-# Source package, and the folder name it is unpacked to under the work folder.
+# The Debian source packages; each is unpacked into src/<package> of the work folder.
 sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer pixman cairo
   sqlite3 openssl utf8proc)
 
