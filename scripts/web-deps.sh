@@ -397,22 +397,21 @@ build_sqlite() {
   write_pc sqlite3 "$(cat "$s/VERSION")" "-I\${includedir}" "-L\${libdir} -lsqlite3"
 }
 
-# The game hashes (MD5, SHA-256) and draws random bytes; the rest is left out to keep the build
-# short.
-openssl_options=(no-asm no-threads no-shared no-dso no-engine no-async no-afalgeng no-ui-console
-  no-tests no-comp no-ct no-cms no-ocsp no-ts no-srp no-sm2 no-sm3 no-sm4 no-idea no-seed
-  no-camellia no-aria no-bf no-cast no-rc2 no-rc4 no-rc5 no-mdc2 no-whirlpool no-rmd160 no-md4
-  no-siphash no-scrypt no-ocb no-siv no-gost no-legacy no-padlockeng no-capieng no-uplink no-ec
-  no-dh no-dsa no-des no-cmp no-sock no-chacha no-poly1305 no-blake2 no-dgram no-rfc3779
-  no-multiblock)
-
 build_openssl() {
+  # The game hashes (MD5, SHA-256) and draws random bytes; the rest is left out to keep the build
+  # short.
+  local options=(no-asm no-threads no-shared no-dso no-engine no-async no-afalgeng no-ui-console
+    no-tests no-comp no-ct no-cms no-ocsp no-ts no-srp no-sm2 no-sm3 no-sm4 no-idea no-seed
+    no-camellia no-aria no-bf no-cast no-rc2 no-rc4 no-rc5 no-mdc2 no-whirlpool no-rmd160 no-md4
+    no-siphash no-scrypt no-ocb no-siv no-gost no-legacy no-padlockeng no-capieng no-uplink no-ec
+    no-dh no-dsa no-des no-cmp no-sock no-chacha no-poly1305 no-blake2 no-dgram no-rfc3779
+    no-multiblock)
   local s b="$work/build/openssl"
   s=$(src_of openssl)
   rm -rf "$b"
   mkdir -p "$b"
   cd "$b"
-  CC=emcc AR=emar RANLIB=emranlib perl "$s/Configure" linux-generic32 "${openssl_options[@]}" \
+  CC=emcc AR=emar RANLIB=emranlib perl "$s/Configure" linux-generic32 "${options[@]}" \
     --prefix="$prefix" --libdir=lib $cflags
   make -j"$jobs" build_generated
   make -j"$jobs" libcrypto.a
