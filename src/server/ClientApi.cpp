@@ -31,6 +31,7 @@ constexpr Route kRoutes[] = {
     {"GetFriendLeaderboard", GetFriendLeaderboard, true},
     {"AddFriend", AddFriend, true},
     {"RemoveFriend", RemoveFriend, true},
+    {"ExecuteCloudScript", ExecuteCloudScript, true},
 };
 
 ApiResponse Answer(const ApiError& error) {
@@ -74,7 +75,8 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
     if (request.body.size() > kMaxBodyBytes) return Answer(ApiError::RequestTooLarge(kMaxBodyBytes));
 
     try {
-        OperationContext context{*store, options, NowMs(), {}, request.clientAddress, userDataWrites.get()};
+        OperationContext context{*store, options, options.now ? options.now() : NowMs(), {}, request.clientAddress,
+                                 userDataWrites.get()};
         if (route->needsSession) {
             auto owner = store->Authenticate(std::string(request.sessionTicket), context.nowMs);
             if (!owner) return Answer(ApiError::NotAuthenticated());

@@ -68,6 +68,20 @@ const char* const kMigrations[] = {
     ALTER TABLE players ADD COLUMN display_name_key TEXT;
     CREATE UNIQUE INDEX players_by_name_key ON players(display_name_key);
     )sql",
+    // Ranked rounds: issued with a seed, checked once, the answer kept for resends.
+    R"sql(
+    CREATE TABLE ranked_rounds (
+        token_hash TEXT PRIMARY KEY,
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        seed INTEGER NOT NULL,
+        mode TEXT NOT NULL,
+        issued_ms INTEGER NOT NULL,
+        expires_ms INTEGER NOT NULL,
+        claimed_ms INTEGER,
+        result TEXT,
+        pending_record TEXT NOT NULL DEFAULT ''
+    ) WITHOUT ROWID;
+    )sql",
 };
 static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
 

@@ -424,8 +424,8 @@ TEST_F(AccountApi, NamesThatClashIgnoringCaseSurviveTheMigration) {
         auto db = Database::Open(dir / "backend.sqlite", error);
         ASSERT_TRUE(db) << error;
         db->Exec(
-            "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN display_name_key; "
-            "PRAGMA user_version=1");
+            "DROP TABLE ranked_rounds; DROP INDEX players_by_name_key; "
+            "ALTER TABLE players DROP COLUMN display_name_key; PRAGMA user_version=1");
         db->Exec("UPDATE players SET display_name = 'Nova' WHERE custom_id = 'device-1'");
         db->Exec("UPDATE players SET display_name = 'NOVA' WHERE custom_id = 'device-2'");
     }
