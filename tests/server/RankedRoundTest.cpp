@@ -169,16 +169,21 @@ TEST_F(RankedRounds, HonestRoundsAreRankedWithTheClientsScore) {
     int best = 0;
     struct Case {
         uint32_t seed;
-        double beat;
+        double beat;  // 0: the bot's taps
+        int continues = 0;
     };
-    for (const Case c : {Case{1, 0.7}, Case{5, 0.55}, Case{9, 0}, Case{77, 0}}) {
+    // After the first crash: the continue, the rewarded video watched to its end and closed.
+    const std::string withContinue = "0.5 tap\n8 click btnContenue\n15 click AdCloseButton\n16 tap\n" + Taps(0.8, 60);
+    for (const Case c : {Case{1, 0.7}, Case{5, 0.55}, Case{9, 0}, Case{77, 0}, Case{3, -1, 1}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         options.ranked.nextSeed = [&] { return c.seed; };
         Start();
         const json round = StartRound(p);
-        const PlayedRound played = Play(round["Seed"], c.beat > 0 ? Taps(c.beat, 400) : BotTaps(c.seed));
+        const PlayedRound played =
+            Play(round["Seed"], c.beat > 0 ? Taps(c.beat, 400) : c.beat < 0 ? withContinue : BotTaps(c.seed));
         ASSERT_TRUE(played.summary.is_object());
         ASSERT_NE(played.summary["result"], "running");
+        EXPECT_EQ(played.summary["continues"], c.continues);
         const std::string record = AsPlayedByHand(played.record);
         PlayTime(record);
         const json result = Submit(p, round["Token"], record, played.summary["score"].get<int64_t>());
