@@ -419,6 +419,10 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
                                       : nlohmann::ordered_json()},
         {"errors", Log::Errors()},
     };
+    if (!s.play.empty()) {
+        line["play"] = s.play;
+        line["looks_machine_played"] = s.looks_machine_played;
+    }
     if (!s.ranked.empty()) {
         line["ranked"] = s.ranked;
         if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;

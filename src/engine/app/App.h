@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ struct RunSummary {
     // be submitted later) or "unchecked" (the backend does not check rounds); empty: not ranked.
     std::string ranked;
     std::string ranked_reason;
+    // How the round was played, measured by a check (--check); empty otherwise.
+    std::map<std::string, double> play;
+    bool looks_machine_played = false;
 };
 
 class App {

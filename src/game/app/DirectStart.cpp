@@ -15,6 +15,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SecondAdsManager.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/PlayMeasure.h"
 #include "game/app/RoundSummary.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
@@ -157,6 +158,7 @@ GameManager& DirectStart::AddGameManager(GameObject& object) {
     manager.SoundManager = &sound;
     manager.Loading_Panel = &LoadingPanel();
     object.AddComponent<RoundSummary>();
+    if (App::Options().checking) object.AddComponent<PlayMeasure>();
     return manager;
 }
 
