@@ -27,6 +27,14 @@
 
 #include "engine/platform/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NUXA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUXA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace nuxa::server {
 namespace {
 
@@ -171,7 +179,15 @@ bool DenySockets() {
     const rlimit files{static_cast<rlim_t>(limits.openFiles), static_cast<rlim_t>(limits.openFiles)};
     const rlimit fileSize{limits.fileBytes, limits.fileBytes};
     const rlimit noCore{0, 0};
-    if (setrlimit(RLIMIT_CPU, &cpuLimit) != 0 || setrlimit(RLIMIT_AS, &memory) != 0 ||
+#if NUXA_ADDRESS_SANITIZER
+    // An AddressSanitizer build (the checker is of the same build) maps terabytes of shadow
+    // memory at start: only the resident size can be watched there.
+    (void)memory;
+    const bool addressSpace = true;
+#else
+    const bool addressSpace = setrlimit(RLIMIT_AS, &memory) == 0;
+#endif
+    if (setrlimit(RLIMIT_CPU, &cpuLimit) != 0 || !addressSpace ||
         setrlimit(RLIMIT_NOFILE, &files) != 0 || setrlimit(RLIMIT_FSIZE, &fileSize) != 0 ||
         setrlimit(RLIMIT_CORE, &noCore) != 0)
         _exit(kSetupFailed);

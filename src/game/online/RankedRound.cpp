@@ -146,6 +146,19 @@ int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& tick
     return answered;
 }
 
+void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const std::string& ticket,
+                                         const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (!backendUrl.starts_with("http") || std::filesystem::is_empty(QueueDir(dataDir), ec) || ec) return;
+    std::string error;
+    std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) return;
+    std::thread([transport, ticket, dataDir] {
+        if (int sent = SendQueued(*transport, ticket, dataDir))
+            Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
+    }).detach();
+}
+
 void RankedRound::Awake() {
     Ref<RankedRound> self = this;
     quitting = static_cast<int>(AppLifecycle::Quitting().Add(this, [self] {

@@ -39,6 +39,11 @@ public:
     static int SendQueued(playfab::PlayFabTransport& transport, const std::string& ticket,
                           const std::filesystem::path& dataDir);
 
+    // The same from a worker thread, for the start-up's sign-in; nothing when the queue is empty
+    // or the backend is not a separate one.
+    static void SendQueuedInBackground(const std::string& backendUrl, const std::string& ticket,
+                                       const std::filesystem::path& dataDir);
+
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
