@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "ProgramRun.h"
 #include "server/BackendProcess.h"
@@ -58,6 +60,44 @@ TEST_F(RankedRun, ABackendThatDoesNotCheckRoundsGetsTheLeagueAsBefore) {
     const json board = Leaderboard(backend);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0]["StatValue"], summary["score"]);
+}
+
+// The backend falls over as the round ends: the submission is kept and goes at the next start.
+TEST_F(RankedRun, ASubmissionThatCannotBeMadeWaitsForTheNextSignIn) {
+    BackendProcess backend((dir / "db.sqlite").string(), titleData);
+    ASSERT_GT(backend.Port(), 0) << backend.Log();
+    // Passes calls on to the backend, but answers submissions with 503 while `down`.
+    std::atomic<bool> down{true};
+    httplib::Server proxy;
+    proxy.Post(R"(/Client/(\w+))", [&](const httplib::Request& request, httplib::Response& response) {
+        if (down && request.body.find("SubmitRankedRound") != std::string::npos) {
+            response.status = 503;
+            response.set_content(R"({"code":503,"status":"ServiceUnavailable","error":"ServiceUnavailable","errorCode":1123})",
+                                 "application/json");
+            return;
+        }
+        httplib::Client client("127.0.0.1", backend.Port());
+        httplib::Headers headers;
+        if (request.has_header("X-Authorization")) headers.emplace("X-Authorization", request.get_header_value("X-Authorization"));
+        auto answer = client.Post(request.path, headers, request.body, "application/json");
+        response.status = answer ? answer->status : 502;
+        if (answer) response.set_content(answer->body, "application/json");
+    });
+    const int port = proxy.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { proxy.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    const std::string round = "--headless --scene InGame --mode endless --autoplay --bot human --seconds 200 --summary --backend " + url;
+    const json first = SummaryOf(RunNuxaStar(dir / "player", round).output);
+    EXPECT_EQ(first["ranked"], "queued") << first.dump();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "player" / "ranked"), {}), 1);
+    down = false;
+    RunNuxaStar(dir / "player", round);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "player" / "ranked"));
+    std::ifstream log(dir / "player" / "nuxa-star.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("a ranked round that waited: rejected played by the bot"), std::string::npos) << text;
+    proxy.stop();
+    serving.join();
 }
 
 // A submission kept in the data folder (the backend was down when the round ended) is sent at
