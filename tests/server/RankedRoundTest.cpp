@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "server/BackendFixture.h"
+#include "server/Operations.h"
 
 namespace nuxa::server::testing {
 namespace {
@@ -345,6 +346,27 @@ TEST_F(RankedRounds, ABadCheckIsARejectionAndTheBackendGoesOn) {
         EXPECT_EQ(result["Score"], c.score);
     }
     close(listener);
+}
+
+// A record of a build the backend has no checker for waits, and is ranked once one is added.
+TEST_F(RankedRounds, APendingRoundIsCheckedWhenItsVerifierComes) {
+    const Player p = Login("early");
+    const std::string build = "feedface01";
+    const json round = StartRound(p);
+    const std::string record = Reseal(
+        "nuxa-star round 1\nbuild " + build + "\nseed 77\noption scene InGame\noption mode endless\nticks 240\nend 0\n",
+        [](auto&) {});
+    PlayTime(record);
+    EXPECT_EQ(Submit(p, round["Token"], record)["Status"], "pending");
+    EXPECT_EQ(RecheckPendingRankedRounds(*store, options), 0) << "no verifier yet";
+    const auto program = verifiers / build;
+    std::ofstream(program) << "#!/bin/sh\necho '{\"score\":33,\"mode\":\"endless\",\"result\":\"crashed\",\"continues\":0}'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+    EXPECT_EQ(RecheckPendingRankedRounds(*store, options), 1);
+    const json result = Submit(p, round["Token"], "");
+    EXPECT_EQ(result["Status"], "ranked") << Reason(result);
+    EXPECT_EQ(League(p), 33);
 }
 
 }  // namespace
