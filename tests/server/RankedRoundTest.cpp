@@ -64,8 +64,10 @@ protected:
         BackendFixture::SetUp();
         verifiers = dir / "verifiers";
         std::filesystem::create_directories(verifiers);
+        // Roomy: the sanitizer build re-plays many times slower.
         CheckLimits limits;
-        limits.cpu = std::chrono::seconds(5);
+        limits.cpu = std::chrono::seconds(60);
+        limits.wall = std::chrono::seconds(120);
         options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 4, limits);
         options.clientStatisticWrites = false;
         options.now = [this] { return nowMs; };
@@ -79,7 +81,7 @@ protected:
         static int runs = 0;
         const auto runDir = dir / ("run" + std::to_string(++runs));
         std::filesystem::create_directories(runDir);
-        std::string arguments = "--headless --scene InGame --mode endless --seconds 300 --summary --seed " +
+        std::string arguments = "--headless --scene InGame --mode endless --seconds 150 --summary --seed " +
                                 std::to_string(seed) + " --data-dir '" + (runDir / "data").string() + "' --record '" +
                                 (runDir / "round.txt").string() + "' " + extra;
         if (script.empty()) {
