@@ -54,6 +54,7 @@ public:
 
     CheckOutcome Check(const std::string& build, const std::string& record);
     int Slots() const { return slots; }
+    int Running() const { return running.load(); }
 
     // What this machine allows of the confinement, for the start-up log.
     static std::string ConfinementReport();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "server/BackendFixture.h"
 #include "server/Operations.h"
@@ -369,6 +370,41 @@ TEST_F(RankedRounds, APendingRoundIsCheckedWhenItsVerifierComes) {
     const json result = Submit(p, round["Token"], "");
     EXPECT_EQ(result["Status"], "ranked") << Reason(result);
     EXPECT_EQ(League(p), 33);
+}
+
+// Beyond its slots the backend answers 429 with a retry time instead of queueing checks.
+TEST_F(RankedRounds, ChecksBeyondTheSlotsAreRefusedWithARetryTime) {
+    auto checker = std::make_shared<RoundChecker>(kGame, verifiers, 1);
+    options.ranked.checker = checker;
+    Start();
+    const std::string build = "5e5e5e01";
+    const auto program = verifiers / build;
+    std::ofstream(program) << "#!/bin/sh\nsleep 2\necho '{\"score\":3,\"mode\":\"endless\",\"result\":\"crashed\",\"continues\":0}'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+    const Player p = Login("crowd");
+    const std::string record = Reseal(
+        "nuxa-star round 1\nbuild " + build + "\nseed 77\noption scene InGame\noption mode endless\nticks 120\nend 0\n",
+        [](auto&) {});
+    const json first = StartRound(p), second = StartRound(p);
+    PlayTime(record);
+    json firstAnswer;
+    std::thread slow([&] {
+        firstAnswer = Function("SubmitRankedRound", {{"Token", first["Token"]}, {"Record", record}}, p);
+    });
+    while (checker->Running() == 0) std::this_thread::yield();
+    ApiResponse busy = api->Handle({"ExecuteCloudScript",
+                                    json{{"FunctionName", "SubmitRankedRound"},
+                                         {"FunctionParameter", {{"Token", second["Token"]}, {"Record", record}}}}
+                                        .dump(),
+                                    p.ticket, "127.0.0.1"});
+    slow.join();
+    EXPECT_EQ(busy.httpStatus, 429);
+    EXPECT_EQ(json::parse(busy.body)["error"], "APIConcurrentRequestLimitExceeded");
+    EXPECT_EQ(busy.retryAfterSeconds, 1);
+    EXPECT_EQ(firstAnswer["data"]["FunctionResult"]["Status"], "ranked") << firstAnswer.dump();
+    // The refused one is not used up: sent again, it is checked.
+    EXPECT_EQ(Submit(p, second["Token"], record)["Status"], "ranked");
 }
 
 }  // namespace
