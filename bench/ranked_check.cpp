@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/input/RoundRecord.h"
 #include "server/RoundChecker.h"
 
 namespace {
@@ -20,11 +21,12 @@ using nuxa::server::RoundChecker;
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
 
+// The record's checksum (its current version's).
 std::string Fnv1aHex(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    nuxa::Fnv1a64 sum;
+    sum.Add(bytes);
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum.value));
     return text;
 }
 

@@ -17,6 +17,7 @@
 
 #include "server/BackendStore.h"
 #include "server/RoundChecker.h"
+#include "server/Timestamp.h"
 
 namespace nuxa::server {
 
@@ -41,8 +42,6 @@ struct ServerOptions {
         std::function<uint32_t()> nextSeed;  // random unless set (tests)
     };
     Ranked ranked;
-    // The time requests are answered at; the system clock unless set (tests).
-    std::function<int64_t()> now;
     // A player's user data (keys and values together) may not grow past this.
     size_t maxUserDataBytes = 1'000'000;
     // User data writes per player: a burst of `burst`, refilled at that many per `period`. Off
@@ -54,6 +53,11 @@ struct ServerOptions {
     };
     static constexpr RateLimit kServiceUserDataWrites{10, std::chrono::seconds(15)};
     std::optional<RateLimit> userDataWrites;
+    // Wall time is for what is stored or sent (timestamps, ticket expiry); rate limits run on the
+    // monotonic clock, so a step of the system clock neither locks players out nor lets them
+    // through. Tests replace either.
+    std::function<int64_t()> wallClockMs = NowMs;
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = std::chrono::steady_clock::now;
     // Where a login comes from, by client address; without it profiles carry no locations.
     std::function<std::optional<Location>(const std::string& clientAddress)> locate;
 };
@@ -76,13 +80,14 @@ struct ApiResponse {
 class WriteLimiter {
 public:
     explicit WriteLimiter(ServerOptions::RateLimit limit) : limit(limit) {}
+    using Clock = std::chrono::steady_clock;
     // 0 when the write may go ahead, else the seconds until it may.
-    int Take(int64_t playerId, int64_t nowMs);
+    int Take(int64_t playerId, Clock::time_point now);
 
 private:
     struct Bucket {
         double tokens = 0;
-        int64_t updatedMs = 0;
+        Clock::time_point updated;
     };
     ServerOptions::RateLimit limit;
     std::mutex mutex;

@@ -270,7 +270,7 @@ int RecheckPendingRankedRounds(BackendStore& store, const ServerOptions& options
         if (!round || round->result || round->pendingRecord.empty()) continue;
         const auto head = ReadHead(round->pendingRecord);
         if (head && !options.ranked.checker->VerifierFor(head->build)) continue;
-        const int64_t now = options.now ? options.now() : NowMs();
+        const int64_t now = options.wallClockMs();
         if (!store.ClaimRankedRound(hash, now, now - kStaleClaimMs)) continue;
         bool busy = false;
         // Its submission time was when it arrived; the time check passed then.

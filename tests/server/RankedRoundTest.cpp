@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/input/RoundRecord.h"
 #include "server/BackendFixture.h"
 #include "server/Operations.h"
 
@@ -18,11 +19,12 @@ namespace {
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
 
+// The record's checksum (its current version's).
 std::string Fnv1aHex(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    nuxa::Fnv1a64 sum;
+    sum.Add(bytes);
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum.value));
     return text;
 }
 
@@ -71,7 +73,7 @@ protected:
         limits.wall = std::chrono::seconds(120);
         options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 4, limits);
         options.clientStatisticWrites = false;
-        options.now = [this] { return nowMs; };
+        options.wallClockMs = [this] { return nowMs; };
         // One seed for every round, so that one played round can be submitted with many tokens.
         options.ranked.nextSeed = [] { return 77u; };
         Start();
