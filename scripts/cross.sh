@@ -19,7 +19,7 @@ packages=(
   crossbuild-essential-arm64 qemu-user qemu-user-binfmt clang
   libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64
   libcairo2-dev:arm64 libsqlite3-dev:arm64 libssl-dev:arm64 libcpp-httplib-dev:arm64
-  libutf8proc-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libutf8proc-dev:arm64 zlib1g-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   # apt refuses SDL2_mixer's dependencies unless the jack variant is named
   libjack-dev:arm64 libjack0:arm64
 )

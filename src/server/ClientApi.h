@@ -13,8 +13,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/BackendStore.h"
+#include "server/RoundChecker.h"
+#include "server/Timestamp.h"
 
 namespace nuxa::server {
 
@@ -22,8 +25,23 @@ struct ServerOptions {
     std::string titleId;
     std::map<std::string, std::string> titleData;
     std::chrono::milliseconds ticketLifetime = std::chrono::hours(24);
-    // Whether clients may post statistics (the game posts its league score, so on by default).
-    bool clientStatisticWrites = true;
+    // Whether clients may post the ranked statistics themselves (the hosted service's title
+    // setting, off there by default too). Off, only re-played ranked rounds write them; clients
+    // may still post any other statistic.
+    bool clientStatisticWrites = false;
+    std::vector<std::string> rankedStatistics = {"League"};
+    // Ranked rounds (the StartRankedRound and SubmitRankedRound server functions).
+    struct Ranked {
+        std::shared_ptr<RoundChecker> checker;  // null: the functions are not offered
+        std::chrono::milliseconds tokenLifetime = std::chrono::hours(24 * 7);
+        // Clocks of the backend processes may differ this much.
+        std::chrono::milliseconds clockAllowance = std::chrono::seconds(2);
+        size_t maxRecordBytes = 1 << 20;
+        int64_t maxTicks = int64_t{120} * 60 * 60;  // an hour of play
+        size_t maxInputs = 200'000;
+        std::function<uint32_t()> nextSeed;  // random unless set (tests)
+    };
+    Ranked ranked;
     // A player's user data (keys and values together) may not grow past this.
     size_t maxUserDataBytes = 1'000'000;
     // User data writes per player: a burst of `burst`, refilled at that many per `period`. Off
@@ -35,6 +53,11 @@ struct ServerOptions {
     };
     static constexpr RateLimit kServiceUserDataWrites{10, std::chrono::seconds(15)};
     std::optional<RateLimit> userDataWrites;
+    // Wall time is for what is stored or sent (timestamps, ticket expiry); rate limits run on the
+    // monotonic clock, so a step of the system clock neither locks players out nor lets them
+    // through. Tests replace either.
+    std::function<int64_t()> wallClockMs = NowMs;
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = std::chrono::steady_clock::now;
     // Where a login comes from, by client address; without it profiles carry no locations.
     std::function<std::optional<Location>(const std::string& clientAddress)> locate;
 };
@@ -57,13 +80,14 @@ struct ApiResponse {
 class WriteLimiter {
 public:
     explicit WriteLimiter(ServerOptions::RateLimit limit) : limit(limit) {}
+    using Clock = std::chrono::steady_clock;
     // 0 when the write may go ahead, else the seconds until it may.
-    int Take(int64_t playerId, int64_t nowMs);
+    int Take(int64_t playerId, Clock::time_point now);
 
 private:
     struct Bucket {
         double tokens = 0;
-        int64_t updatedMs = 0;
+        Clock::time_point updated;
     };
     ServerOptions::RateLimit limit;
     std::mutex mutex;

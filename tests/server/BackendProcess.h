@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nuxa::server::testing {
@@ -19,9 +20,10 @@ public:
     static std::filesystem::path Binary() { return std::filesystem::path(NUXA_BINARY_DIR) / "nuxa-backend"; }
 
     // Starts the server and waits for its "listening" line (Port() is 0 if it never came).
-    BackendProcess(const std::string& db, const std::string& titleData, int port = 0) {
+    BackendProcess(const std::string& db, const std::string& titleData, int port = 0,
+                   std::vector<std::string> extra = {}) {
         std::vector<std::string> args;
-#ifdef NUXA_TEST_EMULATOR  // a cross-build: "qemu-aarch64 -L DIR" in front
+#ifdef NUXA_TEST_EMULATOR  // a cross-build: the emulator's command in front
         std::istringstream emulator(NUXA_TEST_EMULATOR);
         for (std::string word; emulator >> word;) args.push_back(word);
 #endif
@@ -29,6 +31,7 @@ public:
                               std::string("--title-id"), std::string("NX7Q2"), std::string("--port"),
                               std::to_string(port)})
             args.push_back(a);
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -58,19 +61,32 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        if (reader.joinable()) reader.join();
         if (output >= 0) close(output);
     }
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
 
     int Port() const { return port_; }
+    // Reads the log on a thread of its own from now on, so that a server answering many requests
+    // never blocks on a full pipe. Log() is complete after Stop.
+    void KeepReading() {
+        reader = std::thread([this] {
+            while (ReadSome()) {
+            }
+        });
+    }
     // Sends the signal (none: just waits) and returns the exit status; the rest of the log is read.
     int Stop(int signal) {
         if (signal) kill(pid, signal);
         int status = 0;
         waitpid(pid, &status, 0);
         pid = 0;
-        while (ReadSome()) {
+        if (reader.joinable()) {
+            reader.join();
+        } else {
+            while (ReadSome()) {
+            }
         }
         return status;
     }
@@ -87,6 +103,7 @@ private:
 
     pid_t pid = 0;
     int output = -1;
+    std::thread reader;
     int port_ = 0;
     std::string log;
 };

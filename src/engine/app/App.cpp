@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl_SdlPlatform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -110,11 +112,29 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
-    std::optional<RoundRecord> replay;
+    // From here a stop signal ends the run through the main loop (or before it), never halfway.
+    StopSignals::Install();
+    std::unique_ptr<RoundRecordReader> replay;
+    // The replay's own data folder goes when the run does, however it ends.
+    struct ReplayFolder {
+        std::filesystem::path path;
+        ~ReplayFolder() {
+            if (path.empty()) return;
+            PlayerPrefs::Close();
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } replayFolder;
     if (!state.options.replayFile.empty()) {
         std::string error;
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
+        replayFolder.path = options.dataDir;
+        // A check must never reach a backend named in the record.
+        if (state.options.checking) {
+            state.options.backend = "embedded";
+            state.options.settings.clear();
+        }
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -178,13 +198,16 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     // drawing.
     std::unique_ptr<RoundRecorder> recorder;
     if (replay) {
-        const bool hadScript = replay->options.count("script") && !replay->options["script"].empty();
-        engine->AddSystem<RoundReplayer>(*replay, hadScript ? 0 : 1);
-        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(replay->ticks) + " ticks)");
+        const auto& recorded = replay->Record().options;
+        const bool hadScript = recorded.count("script") && !recorded.at("script").empty();
+        const int64_t ticks = replay->Record().ticks;
+        engine->AddSystem<RoundReplayer>(std::move(replay), hadScript ? 0 : 1);
+        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(ticks) + " ticks)");
     } else {
         recorder = std::make_unique<RoundRecorder>();
         recorder->Record().seed = seed;
-        recorder->Record().prefs = PlayerPrefs::TextAtOpen();  // as the run found the file
+        // As the run found the file, without what must not be shared.
+        recorder->Record().prefs = PlayerPrefs::TextAtOpenWithout(RunRecords::LeftOut());
         recorder->Record().screenWidth = Application::ScreenWidth();
         recorder->Record().screenHeight = Application::ScreenHeight();
         RunRecords::NoteOptions(recorder->Record(), options, scene);
@@ -224,9 +247,11 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         }
     }
 
+    if (const int signal = StopSignals::Received())
+        Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
     AppLifecycle::NotifyQuitting();
     if (recorder) RunRecords::Save(recorder->Record(), options, modesPlayed, engine->Ticks());
-    if (replay) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
+    if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
     render.TakeFinalScreenshots();
     const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
     if (options.summary) {
@@ -243,10 +268,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     Sprites::SetRenderer(nullptr);
     Sprites::Clear();
     platform.reset();
-    if (replay) {
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(options.dataDir, ec);
-    }
     return screenshotsFailed ? kInternalError : 0;
 }
 
@@ -309,6 +330,11 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    std::string checkFile;
+    cli.add_option("--check", checkFile, "Re-play a ranked round's record for the backend and print its summary")
+        ->check(CLI::ExistingFile);
+    bool buildId = false;
+    cli.add_flag("--build-id", buildId, "Print the build id that records of this program carry, and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -327,6 +353,18 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     if (std::isnan(seconds)) return fail("--seconds takes a number of seconds from 0 on; got nan");
     for (double at : shotTimes) {
         if (std::isnan(at)) return fail("--screenshot-at takes a number of seconds from 0 on; got nan");
+    }
+    if (buildId) {
+        std::printf("%s\n", RoundRecord::ThisBuild().c_str());
+        parsed.exitNow = 0;
+        return parsed;
+    }
+    if (!checkFile.empty()) {
+        o.checking = true;
+        o.headless = true;
+        o.summary = true;
+        o.replayFile = checkFile;
+        o.screenshots.clear();
     }
     o.seedGiven = cli.count("--seed") > 0;
     if (frames >= 0) o.frames = frames;
@@ -379,6 +417,10 @@ bool App::IsEnding() {
     return State().ending;
 }
 
+bool App::IsReplay() {
+    return !State().options.replayFile.empty();
+}
+
 std::string App::SummaryLine(const std::string& scene, int64_t frames, double seconds) {
     const RunSummary& s = State().summary;
     nlohmann::ordered_json line = {
@@ -397,6 +439,14 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
                                       : nlohmann::ordered_json()},
         {"errors", Log::Errors()},
     };
+    if (!s.play.empty()) {
+        line["play"] = s.play;
+        line["looks_machine_played"] = s.looks_machine_played;
+    }
+    if (!s.ranked.empty()) {
+        line["ranked"] = s.ranked;
+        if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;
+    }
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
