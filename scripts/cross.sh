@@ -63,7 +63,16 @@ cmake --build $build -j "$(nproc)"
 
 # --- the test suite under qemu ----------------------------------------------------------------
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-ctest --test-dir $build --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300
+# Tests that cannot run under emulation, each with why; they are reported as skipped, not passed.
+skipped=(
+  "RankedRounds.ABadCheckIsARejectionAndTheBackendGoesOn|qemu-user passes no Landlock calls through, so the checker's file confinement cannot be shown under emulation (a real arm64 kernel has it)"
+)
+exclude=""
+for s in "${skipped[@]}"; do
+  echo "SKIPPED under qemu: ${s%%|*}: ${s#*|}"
+  exclude+="${exclude:+|}^${s%%|*}\$"
+done
+ctest --test-dir $build --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300 -E "$exclude"
 
 # --- one simulation on every processor -------------------------------------------------------
 native=${NUXA_NATIVE_BUILD:-build}

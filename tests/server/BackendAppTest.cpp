@@ -193,6 +193,9 @@ private:
 TEST_F(BackendApp, APostgresRestartCostsAtMostTheRequestsInFlight) {
     // Runs once, in the SQLite pass, on a cluster of its own.
     if (database->OnPostgres()) GTEST_SKIP() << "makes a cluster of its own";
+#ifdef NUXA_NO_POSTGRES
+    GTEST_SKIP() << "this build has no PostgreSQL store (NUXA_POSTGRES=OFF)";
+#endif
     if (std::system("pg_config --bindir >/dev/null 2>&1") != 0) GTEST_SKIP() << "PostgreSQL is not installed";
     Cluster cluster(dir);
     ASSERT_TRUE(cluster.ready);
