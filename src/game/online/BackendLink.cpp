@@ -52,8 +52,9 @@ private:
 
 namespace {
 
-// A little over the HTTP transport's own time-out, after which every request has answered.
-constexpr std::chrono::milliseconds kAnswerLimit{12000};
+// A little over the HTTP transport's whole-exchange deadline, after which every request sent
+// (and not queued behind another) has answered.
+const std::chrono::milliseconds kAnswerLimit = HttpTransportOptions{}.deadline + std::chrono::seconds(2);
 
 }  // namespace
 
