@@ -17,8 +17,10 @@
 // A file from another build, or one that fails its checksum or a line's form, is refused with a
 // message that says which.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +44,10 @@ struct RoundRecord {
     std::map<std::string, std::string> options;
     std::string prefs;  // the preference file's bytes
     int64_t ticks = 0;
+    // While a run is recorded: the latest inputs; those before them are `earlierLines`, already in
+    // the file's form, out of memory (null: none).
     std::vector<RecordedInput> inputs;
+    std::shared_ptr<std::FILE> earlierLines;
 
     std::string ToText() const;
     // The record, or nullopt with `error` saying what is wrong (for `source`, a file name).
@@ -65,8 +70,12 @@ public:
 
     RoundRecord& Record() { return record; }
 
+    // How many of the latest inputs stay in memory.
+    static constexpr size_t kInputsKept = 1024;
+
 private:
     static void OnApplied(const InputEvent& event, int64_t tick, int call);
+    void MoveOutOfMemory();
     static inline RoundRecorder* current = nullptr;
     RoundRecord record;
 };
