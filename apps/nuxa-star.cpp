@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/app/EngineRecords.h"
 #include "engine/platform/Sigpipe.h"
 #include "game/app/DirectStart.h"
+#include "game/core/MetaData.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
 
@@ -20,5 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
         return 2;
     }
+    // The installation id signs in to the player's account; records are shared.
+    nuxa::RunRecords::LeaveOutOfRecords(nuxa::MetaData::ConstVariable::FilesSetting::INSTALLATION);
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
 }
