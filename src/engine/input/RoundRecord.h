@@ -126,6 +126,8 @@ public:
     RoundRecorder& operator=(const RoundRecorder&) = delete;
 
     RoundRecord& Record() { return record; }
+    // The record of the run being recorded, or null (a replay, or no recorder).
+    static RoundRecord* Active() { return current ? &current->record : nullptr; }
 
     // How many of the latest inputs stay in memory.
     static constexpr size_t kInputsKept = 1024;
