@@ -53,6 +53,9 @@ public:
     void OnLoginSuccess(const playfab::LoginResult& result);
     void OnLoginFailure(const playfab::PlayFabError& error);
     void OnLoginFailure();
+    // A failure of the chain on the embedded backend while the data folder is full: says so (not
+    // a connection error) and signs in again by itself once there is room.
+    void OnStorageFull();
     void GetDateTimeServer();
     void SetPart_UserData();
     void GetPlayerCombinedInfo();
