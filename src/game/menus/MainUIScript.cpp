@@ -172,23 +172,15 @@ void MainUIScript::FillName() {
     if (ProfileDisplayName().empty()) SaveButton_Onclick();
 }
 
-void MainUIScript::Update() {
-    // Decided before the screens and dialogs read the same release (this component updates
-    // first), acted on after them: a dialog that closes on this release, or the quit dialog
-    // itself, must not bring the quit dialog up again in the same frame.
-    quitOnBack = false;
-    if (!MenuParts::BackReleased()) return;
-    const bool heldBack = MenuParts::IsShown(MessageBoxRateUS.Get()) ||
-                          MenuParts::IsShown(WithdrowUI.Get()) || MenuParts::IsShown(MessageBox.Get()) ||
-                          MenuParts::IsShown(PrivacyUI.Get()) || MenuParts::IsShown(UserUI.Get()) ||
-                          MenuParts::IsShown(PlanetUI.Get()) || MenuParts::IsShown(MissionUI.Get()) ||
-                          MenuParts::IsShown(LeaderUI.Get());
-    quitOnBack = !heldBack;
-}
-
 void MainUIScript::LateUpdate() {
-    if (!quitOnBack) return;
-    quitOnBack = false;
+    // After every screen's Update: a dialog or list that took this release has closed and the
+    // release is gone; what is left belongs to the main panel's own layers, topmost first.
+    if (MenuParts::IsShown(PrivacyUI.Get()) || MenuParts::IsShown(UserUI.Get())) return;
+    if (!MenuParts::BackReleased()) return;
+    if (MenuParts::IsShown(SettingUI.Get()) || MenuParts::IsShown(ScoreUI.Get())) {
+        ShowMain();
+        return;
+    }
     ExitFromGame();
 }
 

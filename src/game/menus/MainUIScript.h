@@ -53,8 +53,8 @@ public:
     void Awake() override;
     // Step 3: the menu start, in order (see the .cpp).
     void Start() override;
-    // Steps 5 and 8: the back key (read in Update, the quit dialog opened in LateUpdate).
-    void Update() override;
+    // Step 8: the back key that no screen or dialog above took closes settings or scores, or
+    // on the main panel asks to quit.
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -79,7 +79,6 @@ public:
 private:
     void WireButtons();
     void FillName();
-    bool quitOnBack = false;
 };
 
 }  // namespace nuxa

@@ -116,12 +116,14 @@ void SettingUI::MessageWithDrow() {
         if (self) self->gameObject().SetActive(false);
         RebuildWorld();
     };
-    dialog->CancelClicked = [box] {
+    // Cancel (and the back key) goes back to where the player asked: the settings screen.
+    dialog->CancelClicked = [self, box] {
         if (box) box->Hide();
         if (MainUIScript* menu = MainUIScript::instance) {
             menu->DisableAllUI();
             MenuParts::SetShown(menu->ContainerUI, true);
         }
+        if (self) self->gameObject().SetActive(true);
     };
     dialog->gameObject().SetActive(true);
 }

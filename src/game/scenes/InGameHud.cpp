@@ -15,6 +15,7 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 #include "game/scenes/CrashMenuTitle.h"
+#include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
 #include "game/tutorial/TutorialScreens.h"
 
@@ -162,29 +163,41 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
 
     Image& panel = UiFactory::CreateImage("CrashPanel", menu, "PanelDark");
     RectTransform& p = RectTransform::Of(panel);
-    p.sizeDelta = {860, 1040};
-    p.anchoredPosition = {0, 40};
+    // Its top edge where it always was (the buttons stay clear of where rounds are tapped).
+    p.sizeDelta = {860, 1100};
+    p.anchoredPosition = {0, 10};
     GameObject* box = &panel.gameObject();
 
+    CrashMenuTitle& look = menu->AddComponent<CrashMenuTitle>();
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
     RectTransform::Of(title).PlaceTopLeft(40, 60, 780, 120);
-    menu->AddComponent<CrashMenuTitle>().title = &title;
-    Text& label = Label("ScoreLabel", box, "SCORE", 40, kSoftInk, TextAnchor::MiddleCenter);
-    RectTransform::Of(label).PlaceTopLeft(40, 210, 780, 60);
+    look.title = &title;
+    Text& label = Label("ScoreLabel", box, "SCORE", 44, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(label).PlaceTopLeft(40, 205, 780, 60);
+    look.scoreLabel = &label;
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
-    RectTransform::Of(value).PlaceTopLeft(40, 270, 780, 180);
+    RectTransform::Of(value).PlaceTopLeft(40, 265, 780, 180);
     round.ScoreValueAfterCrash = &value;
 
+    Button& proceed =
+        widgets::WideButton("btnContenue", box, "CONTINUE", "ButtonGreen", "Icon/Video", 480, 600, 150);
+    proceed.armDelay = widgets::kVideoArmSeconds;
+    round.btnContenue = &proceed;
+    look.continueButton = &proceed.gameObject();
+    // What the offer is and, when the button is greyed, why.
+    Text& note = Label("ContinueNote", box, "", 34, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(note).PlaceTopLeft(30, 638, 800, 56);
+    look.note = &note;
+
+    // A tap meant for the star just before the crash must not throw the run away either.
     auto button = [box](const char* name, const char* text, const char* face, float y) -> Button& {
         Button& b = UiFactory::CreateButton(name, box, text, face, {600, 150});
         RectTransform::Of(b).PlaceTopLeft(130, y, 600, 150);
+        b.armDelay = widgets::kVideoArmSeconds;
         return b;
     };
-    Button& proceed = button("btnContenue", "CONTINUE", "ButtonGreen", 500);
-    round.btnContenue = &proceed;
-    menu->GetComponent<CrashMenuTitle>()->continueButton = &proceed.gameObject();
-    round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 680);
-    round.btnBack = &button("btnBack", "MENU", "ButtonRed", 860);
+    round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
+    round.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
     round.CrashMenu = menu;
     menu->SetActive(false);
 }
@@ -239,6 +252,11 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     BuildMissionPanel(round, hud);
     BuildHealth(round, hud);
     BuildCrashMenu(round, &root);
+    Text& countdown = Label("Countdown", &root, "3", 320, kGold, TextAnchor::MiddleCenter);
+    countdown.shadowOffset = {0, -10};
+    RectTransform::Of(countdown).sizeDelta = {600, 420};
+    countdown.gameObject().SetActive(false);
+    round.CountdownText = &countdown;
     BuildTutorialSeats(round, &root);
     TutorialScreens::Build(round, root);
     InGameEffects::Build(round, root);

@@ -8,6 +8,8 @@
 #include "game/core/MessageUI.h"
 #include "game/menus/MenuFixture.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/ScoreUIScript.h"
+#include "game/menus/SettingUI.h"
 #include "game/menus/PlanetUIScript.h"
 #include "game/menus/UserUI.h"
 
@@ -114,8 +116,22 @@ TEST_F(MenuTest, BackKeyAsksToQuitFromTheMainPanelOnly) {
     EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the back key over the rate-us dialog asked to quit";
     EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
 
-    // The settings screen does not hold it back.
+    // One release closes one layer: the delete-data dialog returns to settings, settings and
+    // scores return to the main panel, and only there does the next release ask to quit.
     Click("SettingButton");
+    Click("WithdrowButton");
+    ASSERT_TRUE(Shown(Menu().WithdrowUI.Get()));
+    Back();
+    EXPECT_FALSE(Shown(Menu().WithdrowUI.Get()));
+    EXPECT_TRUE(Shown(Menu().SettingUI.Get())) << "the dialog's release closed settings too";
+    Back();
+    EXPECT_FALSE(Shown(Menu().SettingUI.Get()));
+    EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the settings' release asked to quit too";
+    EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
+    Click("AdsButton");
+    Back();
+    EXPECT_FALSE(Shown(Menu().ScoreUI.Get()));
+    EXPECT_FALSE(Shown(Menu().MessageBox.Get()));
     Back();
     EXPECT_TRUE(Shown(Menu().MessageBox.Get()));
     Click("MessageBox/ButtonOk");

@@ -126,10 +126,22 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             ASSERT_TRUE(MenuUp());
             EXPECT_FALSE(opps.activeSelf());
             ASSERT_TRUE(Round().btnContenue->interactable);
+            // The menu came up 0.1 s ago, where the player was tapping: a tap now starts no
+            // video; one half a second after it came up does.
             ASSERT_TRUE(input->Click("btnContenue"));
             Settle();
-            EXPECT_EQ(Time::timeScale, 1);
+            EXPECT_TRUE(MenuUp()) << "a tap right after the menu came up started the video";
+            harness.StepSeconds(0.5);
+            ASSERT_TRUE(input->Click("btnContenue"));
+            Settle();
             EXPECT_FALSE(MenuUp());
+            // 3, 2, 1 with the game still frozen, then play goes on.
+            EXPECT_EQ(Time::timeScale, 0);
+            EXPECT_TRUE(Round().CountdownText->gameObject().activeSelf());
+            EXPECT_EQ(Round().CountdownText->text, "3");
+            ASSERT_TRUE(harness.StepUntil([&] { return !Round().IsCountingDown(); }, 400));
+            EXPECT_FALSE(Round().CountdownText->gameObject().activeSelf());
+            EXPECT_EQ(Time::timeScale, 1);
             EXPECT_TRUE(Round().NuxaBall->activeSelf());
             EXPECT_EQ(Round().CountContinue, crash);
             EXPECT_TRUE(Spawner().IsInvoking("InitTrap"));
