@@ -209,7 +209,7 @@ TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {
 TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     StartClear();
     CrashNow();
-    harness.StepSeconds(0.5);
+    harness.StepSeconds(1.0);  // the menu, and half a second until its buttons take presses
     Ref<IngameManagers> first = &Round();
     Round().score = 4;
     ASSERT_TRUE(input->Click("btnTryAgin"));
@@ -223,7 +223,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
 
     Tap();
     CrashNow();
-    harness.StepSeconds(0.5);
+    harness.StepSeconds(1.0);
     ASSERT_FALSE(App::IsEnding());
     ASSERT_TRUE(input->Click("btnBack"));
     Settle();
