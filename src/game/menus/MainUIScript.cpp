@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/MainMenuLink.h"
@@ -19,6 +20,7 @@
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/LevelUIItems.h"
 #include "game/menus/MenuParts.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/MissionUIScript.h"
 #include "game/menus/PlanetUIItemScript.h"
 #include "game/menus/PlanetUIScript.h"
@@ -66,6 +68,7 @@ void MainUIScript::OnDestroy() {
     if (instance == this) instance = nullptr;
     MainMenuLink::ShowNameEntry = nullptr;
     MainMenuLink::SetUsernameField = nullptr;
+    MainMenuLink::SayAboutName = nullptr;
     GameManager::ExploreMissionMap = nullptr;
 }
 
@@ -141,8 +144,14 @@ void MainUIScript::WireButtons() {
             self->UserUI->SetNotice(message);
         }
     };
+    MainMenuLink::SayAboutName = [self](const std::string& message) {
+        if (!self) return;
+        self->SayAboutName(message);
+        if (MenuParts::IsShown(self->UserUI.Get())) self->UserUI->SetNotice(message);
+    };
     MainMenuLink::SetUsernameField = [self](const std::string& name) {
         if (!self) return;
+        self->SayAboutName({});
         if (self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
         // An accepted name closes the name-entry screen it was typed in.
         if (MenuParts::IsShown(self->UserUI.Get())) {
@@ -286,8 +295,20 @@ void MainUIScript::ShowMessageCreateOrLoadAccount() {
 
 void MainUIScript::SaveButton_Onclick() {
     if (!UsernameField) return;
-    const std::string text = UsernameField->text();
-    if (MenuParts::CharacterCount(text) > 2 && text != PlayerName()) SendName(text);
+    const std::string text(NameRules::Trimmed(UsernameField->text()));
+    if (text == PlayerName()) {
+        SayAboutName({});
+        return;
+    }
+    const std::string problem = NameRules::Problem(text);
+    SayAboutName(problem);
+    if (problem.empty()) SendName(text);
+}
+
+void MainUIScript::SayAboutName(const std::string& message) {
+    if (!NameNotice) return;
+    NameNotice->text = message;
+    NameNotice->gameObject().SetActive(!message.empty());
 }
 
 void MainUIScript::OnlineMode_OnClick() {

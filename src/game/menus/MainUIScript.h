@@ -21,6 +21,7 @@ class PrivacyPolicyUI;
 class MessageUI;
 class Button;
 class InputField;
+class Text;
 
 class MainUIScript : public Component {
 public:
@@ -46,6 +47,8 @@ public:
     Ref<Button> CloseButton;
     Ref<Button> ChangeNameButton;
     Ref<InputField> UsernameField;
+    // Beside the field's caption: why the typed name was not saved (empty while all is well).
+    Ref<Text> NameNotice;
     Ref<GameObject> Partical;
     std::string hash;
     std::string gustid;
@@ -69,6 +72,7 @@ public:
     void RateUs_OnCLick();
     void ShowMessageCreateOrLoadAccount();
     void SaveButton_Onclick();
+    void SayAboutName(const std::string& message);
     void OnlineMode_OnClick();
 
     // Sends a display name to the backend (or, with no backend, keeps it on this device).

@@ -30,6 +30,7 @@
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/MissionUIScript.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
@@ -91,8 +92,16 @@ void BuildMainPanel(MainUIScript& menu, GameObject* root) {
     caption.alignment = TextAnchor::MiddleLeft;
     InputField& field = UiFactory::CreateInputField("UsernameField", &card, "Your name", {600, 116});
     RectTransform::Of(field).PlaceTopLeft(44, 82, 600, 116);
-    field.characterLimit = 20;
+    field.characterLimit = static_cast<int>(NameRules::kLongest);
     menu.UsernameField = &field;
+    Text& notice = Label("NameNotice", &card, "", 30, Color::Hex(0xFFB0B0));
+    RectTransform::Of(notice).PlaceTopLeft(300, 26, 590, 48);
+    notice.alignment = TextAnchor::MiddleRight;
+    notice.bestFit = true;
+    notice.maxSize = 30;
+    notice.minSize = 20;
+    notice.gameObject().SetActive(false);
+    menu.NameNotice = &notice;
     Button& save = UiFactory::CreateButton("ChangeNameButton", &card, "SAVE", "ButtonGreen", {224, 116});
     RectTransform::Of(save).PlaceTopLeft(660, 82, 224, 116);
     menu.ChangeNameButton = &save;
@@ -402,7 +411,7 @@ void BuildNameEntry(MainUIScript& menu, GameObject* root) {
     user.Notice->gameObject().SetActive(false);
     InputField& field = UiFactory::CreateInputField("Username", &box, "At least 3 characters", {760, 130});
     PlaceTop(RectTransform::Of(field), 0, 340, 760, 130);
-    field.characterLimit = 20;
+    field.characterLimit = static_cast<int>(NameRules::kLongest);
     user.Username = &field;
     user.SaveButton = &WideButton("SaveButton", &box, "SAVE NAME", "ButtonGreen", "Icon/Next", 540, 620, 160);
     menu.UserUI = &user;

@@ -8,6 +8,7 @@
 #include "game/core/MessageUI.h"
 #include "game/menus/MenuFixture.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
 #include "game/menus/PlanetUIScript.h"
@@ -63,6 +64,30 @@ TEST_F(MenuTest, GuestNameIsSentWhenTheProfileHasNone) {
     EXPECT_EQ(Menu().UsernameField->text(), name);
 }
 
+TEST(NameRules, SaysWhyANameWouldBeRefused) {
+    struct Case {
+        const char* name;
+        const char* problem;  // empty: it may be sent
+    };
+    const Case cases[] = {
+        {"", NameRules::kTooShort},
+        {"   ", NameRules::kTooShort},
+        {" Al ", NameRules::kTooShort},
+        {"Ali", ""},
+        {"  Ali  ", ""},  // surrounding space does not count
+        {"\xC3\x89la", ""},  // characters, not bytes
+        {"\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80", ""},  // three emoji
+        {"abcdefghijklmnopqrstuvwxy", ""},  // 25
+        {"abcdefghijklmnopqrstuvwxyz", NameRules::kTooLong},
+        {"Al\x01i", NameRules::kNotAllowed},
+        {"Ali\x7F", NameRules::kNotAllowed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameRules::Problem(c.name), c.problem);
+    }
+}
+
 TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
     struct Case {
         const char* typed;
@@ -78,7 +103,10 @@ TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
         Menu().UsernameField->SetText(c.typed);
         Click("ChangeNameButton");
         EXPECT_EQ(GameManager::Player->NamePlayer, c.sent ? c.typed : "Nova");
-        EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the main panel explains nothing";
+        EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the main panel needs no dialog";
+        // It says why beside the field instead.
+        EXPECT_EQ(Menu().NameNotice->gameObject().activeSelf(), !c.sent);
+        if (!c.sent) EXPECT_EQ(Menu().NameNotice->text, NameRules::kTooShort);
 
         // Name-entry screen: a short name is explained, and Ok returns to the screen.
         GameManager::Player->NamePlayer = "Nova";

@@ -9,6 +9,7 @@
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/SoundManager.h"
 #include "game/effects/AnimationMovePlanetScript.h"
+#include "engine/ui/InputField.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MenuFixture.h"
@@ -108,6 +109,30 @@ TEST_F(SubScreensTest, LeaderboardFillsOnTheFirstShowingThatHasData) {
     Answer({Entry("Ann", 30, 0), Entry("Cy", 10, 1), Entry("Eve", 5, 2)}, {});
     Click("LeaderButton");
     EXPECT_EQ(Table().Rows().size(), 2u);
+}
+
+TEST_F(SubScreensTest, ARenameShowsInTheLeagueWithoutARestart) {
+    SignIn();
+    OpenMenu();
+    GameManager::Player->UpdateBestScore(7);
+    Settle();
+    ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
+    Settle();
+    const std::string before = GameManager::Player->NamePlayer;
+    Click("LeaderButton");
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, before);
+    Back();
+    Menu().UsernameField->SetText("Renamed Pilot");
+    Click("ChangeNameButton");
+    Settle(10);
+    ASSERT_EQ(GameManager::Player->NamePlayer, "Renamed Pilot");
+    Click("LeaderButton");
+    Settle();
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, "Renamed Pilot") << "the league kept the old name";
+    EXPECT_EQ(Table().Rows()[0]->BG->sprite, Table().Sprite);
+    EXPECT_EQ(Table().CurrantPlayer->PlayerNameTxt->text, "Renamed Pilot");
 }
 
 TEST_F(SubScreensTest, VolumeSliderIsKeptAcrossARestart) {
