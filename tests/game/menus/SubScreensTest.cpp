@@ -1,5 +1,6 @@
 // The menu's sub-screens through the real scene: the leaderboard tables, the settings screen
 // (volume kept across a restart, volume steps, deleting the player's data) and the rating row.
+#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -8,8 +9,8 @@
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/SoundManager.h"
-#include "game/effects/AnimationMovePlanetScript.h"
 #include "engine/ui/InputField.h"
+#include "game/effects/AnimationMovePlanetScript.h"
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MenuFixture.h"
@@ -133,6 +134,30 @@ TEST_F(SubScreensTest, ARenameShowsInTheLeagueWithoutARestart) {
     EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, "Renamed Pilot") << "the league kept the old name";
     EXPECT_EQ(Table().Rows()[0]->BG->sprite, Table().Sprite);
     EXPECT_EQ(Table().CurrantPlayer->PlayerNameTxt->text, "Renamed Pilot");
+}
+
+TEST_F(SubScreensTest, ControlsAreAChoiceThatShowsTheOneInUseAndTheSpeakerShowsTheSwitch) {
+    using Keys = MetaData::ConstVariable::FilesSetting;
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().TouchInUse->activeSelf()) << "a fresh install plays with Touch";
+    EXPECT_FALSE(Settings().SlideInUse->activeSelf());
+    Click("SettingUI/Panel/ControlsPanel/SLIDEChoice");
+    EXPECT_EQ(GameManager::Scurity.Reading(Keys::Control), "1") << "the next round starts with Slide";
+    EXPECT_TRUE(Settings().SlideInUse->activeSelf());
+    EXPECT_FALSE(Settings().TouchInUse->activeSelf());
+    // A choice made elsewhere (the round's control button) shows on the next opening.
+    GameManager::Scurity.Writing(Keys::Control, "0");
+    Click("SettingUI/CloseButton");
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().TouchInUse->activeSelf());
+
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/Sound"));
+    Click("SettingUI/Panel/SoundPanel/SoundChecking");
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/SoundOff")) << "waves with the sound off";
+    Click("SettingUI/Panel/SoundPanel/SoundChecking");
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/Sound"));
+    EXPECT_FALSE(Settings().soundslider->gameObject().activeInHierarchy()) << "two volume controls shown";
 }
 
 TEST_F(SubScreensTest, VolumeSliderIsKeptAcrossARestart) {
