@@ -52,9 +52,35 @@ RectTransform& Marker(const std::string& name, GameObject* parent, float anchorX
     return rt;
 }
 
+// A shade that darkens the top of the field under the HUD, fading out downwards: a planet
+// falling through never makes the score or the buttons unreadable.
+void BuildTopShade(GameObject* hud, float height) {
+    RectTransform& shade = UiFactory::Element("TopShade", hud);
+    shade.anchorMin = {0, 1};
+    shade.anchorMax = {1, 1};
+    shade.pivot = {0.5f, 1};
+    shade.sizeDelta = {0, height};
+    constexpr int kBands = 12;
+    for (int i = 0; i < kBands; ++i) {
+        const float fade = 1 - static_cast<float>(i) / kBands;
+        Image& band = UiFactory::CreateImage("Band", &shade.gameObject(), "",
+                                             Color::Hex(0x05061A, 0.62f * fade * fade));
+        band.raycastTarget = false;
+        RectTransform& b = RectTransform::Of(band);
+        b.anchorMin = {0, 1};
+        b.anchorMax = {1, 1};
+        b.pivot = {0.5f, 1};
+        b.sizeDelta = {0, height / kBands + 1};
+        b.anchoredPosition = {0, -height * i / kBands};
+    }
+}
+
 void BuildTopBar(IngameManagers& round, GameObject* hud) {
+    BuildTopShade(hud, 420);
     Text& score = Label("ScoreText", hud, "0", 120, Color::white(), TextAnchor::MiddleCenter);
     score.shadowOffset = {0, -6};
+    score.outline = true;
+    score.outlineColor = Color::Hex(0x05061A, 0.7f);
     RectTransform::Of(score).anchorMin = RectTransform::Of(score).anchorMax = {0.5f, 1};
     RectTransform::Of(score).pivot = {0.5f, 1};
     RectTransform::Of(score).sizeDelta = {520, 150};
