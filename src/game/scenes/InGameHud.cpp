@@ -241,6 +241,30 @@ void BuildPlayField(IngameManagers& round, GenerateTrap& spawner, GameObject* ro
     root->AddComponent<StaticMarkers>().group = m;
 }
 
+// Outside the play column (a landscape window): the field's sides are shaded and edged with a
+// line of light, so the eye stays on the column. Of no width on a phone.
+void BuildSides(GameObject* root) {
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        Image& shade =
+            UiFactory::CreateImage(left ? "SideLeft" : "SideRight", root, "", Color::Hex(0x05061A, 0.82f));
+        shade.raycastTarget = false;
+        RectTransform& rt = RectTransform::Of(shade);
+        rt.anchorMin = {left ? 0.0f : 0.5f, 0};
+        rt.anchorMax = {left ? 0.5f : 1.0f, 1};
+        rt.pivot = {left ? 0.0f : 1.0f, 0.5f};
+        rt.sizeDelta = {-Canvas::kReferenceResolution.x / 2, 0};
+        rt.anchoredPosition = {0, 0};
+        Image& edge = UiFactory::CreateImage("Edge", &shade.gameObject(), "", kGold.WithAlpha(0.35f));
+        edge.raycastTarget = false;
+        RectTransform& e = RectTransform::Of(edge);
+        e.anchorMin = {left ? 1.0f : 0.0f, 0};
+        e.anchorMax = {left ? 1.0f : 0.0f, 1};
+        e.pivot = {left ? 1.0f : 0.0f, 0.5f};
+        e.sizeDelta = {4, 0};
+    }
+}
+
 void BuildTutorialSeats(IngameManagers& round, GameObject* hud) {
     // Seats for the first-play tutorial's screens, which fill them; empty and hidden until then.
     RectTransform& choice = UiFactory::Element("Tutorial", hud);
@@ -268,12 +292,21 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     lens.transform().localScale = {0, 0, 0};
     flash.LensTransform = &RectTransform::Of(lens);
 
-    RectTransform& main = UiFactory::Element("MainUI", &root);
+    // The portrait column of the play field: the whole canvas on a phone, a centred strip of
+    // the reference width on a wider screen, whose sides are dressed.
+    RectTransform& column = UiFactory::Element("PlayColumn", &root);
+    column.anchorMin = {0.5f, 0};
+    column.anchorMax = {0.5f, 1};
+    column.pivot = {0.5f, 0.5f};
+    column.sizeDelta = {Canvas::kReferenceResolution.x, 0};
+    BuildSides(&root);
+
+    RectTransform& main = UiFactory::Element("MainUI", &column.gameObject());
     main.Stretch();
     round.MainUI = &main.gameObject();
     GameObject* hud = &main.gameObject();
-    // On the canvas itself: the walls measure the markers even while the HUD is hidden.
-    BuildPlayField(round, spawner, &root);
+    // In the column, not the HUD: the walls measure the markers even while the HUD is hidden.
+    BuildPlayField(round, spawner, &column.gameObject());
     BuildTopBar(round, hud);
     BuildMissionPanel(round, hud);
     BuildHealth(round, hud);

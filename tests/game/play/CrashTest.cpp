@@ -82,7 +82,7 @@ TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
     const auto canvasOf = [](Transform& t) { return t.root().gameObject().GetComponent<Canvas>(); };
     Transform& menu = Round().CrashMenu->transform();
     ASSERT_EQ(&menu.root(), &lens.root());
-    EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("MainUI")->GetSiblingIndex());
+    EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("PlayColumn")->GetSiblingIndex());  // the HUD
     EXPECT_LT(lens.GetSiblingIndex(), menu.GetSiblingIndex());
     for (GameObject* panel : {&Round().PauseUI->gameObject(), &Round().OppsUI->gameObject(),
                               &Round().ResultMission->gameObject()}) {
