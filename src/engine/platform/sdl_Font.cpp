@@ -217,7 +217,8 @@ ArtImage Font::RenderLine(std::string_view utf8, int pixelSize) {
         SDL_Surface* rendered =
             TTF_RenderUTF8_Blended(run.face.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
         const int runWidth = RunWidth(run);
-        SDL_Surface* argb = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* argb =
+            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         if (rendered) SDL_FreeSurface(rendered);
         // Runs of the other faces sit on the main face's baseline; a scaled one is centred on
         // the line instead.
@@ -238,8 +239,8 @@ ArtImage Font::RenderLine(std::string_view utf8, int pixelSize) {
             for (int sy = 0; sy < argb->h; ++sy) {
                 const int y = top + sy;
                 if (y < 0 || y >= image.height) continue;
-                const auto* row =
-                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + sy * argb->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                  sy * argb->pitch);
                 for (int sx = 0; sx < argb->w && x + sx < image.width; ++sx) {
                     const Uint32 alpha = row[sx] & 0xFF000000u;
                     if (alpha)

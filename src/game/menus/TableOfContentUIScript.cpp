@@ -54,7 +54,8 @@ void TableOfContentUIScript::Update() {
 bool TableOfContentUIScript::HasRows() const {
     if (!Conatiner) return false;
     for (Transform* child : Conatiner->transform().Children()) {
-        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<ItemLeaderScript>()) return true;
+        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<ItemLeaderScript>())
+            return true;
     }
     return false;
 }

@@ -26,7 +26,8 @@ void CrashMenuTitle::Update() {
     if (!button || !continueButton->activeSelf()) {
         note->text.clear();
     } else if (!button->interactable) {
-        note->text = round.VideoSkipped ? "The video was closed early: no continue" : "No video is ready right now";
+        note->text =
+            round.VideoSkipped ? "The video was closed early: no continue" : "No video is ready right now";
     } else {
         note->text = IngameManagers::ContinueOfferText(round.ContinuesLeft());
     }

@@ -30,8 +30,8 @@
 #include "game/menus/ItemLeaderScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
-#include "game/menus/NameRules.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
 #include "game/menus/StarsRateusUIScript.h"
@@ -172,7 +172,8 @@ void BuildControlDemonstrations(SettingUI& settings, GameObject& box, float top)
     Ref<SettingUI> self = &settings;
     for (const auto& kind : kinds) {
         // The card: a frame that takes the press, lit while this control is in use.
-        Button& card = UiFactory::CreateButton(std::string(kind.name) + "Choice", c, "", "PanelDark", {380, 600});
+        Button& card =
+            UiFactory::CreateButton(std::string(kind.name) + "Choice", c, "", "PanelDark", {380, 600});
         RectTransform::Of(card).PlaceTopLeft(kind.x - 190, top + 80, 380, 600);
         card.pressedScale = 0.97f;
         Image& lit = UiFactory::CreateImage("InUse", &card.gameObject(), "Panel", kGold.WithAlpha(0.45f));

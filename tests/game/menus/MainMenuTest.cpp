@@ -9,9 +9,9 @@
 #include "game/menus/MenuFixture.h"
 #include "game/menus/MissionUIScript.h"
 #include "game/menus/NameRules.h"
+#include "game/menus/PlanetUIScript.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
-#include "game/menus/PlanetUIScript.h"
 #include "game/menus/UserUI.h"
 
 namespace nuxa::test {
@@ -74,10 +74,10 @@ TEST(NameRules, SaysWhyANameWouldBeRefused) {
         {"   ", NameRules::kTooShort},
         {" Al ", NameRules::kTooShort},
         {"Ali", ""},
-        {"  Ali  ", ""},  // surrounding space does not count
-        {"\xC3\x89la", ""},  // characters, not bytes
+        {"  Ali  ", ""},                                           // surrounding space does not count
+        {"\xC3\x89la", ""},                                        // characters, not bytes
         {"\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80", ""},  // three emoji
-        {"abcdefghijklmnopqrstuvwxy", ""},  // 25
+        {"abcdefghijklmnopqrstuvwxy", ""},                         // 25
         {"abcdefghijklmnopqrstuvwxyz", NameRules::kTooLong},
         {"Al\x01i", NameRules::kNotAllowed},
         {"Ali\x7F", NameRules::kNotAllowed},

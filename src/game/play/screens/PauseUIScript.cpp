@@ -1,7 +1,7 @@
 #include "game/play/screens/PauseUIScript.h"
 
-#include "engine/time/Time.h"
 #include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/MetaData.h"
 #include "game/core/SoundManager.h"

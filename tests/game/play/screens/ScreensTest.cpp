@@ -362,7 +362,8 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
         } else {
             Click("PuaseButton");
         }
-        ASSERT_TRUE(Shown(Round().IsMission() ? Round().PauseMissionUI->gameObject() : Round().PauseUI->gameObject()));
+        ASSERT_TRUE(Shown(Round().IsMission() ? Round().PauseMissionUI->gameObject()
+                                              : Round().PauseUI->gameObject()));
         const Vec3 at = StarAt();
         const int score = Round().score;
         EXPECT_EQ(Time::timeScale, 0);
