@@ -89,6 +89,11 @@ void MainUIScript::Start() {
     if (!manager) return;
     if (manager->ReturnFromSeason) {
         Explore(false);
+        // Back where the mission was picked: the level grid of its world.
+        const int world = manager->PlanetIndex;
+        if (PlanetUI && world >= 0 && world < static_cast<int>(PlanetUI->Planets.size()) &&
+            PlanetUI->Planets[world])
+            PlanetUI->Planets[world]->OpenMission();
         manager->ReturnFromSeason = false;
         PlayServices::Report(Heat::ButtonMission);
     }

@@ -190,6 +190,10 @@ void BuildTouchHint(TutorialInGameScript& overlay, GameObject* parent) {
     touch.HandTouch = &hand;
     touch.Hand1 = Sprites::Get("Icon/Hand");
     touch.Hand2 = Sprites::Get("Icon/Hand");
+    // On a plate of its own: the first mission's planets pass behind the hint.
+    Image& plate =
+        Picture("CaptionPlate", r, "PanelDark", {0, 180}, {760, 116}, Color::white().WithAlpha(0.88f));
+    plate.preserveAspect = false;
     touch.LeftText = &Caption("LeftText", r, "TAP TO TURN LEFT", 56, {0, 180}, {700, 80}, kGold).gameObject();
     touch.RightText =
         &Caption("RightText", r, "TAP TO TURN RIGHT", 56, {0, 180}, {700, 80}, kGold).gameObject();

@@ -25,9 +25,17 @@ bool Shown(const Component* screen) {
 
 TEST_F(MenuTest, ReturnFromSeasonOpensTheWorldListOnce) {
     manager->ReturnFromSeason = true;
+    manager->PlanetIndex = 2;  // a mission of the third world
     OpenMenu();
     EXPECT_TRUE(Shown(Menu().PlanetUI.Get()));
+    // On the level grid of the world the mission was in.
+    EXPECT_TRUE(Shown(Menu().MissionUI.Get()));
+    EXPECT_EQ(Menu().MissionUI->currantindex, 3);
     EXPECT_FALSE(manager->ReturnFromSeason);
+    Back();
+    EXPECT_FALSE(Shown(Menu().MissionUI.Get()));
+    EXPECT_TRUE(Shown(Menu().PlanetUI.Get())) << "back from the grid goes to the world list";
+    Back();
     // Back from an Endless round the menu stays on its main panel.
     OpenMenu();
     EXPECT_FALSE(Shown(Menu().PlanetUI.Get()));

@@ -290,7 +290,7 @@ TEST_F(DeletionTest, CancelChangesNothing) {
     EXPECT_EQ(BackendProgress()["Levels"].substr(0, 1), "D");
 }
 
-TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
+TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsEmptyEachShowing) {
     OpenMenu();
     Click("RateUSButton");
     StarsRateusUIScript* row =
@@ -301,7 +301,7 @@ TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
         for (const auto& image : row->StarsImage) drawn += image->sprite == row->GoldStar ? 'G' : 'b';
         return drawn;
     };
-    EXPECT_EQ(gold(), "GGGGG");
+    EXPECT_EQ(gold(), "bbbbb") << "the dialog picked a rating for the player";
     Click("Star3");
     EXPECT_EQ(gold(), "GGGbb");
     row->OnClickStar(7);
@@ -309,7 +309,7 @@ TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
     Click("Star1");
     Click("MessageBoxRateUS/ButtonCancle");
     Click("RateUSButton");
-    EXPECT_EQ(gold(), "GGGGG");
+    EXPECT_EQ(gold(), "bbbbb");
 }
 
 }  // namespace
