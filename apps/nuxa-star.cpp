@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/app/EngineRecords.h"
+#include "game/core/MetaData.h"
 #include "game/app/DirectStart.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
@@ -18,5 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
         return 2;
     }
+    // The installation id signs in to the player's account; records are shared.
+    nuxa::RunRecords::LeaveOutOfRecords(nuxa::MetaData::ConstVariable::FilesSetting::INSTALLATION);
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
 }

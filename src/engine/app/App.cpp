@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl_SdlPlatform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -110,11 +112,24 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
-    std::optional<RoundRecord> replay;
+    // From here a stop signal ends the run through the main loop (or before it), never halfway.
+    StopSignals::Install();
+    std::unique_ptr<RoundRecordReader> replay;
+    // The replay's own data folder goes when the run does, however it ends.
+    struct ReplayFolder {
+        std::filesystem::path path;
+        ~ReplayFolder() {
+            if (path.empty()) return;
+            PlayerPrefs::Close();
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } replayFolder;
     if (!state.options.replayFile.empty()) {
         std::string error;
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
+        replayFolder.path = options.dataDir;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -178,13 +193,16 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     // drawing.
     std::unique_ptr<RoundRecorder> recorder;
     if (replay) {
-        const bool hadScript = replay->options.count("script") && !replay->options["script"].empty();
-        engine->AddSystem<RoundReplayer>(*replay, hadScript ? 0 : 1);
-        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(replay->ticks) + " ticks)");
+        const auto& recorded = replay->Record().options;
+        const bool hadScript = recorded.count("script") && !recorded.at("script").empty();
+        const int64_t ticks = replay->Record().ticks;
+        engine->AddSystem<RoundReplayer>(std::move(replay), hadScript ? 0 : 1);
+        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(ticks) + " ticks)");
     } else {
         recorder = std::make_unique<RoundRecorder>();
         recorder->Record().seed = seed;
-        recorder->Record().prefs = PlayerPrefs::TextAtOpen();  // as the run found the file
+        // As the run found the file, without what must not be shared.
+        recorder->Record().prefs = PlayerPrefs::TextAtOpenWithout(RunRecords::LeftOut());
         recorder->Record().screenWidth = Application::ScreenWidth();
         recorder->Record().screenHeight = Application::ScreenHeight();
         RunRecords::NoteOptions(recorder->Record(), options, scene);
@@ -224,9 +242,11 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         }
     }
 
+    if (const int signal = StopSignals::Received())
+        Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
     AppLifecycle::NotifyQuitting();
     if (recorder) RunRecords::Save(recorder->Record(), options, modesPlayed, engine->Ticks());
-    if (replay) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
+    if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
     render.TakeFinalScreenshots();
     const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
     if (options.summary) {
@@ -243,10 +263,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     Sprites::SetRenderer(nullptr);
     Sprites::Clear();
     platform.reset();
-    if (replay) {
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(options.dataDir, ec);
-    }
     return screenshotsFailed ? kInternalError : 0;
 }
 
@@ -377,6 +393,10 @@ void App::EndRun(const std::string& reason) {
 
 bool App::IsEnding() {
     return State().ending;
+}
+
+bool App::IsReplay() {
+    return !State().options.replayFile.empty();
 }
 
 std::string App::SummaryLine(const std::string& scene, int64_t frames, double seconds) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/StopSignals.h"
 
 extern char** environ;
 
@@ -123,7 +124,7 @@ void Application::Quit() {
     State().quitRequested = true;
 }
 bool Application::IsQuitRequested() {
-    return State().quitRequested;
+    return State().quitRequested || StopSignals::Received() != 0;
 }
 void Application::ResetQuitRequest() {
     State().quitRequested = false;
