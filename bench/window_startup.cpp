@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
             std::fclose(script);
         }
     }
-    Command playedCommand{"nuxa-star window, played round (crash, video)", gameArgs((work / "p").string()),
+    Command playedCommand{"nuxa-star window, played round, crash+video", gameArgs((work / "p").string()),
                           windowEnv};
     std::erase(playedCommand.args, std::string("--autoplay"));
     playedCommand.args.push_back("--input");

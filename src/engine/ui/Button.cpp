@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 
 namespace nuxa {
 
@@ -16,7 +17,8 @@ bool Button::IsArmed() const {
 
 void Button::OnPointerDown(const PointerEventData& data) {
     Selectable::OnPointerDown(data);
-    pressArmed = IsArmed();
+    pressArmed = IsArmed() && (armDelay <= 0 || Time::unscaledTimeExact - EventSystem::PreviousPressTime() >=
+                                                    armDelay - Time::kEpsilon);
 }
 
 void Button::OnPointerClick(const PointerEventData&) {

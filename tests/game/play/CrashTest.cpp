@@ -131,6 +131,13 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             ASSERT_TRUE(input->Click("btnContenue"));
             Settle();
             EXPECT_TRUE(MenuUp()) << "a tap right after the menu came up started the video";
+            // Taps kept up at a playing rhythm never start it, however long they go on.
+            for (int tap = 0; tap < 4; ++tap) {
+                harness.StepSeconds(0.25);
+                ASSERT_TRUE(input->Click("btnContenue"));
+                Settle();
+                EXPECT_TRUE(MenuUp()) << "tap " << tap << " of a streak started the video";
+            }
             harness.StepSeconds(0.5);
             ASSERT_TRUE(input->Click("btnContenue"));
             Settle();
