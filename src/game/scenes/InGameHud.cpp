@@ -204,6 +204,9 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
     RectTransform::Of(value).PlaceTopLeft(40, 265, 780, 180);
     round.ScoreValueAfterCrash = &value;
+    // What the backend said of a ranked round; empty otherwise.
+    Text& ranked = Label("RankedText", box, "", 36, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(ranked).PlaceTopLeft(40, 440, 780, 56);
 
     Button& proceed =
         widgets::WideButton("btnContenue", box, "CONTINUE", "ButtonGreen", "Icon/Video", 480, 600, 150);
