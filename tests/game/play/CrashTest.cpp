@@ -94,8 +94,9 @@ TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
 TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
     struct Case {
         int score, current, best;
+        bool newBest;  // celebrated on the crash menu and shown at once in the HUD
     };
-    const Case rounds[] = {{7, 7, 7}, {5, 5, 7}, {9, 9, 9}};
+    const Case rounds[] = {{7, 7, 7, true}, {5, 5, 7, false}, {9, 9, 9, true}};
     for (const Case& c : rounds) {
         SCOPED_TRACE(c.score);
         StartClear();
@@ -107,6 +108,11 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
         EXPECT_EQ(Round().Bestscore, c.best);
         EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore),
                   std::to_string(c.best));
+        EXPECT_EQ(Round().IsNewBest, c.newBest);
+        EXPECT_EQ(Round().BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
+        const Transform* label = Round().CrashMenu->transform().Find("CrashPanel/ScoreLabel");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->gameObject().GetComponent<Text>()->text, c.newBest ? "NEW BEST!" : "SCORE");
     }
 }
 
