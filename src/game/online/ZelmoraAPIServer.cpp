@@ -482,12 +482,22 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
             if (InMainScene() && MainMenuLink::SetUsernameField)
                 MainMenuLink::SetUsernameField(result.DisplayName);
             hidePanel();
+            // The league lists names: read it again so that it shows the new one.
+            if (ZelmoraAPILeaderBored::instance) ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
         },
         [self, username, attempt, hidePanel](const PlayFabError& error) {
             hidePanel();
             if (error.HttpCode == 0) {
                 // Not a refusal: the backend was not reached, so another name would not help.
                 Log::Warning("ONLINE: the name could not be sent: " + error.ErrorMessage);
+                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotSentMessage);
+                return;
+            }
+            if (error.ErrorCode == static_cast<int>(PlayFabErrorCode::InvalidParams) && attempt == 1) {
+                // Refused for what it is, not because another player has it: a number on the
+                // end would not help either.
+                Log::Warning("ONLINE: the name was refused: " + error.ErrorMessage);
+                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotAllowedMessage);
                 return;
             }
             if (attempt >= kMaxNameAttempts) {

@@ -44,6 +44,8 @@ public:
     // for another name.
     static constexpr int kMaxNameAttempts = 5;
     static constexpr const char* kNameTakenMessage = "That name is taken, please choose another";
+    static constexpr const char* kNameNotAllowedMessage = "That name is not allowed";
+    static constexpr const char* kNameNotSentMessage = "No connection: the name was not saved";
 
     void Awake() override;
     void OnDestroy() override;
