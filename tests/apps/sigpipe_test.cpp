@@ -63,7 +63,9 @@ TEST(Sigpipe, NoProgramIsKilledByAReaderThatHasGone) {
         SCOPED_TRACE(c.arguments[0]);
         const int status = RunIntoClosedPipe(c.arguments);
         EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
-        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+        }
     }
     fs::remove_all(data);
 }

@@ -190,7 +190,9 @@ TEST(RoundRecorder, ALongRunKeepsFewInputsInMemoryAndWritesThemAll) {
         EXPECT_EQ(down.event.type, InputEvent::Type::PointerDown);
         EXPECT_EQ(up.event.type, InputEvent::Type::PointerUp);
         EXPECT_FLOAT_EQ(down.event.position.x, static_cast<float>(10 + i % 500));
-        if (i > 0) EXPECT_GT(down.tick, read->inputs[2 * i - 1].tick - 1);
+        if (i > 0) {
+            EXPECT_GT(down.tick, read->inputs[2 * i - 1].tick - 1);
+        }
         if (HasFailure()) break;
     }
     // Written twice (as a run's end writes --record and the last round), the same text.

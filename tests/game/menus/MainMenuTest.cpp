@@ -114,7 +114,9 @@ TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
         EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the main panel needs no dialog";
         // It says why beside the field instead.
         EXPECT_EQ(Menu().NameNotice->gameObject().activeSelf(), !c.sent);
-        if (!c.sent) EXPECT_EQ(Menu().NameNotice->text, NameRules::kTooShort);
+        if (!c.sent) {
+            EXPECT_EQ(Menu().NameNotice->text, NameRules::kTooShort);
+        }
 
         // Name-entry screen: a short name is explained, and Ok returns to the screen.
         GameManager::Player->NamePlayer = "Nova";
