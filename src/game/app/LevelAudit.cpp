@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "engine/app/App.h"
 #include "game/app/AutoPlayer.h"
+#include "game/play/GenerateTrap.h"
 #include "game/scenes/GameScenes.h"
 #include "game/world/ZelmoraCore.h"
 
@@ -21,10 +24,15 @@ namespace {
 
 // The targets the content is tuned to.
 constexpr double kPerfectLevelWins = 0.9;     // of a level's seeds, for every level
+constexpr double kPerfectLevelStars = 0.7;    // 3 stars, of a level's seeds, for every level
 constexpr double kPerfectEndlessShare = 0.8;  // of the seeds, surviving the whole Endless round
 constexpr double kHumanFirstWorld = 0.9;      // win rate in world 1, at least
-constexpr double kHumanLastWorld = 0.5;       // win rate in world 10, at most
+constexpr double kHumanLastWorldLow = 0.35, kHumanLastWorldHigh = 0.5;  // win rate in world 10
 constexpr double kHumanLargestRise = 0.05;    // from one world to the next
+constexpr double kHumanLargestDrop = 0.10;    // from one world to the next
+constexpr double kHumanWorldCurve = 0.10;     // a world's first three levels over its last three
+constexpr double kHumanLevelStep = 0.08;      // from one level of a world to the next, at most
+constexpr int kCurveLevels = 3;
 constexpr double kOneTapCrashWithin = 20;     // seconds, Endless, every seed
 constexpr double kHumanMedianLow = 45, kHumanMedianHigh = 150;  // Endless round, seconds
 
@@ -38,11 +46,15 @@ std::string Format(const char* format, auto... args) {
 
 std::vector<LevelAudit::Round> PlannedRounds(const LevelAudit::Options& options) {
     std::vector<LevelAudit::Round> rounds;
+    std::map<std::string, float> length;
+    const auto plays = [&](const std::string& bot) {
+        return options.bots.empty() || std::find(options.bots.begin(), options.bots.end(), bot) != options.bots.end();
+    };
     const ZelmoraCore::World world = ZelmoraCore().ReadSolarSystem();
-    for (int seed = 1; seed <= options.seeds; ++seed) {
+    for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
         if (options.endless) {
             for (const char* bot : {"perfect", "human", "one-tap"})
-                rounds.push_back({bot, "", 0, seed, "", 0, 0});
+                if (plays(bot)) rounds.push_back({bot, "", 0, seed, "", 0, 0});
         }
         if (!options.missions) continue;
         for (const ZelmoraCore::Level& planet : world.SolarSystem.Planets) {
@@ -51,25 +63,33 @@ std::vector<LevelAudit::Round> PlannedRounds(const LevelAudit::Options& options)
                 continue;
             for (const ZelmoraCore::Level& level : planet.ChiledLevel) {
                 for (const char* bot : {"perfect", "human", "one-tap"})
-                    rounds.push_back({bot, level.LevelId, planet.Id, seed, "", 0, 0});
+                    if (plays(bot)) rounds.push_back({bot, level.LevelId, planet.Id, seed, "", 0, 0});
+                length[level.LevelId] = level.PlayDistance() / std::max(0.1f, level.MaximumVelocity);
             }
         }
     }
-    // Long rounds first, so the last ones to finish are short and the workers end together.
-    std::stable_partition(rounds.begin(), rounds.end(),
-                          [](const LevelAudit::Round& r) { return r.level.empty() && r.bot != "one-tap"; });
+    // Long rounds first (Endless, then the levels by how long the way to the finish takes, the
+    // one-tap rounds, which end at once, last), so the workers end together.
+    const auto expected = [&](const LevelAudit::Round& r) {
+        if (r.bot == "one-tap") return 0.0f;
+        return r.level.empty() ? 1e9f : length[r.level];
+    };
+    std::stable_sort(rounds.begin(), rounds.end(), [&](const LevelAudit::Round& a, const LevelAudit::Round& b) {
+        return expected(a) > expected(b);
+    });
     return rounds;
 }
 
 std::string Encode(const LevelAudit::Round& r) {
     return r.bot + " " + (r.level.empty() ? "-" : r.level) + " " + std::to_string(r.world) + " " +
            std::to_string(r.seed) + " " + r.result + " " + std::to_string(r.stars) + " " +
-           Format("%.3f", r.seconds) + "\n";
+           Format("%.3f", r.seconds) + " " + std::to_string(r.starsTouching) + "\n";
 }
 
 bool Decode(const std::string& line, LevelAudit::Round& r) {
     std::istringstream in(line);
-    if (!(in >> r.bot >> r.level >> r.world >> r.seed >> r.result >> r.stars >> r.seconds)) return false;
+    if (!(in >> r.bot >> r.level >> r.world >> r.seed >> r.result >> r.stars >> r.seconds >> r.starsTouching))
+        return false;
     if (r.level == "-") r.level.clear();
     return true;
 }
@@ -113,6 +133,16 @@ struct Tally {
     double WinRate() const { return rounds ? static_cast<double>(wins) / rounds : 0; }
     double StarRate() const { return rounds ? static_cast<double>(threeStars) / rounds : 0; }
     double MeanSeconds() const { return rounds ? seconds / rounds : 0; }
+    // Half the 95% interval of a rate over this many rounds (normal approximation).
+    static double Spread(double rate, int n) { return n ? 1.96 * std::sqrt(rate * (1 - rate) / n) : 0; }
+    double WinSpread() const { return Spread(WinRate(), rounds); }
+    double StarSpread() const { return Spread(StarRate(), rounds); }
+    // The same of the difference of two win rates.
+    static double Spread(const Tally& a, const Tally& b) {
+        if (!a.rounds || !b.rounds) return 0;
+        const double pa = a.WinRate(), pb = b.WinRate();
+        return 1.96 * std::sqrt(pa * (1 - pa) / a.rounds + pb * (1 - pb) / b.rounds);
+    }
     void Add(const LevelAudit::Round& r) {
         ++rounds;
         wins += r.result == "win";
@@ -126,8 +156,10 @@ struct Tally {
 LevelAudit::Round LevelAudit::Play(const Round& asked, const Options& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // Each round writes its preferences and database with fsync; in memory that costs nothing.
+    const fs::path temporary = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
     const fs::path dataDir =
-        fs::temp_directory_path(ec) /
+        temporary /
         Format("nuxa-audit-%d-%u", static_cast<int>(getpid()), static_cast<unsigned>(std::random_device{}()));
     std::vector<std::string> args = {"nuxa-audit",     "--headless",
                                      "--summary",      "--data-dir",
@@ -146,6 +178,7 @@ LevelAudit::Round LevelAudit::Play(const Round& asked, const Options& options) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     AutoPlayer::lastRoundSeconds = 0;
+    const int touchingBefore = GenerateTrap::starsSpawnedTouching;
     const int code = App::Main(static_cast<int>(argv.size()), argv.data(), RegisterGameScenes);
     fs::remove_all(dataDir, ec);
 
@@ -153,6 +186,7 @@ LevelAudit::Round LevelAudit::Play(const Round& asked, const Options& options) {
     const RunSummary& summary = App::Summary();
     played.result = code == 0 ? summary.result : "error";
     played.stars = summary.stars;
+    played.starsTouching = GenerateTrap::starsSpawnedTouching - touchingBefore;
     played.seconds = played.result == "running" ? options.endlessSeconds : AutoPlayer::lastRoundSeconds;
     return played;
 }
@@ -212,7 +246,7 @@ int LevelAudit::Run(const Options& options) {
 
     if (!options.roundsFile.empty()) {
         if (FILE* file = std::fopen(options.roundsFile.c_str(), "w")) {
-            std::fputs("bot level world seed result stars seconds\n", file);
+            std::fputs("bot level world seed result stars seconds stars_touching\n", file);
             for (const Round& r : rounds) std::fputs(Encode(r).c_str(), file);
             std::fclose(file);
         } else {
@@ -232,9 +266,11 @@ int LevelAudit::Run(const Options& options) {
 bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options, std::string& out) {
     out.clear();
     std::map<int, std::map<std::string, Tally>> worlds;
-    std::map<std::string, std::pair<int, int>> levelWins;  // perfect bot: wins, rounds
+    // Per world, per level number, per bot.
+    std::map<int, std::map<int, std::map<std::string, Tally>>> levels;
     std::map<std::string, std::vector<double>> endless;
     std::map<std::string, int> survived;
+    std::map<int, int> touching;  // friendly stars spawned on a trap, per world
     std::vector<std::pair<int, double>> oneTapEndless;
     int oneTapMissionWins = 0, oneTapMissions = 0, errors = 0;
     for (const Round& r : rounds) {
@@ -249,16 +285,15 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
             }
             continue;
         }
+        touching[r.world] += r.starsTouching;
         if (r.bot == "one-tap") {
             ++oneTapMissions;
             oneTapMissionWins += r.result == "win";
             continue;
         }
         worlds[r.world][r.bot].Add(r);
-        if (r.bot == "perfect") {
-            levelWins[r.level].first += r.result == "win";
-            ++levelWins[r.level].second;
-        }
+        const size_t number = r.level.rfind('_');
+        levels[r.world][number == std::string::npos ? 0 : std::atoi(r.level.c_str() + number + 1)][r.bot].Add(r);
     }
 
     bool held = errors == 0;
@@ -267,43 +302,107 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
         verdicts += (ok ? "ok    " : "FAIL  ") + what + "\n";
         held = held && ok;
     };
+    const auto percent = [](double rate) { return 100 * rate; };
     if (!worlds.empty()) {
-        out += "world | perfect: win  3-star  mean s | human: win  3-star  mean s\n";
-        out += "------+------------------------------+----------------------------\n";
+        out += Format("Seeds %d to %d%s; +- is the 95%% interval of a rate\n", options.firstSeed,
+                      options.firstSeed + options.seeds - 1,
+                      options.firstSeed >= kFirstHeldOutSeed ? " (held out: never used for tuning)"
+                                                             : " (tuning seeds)");
+        out += "world | perfect: win  3-star  mean s | human: win       3-star      mean s | stars on traps\n";
+        out += "------+------------------------------+-------------------------------------+---------------\n";
         double previous = -1;
-        double largestRise = -1;
-        int riseAt = 0;
+        double largestRise = -1, largestDrop = -1;
+        int riseAt = 0, dropAt = 0;
         for (auto& [world, bots] : worlds) {
             const Tally& p = bots["perfect"];
             const Tally& h = bots["human"];
-            out += Format("%5d |    %4.0f%%   %4.0f%%   %6.1f |  %4.0f%%   %4.0f%%   %6.1f\n", world,
-                          100 * p.WinRate(), 100 * p.StarRate(), p.MeanSeconds(), 100 * h.WinRate(),
-                          100 * h.StarRate(), h.MeanSeconds());
+            out += Format("%5d |    %4.0f%%   %4.0f%%   %6.1f |  %4.0f%% +-%2.0f  %4.0f%% +-%2.0f  %6.1f | %d\n", world,
+                          percent(p.WinRate()), percent(p.StarRate()), p.MeanSeconds(), percent(h.WinRate()),
+                          percent(h.WinSpread()), percent(h.StarRate()), percent(h.StarSpread()), h.MeanSeconds(),
+                          touching[world]);
             if (previous >= 0 && h.WinRate() - previous > largestRise) {
                 largestRise = h.WinRate() - previous;
                 riseAt = world;
             }
+            if (previous >= 0 && previous - h.WinRate() > largestDrop) {
+                largestDrop = previous - h.WinRate();
+                dropAt = world;
+            }
             previous = h.WinRate();
         }
-        std::string unfair;
-        for (const auto& [level, tally] : levelWins) {
-            if (tally.first < kPerfectLevelWins * tally.second - 1e-9)
-                unfair += Format(" %s (%d/%d)", level.c_str(), tally.first, tally.second);
+
+        // Level by level: the human model's wins and the perfect bot's 3 stars.
+        std::string unfair, starless, flat, steps;
+        for (const char* bot : kBots) {
+            const bool human = std::string(bot) == "human";
+            out += human ? "\nhuman win % by level" : "\nperfect 3-star % by level";
+            out += human ? " (curve: first three levels over the last three)\nworld |" : "\nworld |";
+            const size_t most = levels.empty() ? 0 : std::max_element(levels.begin(), levels.end(), [](auto& a, auto& b) {
+                                                          return a.second.size() < b.second.size();
+                                                      })->second.size();
+            for (size_t l = 1; l <= most; ++l) out += Format(" %4zu", l);
+            out += human ? " | curve\n" : "\n";
+            for (auto& [world, byLevel] : levels) {
+                out += Format("%5d |", world);
+                std::vector<const Tally*> row;
+                for (auto& [number, bots] : byLevel) {
+                    const Tally& t = bots[bot];
+                    row.push_back(&t);
+                    out += Format(" %4.0f", percent(human ? t.WinRate() : t.StarRate()));
+                    if (human) continue;
+                    const std::string id = Format("Planet_%d_Level_%d", world, number);
+                    if (t.wins < kPerfectLevelWins * t.rounds - 1e-9)
+                        unfair += Format(" %s (%d/%d)", id.c_str(), t.wins, t.rounds);
+                    if (t.threeStars < kPerfectLevelStars * t.rounds - 1e-9)
+                        starless += Format(" %s (%d/%d)", id.c_str(), t.threeStars, t.rounds);
+                }
+                if (human && row.size() >= 2 * kCurveLevels) {
+                    double first = 0, last = 0;
+                    for (int k = 0; k < kCurveLevels; ++k) {
+                        first += row[k]->WinRate() / kCurveLevels;
+                        last += row[row.size() - 1 - k]->WinRate() / kCurveLevels;
+                    }
+                    out += Format(" | %+4.0f", percent(first - last));
+                    if (first - last < kHumanWorldCurve - 1e-9)
+                        flat += Format(" %d (%+.0f)", world, percent(first - last));
+                    // A rise counts when the seeds can tell it from noise: by more than the step
+                    // allowed plus the 95% interval of the difference.
+                    for (size_t k = 1; k < row.size(); ++k) {
+                        const double rise = row[k]->WinRate() - row[k - 1]->WinRate();
+                        if (rise - kHumanLevelStep > Tally::Spread(*row[k], *row[k - 1]) + 1e-9)
+                            steps += Format(" %d:%zu->%zu (%+.0f)", world, k, k + 1, percent(rise));
+                    }
+                }
+                out += "\n";
+            }
         }
         verdict(unfair.empty(), "perfect bot wins every level in at least 90% of seeds" +
                                     (unfair.empty() ? std::string() : ":" + unfair));
+        verdict(starless.empty(), "perfect bot takes 3 stars on every level in at least 70% of seeds" +
+                                      (starless.empty() ? std::string() : ":" + starless));
         if (worlds.count(1))
             verdict(worlds[1]["human"].WinRate() >= kHumanFirstWorld - 1e-9,
-                    Format("human bot wins %.0f%% of world 1 (at least 90%%)",
-                           100 * worlds[1]["human"].WinRate()));
-        if (worlds.count(10))
-            verdict(worlds[10]["human"].WinRate() <= kHumanLastWorld + 1e-9,
-                    Format("human bot wins %.0f%% of world 10 (at most 50%%)",
-                           100 * worlds[10]["human"].WinRate()));
+                    Format("human bot wins %.0f%% of world 1 (at least 90%%)", percent(worlds[1]["human"].WinRate())));
+        if (worlds.count(10)) {
+            const double last = worlds[10]["human"].WinRate();
+            verdict(last >= kHumanLastWorldLow - 1e-9 && last <= kHumanLastWorldHigh + 1e-9,
+                    Format("human bot wins %.0f%% of world 10 (35 to 50%%)", percent(last)));
+        }
         if (riseAt)
             verdict(largestRise <= kHumanLargestRise + 1e-9,
                     Format("human win rate rises at most 5 points a world (largest %+.0f, into world %d)",
-                           100 * largestRise, riseAt));
+                           percent(largestRise), riseAt));
+        if (dropAt)
+            verdict(largestDrop <= kHumanLargestDrop + 1e-9,
+                    Format("human win rate drops at most 10 points a world (largest %.0f, into world %d)",
+                           percent(largestDrop), dropAt));
+        verdict(flat.empty(), "human bot wins each world's first three levels at least 10 points more often than "
+                              "its last three" + (flat.empty() ? std::string() : ": worlds" + flat));
+        verdict(steps.empty(), "human win rate rises at most 8 points from a level to the next (beyond noise)" +
+                                   (steps.empty() ? std::string() : ":" + steps));
+        int onTraps = 0;
+        for (const auto& [world, count] : touching) onTraps += count;
+        verdict(onTraps == 0, Format("no friendly star spawns touching a trap (%d did)", onTraps));
         verdict(oneTapMissionWins == 0,
                 Format("one tap and nothing more wins no Mission level (%d of %d won)", oneTapMissionWins,
                        oneTapMissions));
