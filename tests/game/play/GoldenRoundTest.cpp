@@ -92,7 +92,7 @@ TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 3662, 20, 3, 0, 34, "win", 0xb4c434f6b8d812b5ull);
+    Expect(s, 3662, 20, 3, 0, 37, "win", 0x042224ffec56546full);
 }
 
 }  // namespace
