@@ -36,6 +36,7 @@ constexpr double kHumanLargestDrop = 0.10;    // from one world to the next
 constexpr double kHumanWorldCurve = 0.10;     // a world's first three levels over its last three
 constexpr double kHumanLevelStep = 0.08;      // from one level of a world to the next, at most
 constexpr int kCurveLevels = 3;
+constexpr double kStepZ = 3.43;  // a 99.97% interval: 5% over the 140 level-to-level steps
 constexpr double kOneTapMissionWins = 0.01;  // of the one-tap Mission rounds, at most
 constexpr double kOneTapCrashWithin = 20;     // seconds, Endless, every seed
 constexpr double kHumanMedianLow = 45, kHumanMedianHigh = 150;  // Endless round, seconds
@@ -139,11 +140,17 @@ struct Tally {
     static double Spread(double rate, int n) { return n ? 1.96 * std::sqrt(rate * (1 - rate) / n) : 0; }
     double WinSpread() const { return Spread(WinRate(), rounds); }
     double StarSpread() const { return Spread(StarRate(), rounds); }
-    // The same of the difference of two win rates.
-    static double Spread(const Tally& a, const Tally& b) {
+    // The same of the difference of two win rates (z 1.96 for a 95% interval).
+    static double Spread(const Tally& a, const Tally& b, double z = 1.96) {
         if (!a.rounds || !b.rounds) return 0;
         const double pa = a.WinRate(), pb = b.WinRate();
-        return 1.96 * std::sqrt(pa * (1 - pa) / a.rounds + pb * (1 - pb) / b.rounds);
+        return z * std::sqrt(pa * (1 - pa) / a.rounds + pb * (1 - pb) / b.rounds);
+    }
+    void Pool(const Tally& other) {
+        rounds += other.rounds;
+        wins += other.wins;
+        threeStars += other.threeStars;
+        seconds += other.seconds;
     }
     void Add(const LevelAudit::Round& r) {
         ++rounds;
@@ -308,7 +315,8 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
         out += "world | perfect: win  3-star  mean s | human: win       3-star      mean s | stars on traps\n";
         out += "------+------------------------------+-------------------------------------+---------------\n";
         double previous = -1;
-        double largestRise = -1, largestDrop = -1;
+        double largestRise = -1, largestDrop = -1, dropSpread = 0;
+        const Tally* before = nullptr;
         int riseAt = 0, dropAt = 0;
         for (auto& [world, bots] : worlds) {
             const Tally& p = bots["perfect"];
@@ -321,11 +329,15 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
                 largestRise = h.WinRate() - previous;
                 riseAt = world;
             }
-            if (previous >= 0 && previous - h.WinRate() > largestDrop) {
+            // A drop counts by how much it exceeds the noise of the two worlds' rates.
+            if (before && previous - h.WinRate() - Tally::Spread(*before, h) >
+                              largestDrop - dropSpread) {
                 largestDrop = previous - h.WinRate();
+                dropSpread = Tally::Spread(*before, h);
                 dropAt = world;
             }
             previous = h.WinRate();
+            before = &h;
         }
 
         // Level by level: the human model's wins and the perfect bot's 3 stars.
@@ -354,19 +366,21 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
                         starless += Format(" %s (%d/%d)", id.c_str(), t.threeStars, t.rounds);
                 }
                 if (human && row.size() >= 2 * kCurveLevels) {
-                    double first = 0, last = 0;
+                    Tally first, last;
                     for (int k = 0; k < kCurveLevels; ++k) {
-                        first += row[k]->WinRate() / kCurveLevels;
-                        last += row[row.size() - 1 - k]->WinRate() / kCurveLevels;
+                        first.Pool(*row[k]);
+                        last.Pool(*row[row.size() - 1 - k]);
                     }
-                    out += Format(" | %+4.0f", percent(first - last));
-                    if (first - last < kHumanWorldCurve - 1e-9)
-                        flat += Format(" %d (%+.0f)", world, percent(first - last));
+                    const double curve = first.WinRate() - last.WinRate();
+                    out += Format(" | %+4.0f", percent(curve));
+                    if (curve + Tally::Spread(first, last) < kHumanWorldCurve - 1e-9)
+                        flat += Format(" %d (%+.0f)", world, percent(curve));
                     // A rise counts when the seeds can tell it from noise: by more than the step
-                    // allowed plus the 95% interval of the difference.
+                    // allowed plus the interval of the difference. An audit makes 140 of these
+                    // comparisons, so each takes a 99.97% interval, for 95% over them all.
                     for (size_t k = 1; k < row.size(); ++k) {
                         const double rise = row[k]->WinRate() - row[k - 1]->WinRate();
-                        if (rise - kHumanLevelStep > Tally::Spread(*row[k], *row[k - 1]) + 1e-9)
+                        if (rise - kHumanLevelStep > Tally::Spread(*row[k], *row[k - 1], kStepZ) + 1e-9)
                             steps += Format(" %d:%zu->%zu (%+.0f)", world, k, k + 1, percent(rise));
                     }
                 }
@@ -377,20 +391,26 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
                                     (unfair.empty() ? std::string() : ":" + unfair));
         verdict(starless.empty(), "perfect bot takes 3 stars on every level in at least 70% of seeds" +
                                       (starless.empty() ? std::string() : ":" + starless));
-        if (worlds.count(1))
-            verdict(worlds[1]["human"].WinRate() >= kHumanFirstWorld - 1e-9,
-                    Format("human bot wins %.0f%% of world 1 (at least 90%%)", percent(worlds[1]["human"].WinRate())));
+        // The rate targets fail where the seeds tell that they are missed: by more than the 95%
+        // interval of the rate, so that a short audit does not fail on noise and a long one judges
+        // closely.
+        if (worlds.count(1)) {
+            const Tally& first = worlds[1]["human"];
+            verdict(first.WinRate() + first.WinSpread() >= kHumanFirstWorld - 1e-9,
+                    Format("human bot wins %.0f%% of world 1 (at least 90%%)", percent(first.WinRate())));
+        }
         if (worlds.count(10)) {
-            const double last = worlds[10]["human"].WinRate();
-            verdict(last >= kHumanLastWorldLow - 1e-9 && last <= kHumanLastWorldHigh + 1e-9,
-                    Format("human bot wins %.0f%% of world 10 (35 to 50%%)", percent(last)));
+            const Tally& last = worlds[10]["human"];
+            verdict(last.WinRate() + last.WinSpread() >= kHumanLastWorldLow - 1e-9 &&
+                        last.WinRate() - last.WinSpread() <= kHumanLastWorldHigh + 1e-9,
+                    Format("human bot wins %.0f%% of world 10 (35 to 50%%)", percent(last.WinRate())));
         }
         if (riseAt)
             verdict(largestRise <= kHumanLargestRise + 1e-9,
                     Format("human win rate rises at most 5 points a world (largest %+.0f, into world %d)",
                            percent(largestRise), riseAt));
         if (dropAt)
-            verdict(largestDrop <= kHumanLargestDrop + 1e-9,
+            verdict(largestDrop - dropSpread <= kHumanLargestDrop + 1e-9,
                     Format("human win rate drops at most 10 points a world (largest %.0f, into world %d)",
                            percent(largestDrop), dropAt));
         verdict(flat.empty(), "human bot wins each world's first three levels at least 10 points more often than "

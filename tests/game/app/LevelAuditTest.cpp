@@ -12,16 +12,16 @@ namespace {
 
 using Round = LevelAudit::Round;
 
-// Two worlds of one level each, ten seeds: every target holds.
+// Two worlds of one level each, a hundred seeds: every target holds.
 std::vector<Round> Passing() {
     std::vector<Round> rounds;
-    for (int seed = 1; seed <= 10; ++seed) {
+    for (int seed = 1; seed <= 100; ++seed) {
         for (int world = 1; world <= 2; ++world) {
             const std::string level = "Planet_" + std::to_string(world) + "_Level_1";
             rounds.push_back({"perfect", level, world, seed, "win", 3, 30});
-            // World 1: all won; world 2: 9 of 10.
+            // World 1: all won; world 2: 90 of 100.
             rounds.push_back(
-                {"human", level, world, seed, world == 1 || seed <= 9 ? "win" : "crashed", 1, 20});
+                {"human", level, world, seed, world == 1 || seed <= 90 ? "win" : "crashed", 1, 20});
             rounds.push_back({"one-tap", level, world, seed, "crashed", 0, 4});
         }
         rounds.push_back({"perfect", "", 0, seed, "running", 0, 600});
@@ -48,37 +48,37 @@ TEST(LevelAudit, EachMissedTargetFailsWithWhatMissedIt) {
         }
     };
     const auto worldTen = [](std::vector<Round>& rounds, int humanWins) {
-        for (int seed = 1; seed <= 10; ++seed) {
+        for (int seed = 1; seed <= 100; ++seed) {
             rounds.push_back({"perfect", "Planet_10_Level_1", 10, seed, "win", 3, 30});
             rounds.push_back({"human", "Planet_10_Level_1", 10, seed, seed <= humanWins ? "win" : "crashed", 1, 20});
         }
     };
     const Case cases[] = {
-        {"an unfair level", [&](auto& r) { set(r, "perfect", "Planet_2_Level_1", 2, "crashed"); },
-         "FAIL  perfect bot wins every level in at least 90% of seeds: Planet_2_Level_1 (8/10)"},
-        {"a cliff upwards", [&](auto& r) { set(r, "human", "Planet_1_Level_1", 4, "lose"); },
+        {"an unfair level", [&](auto& r) { set(r, "perfect", "Planet_2_Level_1", 20, "crashed"); },
+         "FAIL  perfect bot wins every level in at least 90% of seeds: Planet_2_Level_1 (80/100)"},
+        {"a cliff upwards", [&](auto& r) { set(r, "human", "Planet_1_Level_1", 40, "lose"); },
          "FAIL  human win rate rises at most 5 points a world (largest +30, into world 2)"},
-        {"a cliff downwards", [&](auto& r) { set(r, "human", "Planet_2_Level_1", 5, "crashed"); },
+        {"a cliff downwards", [&](auto& r) { set(r, "human", "Planet_2_Level_1", 50, "crashed"); },
          "FAIL  human win rate drops at most 10 points a world (largest 60, into world 2)"},
-        {"world 1 too hard", [&](auto& r) { set(r, "human", "Planet_1_Level_1", 2, "crashed"); },
+        {"world 1 too hard", [&](auto& r) { set(r, "human", "Planet_1_Level_1", 20, "crashed"); },
          "FAIL  human bot wins 80% of world 1 (at least 90%)"},
-        {"world 10 too easy", [&](auto& r) { worldTen(r, 6); }, "FAIL  human bot wins 60% of world 10 (35 to 50%)"},
-        {"world 10 too hard", [&](auto& r) { worldTen(r, 3); }, "FAIL  human bot wins 30% of world 10 (35 to 50%)"},
-        {"stars out of reach", [&](auto& r) { set(r, "perfect", "Planet_2_Level_1", 4, "win", 30, 2); },
-         "FAIL  perfect bot takes 3 stars on every level in at least 70% of seeds: Planet_2_Level_1 (6/10)"},
+        {"world 10 too easy", [&](auto& r) { worldTen(r, 62); }, "FAIL  human bot wins 62% of world 10 (35 to 50%)"},
+        {"world 10 too hard", [&](auto& r) { worldTen(r, 24); }, "FAIL  human bot wins 24% of world 10 (35 to 50%)"},
+        {"stars out of reach", [&](auto& r) { set(r, "perfect", "Planet_2_Level_1", 40, "win", 30, 2); },
+         "FAIL  perfect bot takes 3 stars on every level in at least 70% of seeds: Planet_2_Level_1 (60/100)"},
         {"a star on a trap", [](auto& r) { r.front().starsTouching = 1; },
          "FAIL  no friendly star spawns touching a trap (1 did)"},
-        {"one tap wins", [&](auto& r) { set(r, "one-tap", "Planet_1_Level_1", 1, "win"); },
-         "FAIL  one tap and nothing more wins at most 1% of Mission rounds (1 of 20 won)"},
-        {"endless too hard for the perfect bot", [&](auto& r) { set(r, "perfect", "", 3, "crashed", 100); },
+        {"one tap wins", [&](auto& r) { set(r, "one-tap", "Planet_1_Level_1", 3, "win"); },
+         "FAIL  one tap and nothing more wins at most 1% of Mission rounds (3 of 200 won)"},
+        {"endless too hard for the perfect bot", [&](auto& r) { set(r, "perfect", "", 30, "crashed", 100); },
          "FAIL  perfect bot survives 600 s of Endless in at least 80% of seeds"},
-        {"endless too hard", [&](auto& r) { set(r, "human", "", 10, "crashed", 30); },
+        {"endless too hard", [&](auto& r) { set(r, "human", "", 100, "crashed", 30); },
          "FAIL  human bot's median Endless round 30.0 s (45 to 150 s)"},
         {"a round that failed to play", [&](auto& r) { set(r, "perfect", "Planet_1_Level_1", 1, "error"); },
          "FAIL  1 rounds ended with an error"},
         {"one tap survives", [&](auto& r) { set(r, "one-tap", "", 1, "crashed", 21); },
          "FAIL  one tap, then nothing, crashes within 20 s of Endless on every seed"},
-        {"endless too easy", [&](auto& r) { set(r, "human", "", 10, "running", 600); },
+        {"endless too easy", [&](auto& r) { set(r, "human", "", 100, "running", 600); },
          "FAIL  human bot's median Endless round 600.0 s (45 to 150 s)"},
     };
     LevelAudit::Options options;
