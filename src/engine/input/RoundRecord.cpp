@@ -10,8 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/app/Engine.h"
+#include "engine/text/NumberText.h"
 
 namespace nuxa {
 namespace {
@@ -57,7 +59,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
 // Shortest text that reads back as the same float.
 std::string Number(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = NumberToChars(text, text + sizeof text, value);
     return std::string(text, ec == std::errc() ? end : text);
 }
 
@@ -93,7 +95,12 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <typename T>
 bool Read(std::string_view word, T& value) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = [&] {
+        if constexpr (std::is_floating_point_v<T>)
+            return NumberFromChars(word.data(), word.data() + word.size(), value);
+        else
+            return std::from_chars(word.data(), word.data() + word.size(), value);
+    }();
     return ec == std::errc() && end == word.data() + word.size();
 }
 
