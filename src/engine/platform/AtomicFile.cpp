@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/Platform.h"
+
 namespace nuxa {
 namespace {
 
@@ -69,6 +71,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& dir, s
     }
     if (!SyncFolder(dir))
         return "cannot sync the folder of " + std::string(name) + ": " + std::strerror(errno);
+    platform::DataSaved();
     return std::nullopt;
 }
 

@@ -260,9 +260,4 @@ bool SdlPlatform::PumpEvents(double fromSeconds, double toSeconds) {
     return open;
 }
 
-void SdlPlatform::SleepUntil(double nowSeconds, double targetSeconds) {
-    const double wait = targetSeconds - nowSeconds;
-    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(std::floor(wait * 1000)));
-}
-
 }  // namespace nuxa
