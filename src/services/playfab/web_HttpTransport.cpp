@@ -57,7 +57,7 @@ void Finished(emscripten_fetch_t* fetch) {
     }
     emscripten_fetch_close(fetch);
     std::shared_ptr<OrderedLine> line = std::move(exchange->line);
-    Completion done = std::move(exchange->done);
+    PlayFabTransport::Completion done = std::move(exchange->done);
     delete exchange;
     done(std::move(response));
     if (line) {
