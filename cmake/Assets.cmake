@@ -33,5 +33,13 @@ foreach(entry ${NUXA_ASSETS})
   math(EXPR index "${index} + 1")
 endforeach()
 
-add_library(nuxa_assets OBJECT ${asset_sources} ${CMAKE_SOURCE_DIR}/cmake/assets_anchor.cpp)
+file(GLOB_RECURSE source_id_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/* ${CMAKE_SOURCE_DIR}/apps/*
+     ${CMAKE_SOURCE_DIR}/assets/*)
+set(source_id ${CMAKE_BINARY_DIR}/generated/source_id.cpp)
+add_custom_command(OUTPUT ${source_id}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${source_id} -P ${CMAKE_SOURCE_DIR}/cmake/SourceId.cmake
+  DEPENDS ${source_id_inputs} ${CMAKE_SOURCE_DIR}/cmake/SourceId.cmake
+  COMMENT "Hashing the sources")
+
+add_library(nuxa_assets OBJECT ${asset_sources} ${source_id} ${CMAKE_SOURCE_DIR}/cmake/assets_anchor.cpp)
 target_link_libraries(nuxa_assets PUBLIC nuxa_engine)

@@ -314,8 +314,13 @@ std::string ExecutableHash() {
 
 }  // namespace
 
+// The sources' id that the build links in (cmake/SourceId.cmake); absent from programs built
+// without the packaged resources.
+extern "C" const char* nuxa_source_id() __attribute__((weak));
+
 const std::string& RoundRecord::ThisBuild() {
     static const std::string build = [] {
+        if (nuxa_source_id) return std::string(nuxa_source_id());
         std::string id = LinkerBuildId();
         return id.empty() ? ExecutableHash() : id;
     }();

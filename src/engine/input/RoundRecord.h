@@ -51,7 +51,9 @@ struct RoundRecord {
     // Reads and parses a file, and refuses one made by another build.
     static std::optional<RoundRecord> Load(const std::filesystem::path& file, std::string& error);
 
-    // The running program's build id: the linker's, or a hash of the executable without one.
+    // The running program's build id: the hash of the sources it was built from (the same for the
+    // desktop and the browser builds of one checkout), else the linker's, else a hash of the
+    // executable.
     static const std::string& ThisBuild();
 };
 
