@@ -14,12 +14,19 @@ add_link_options(-fexceptions)
 set(ENV{PKG_CONFIG_LIBDIR} "${NUXA_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 find_package(PkgConfig REQUIRED)
-set(web_modules sdl2 SDL2_ttf SDL2_image SDL2_mixer cairo sqlite3 libcrypto)
+set(web_modules sdl2 cairo sqlite3 libcrypto freetype2 libpng16 zlib)
 if(EXISTS "${NUXA_WEB_PREFIX}/lib/pkgconfig/libutf8proc.pc")
   list(APPEND web_modules libutf8proc)
 endif()
 pkg_check_modules(WEB REQUIRED ${web_modules})
 add_library(nuxa_web_libraries INTERFACE)
+# SDL's own libraries install CMake files but not always pkg-config ones: taken by name.
+foreach(lib SDL2_ttf SDL2_image SDL2_mixer)
+  if(NOT EXISTS ${NUXA_WEB_PREFIX}/lib/lib${lib}.a)
+    message(FATAL_ERROR "the browser build needs ${NUXA_WEB_PREFIX}/lib/lib${lib}.a")
+  endif()
+  target_link_libraries(nuxa_web_libraries INTERFACE ${NUXA_WEB_PREFIX}/lib/lib${lib}.a)
+endforeach()
 target_include_directories(nuxa_web_libraries SYSTEM INTERFACE ${WEB_STATIC_INCLUDE_DIRS}
                            ${NUXA_WEB_PREFIX}/include/SDL2 ${NUXA_WEB_PREFIX}/include/cairo)
 target_compile_options(nuxa_web_libraries INTERFACE ${WEB_STATIC_CFLAGS_OTHER})
@@ -60,4 +67,9 @@ nuxa_app(nuxa-star apps/nuxa-star.cpp nuxa_game nuxa_assets CLI11::CLI11)
 target_link_options(nuxa-star PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sDISABLE_EXCEPTION_CATCHING=0 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']" -sEXIT_RUNTIME=0)
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']" -sEXIT_RUNTIME=0
+  # Called by SDL's sound code, which emscripten's linker does not see.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
+  # cairo 1.16 calls its two-argument line_to functions through a three-argument pointer, which
+  # WebAssembly refuses ("function signature mismatch") unless such calls are emulated.
+  -sEMULATE_FUNCTION_POINTER_CASTS=1)

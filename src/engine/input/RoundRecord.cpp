@@ -1,7 +1,9 @@
 #include "engine/input/RoundRecord.h"
 
+#ifdef __ELF__
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -262,6 +264,7 @@ namespace {
 // The linker's build id of the program (a note it writes into every build), or empty.
 std::string LinkerBuildId() {
     std::string id;
+#ifdef __ELF__
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) -> int {
             // The first object is the program itself.
@@ -287,6 +290,7 @@ std::string LinkerBuildId() {
             return 1;
         },
         &id);
+#endif
     return id;
 }
 
