@@ -2,11 +2,14 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/platform/Platform.h"
 #include "game/app/DirectStart.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Start(int argc, char** argv) {
     // A round started directly must name a mode and level the game has, before anything starts.
     const nuxa::App::Parsed parsed = nuxa::App::ParseCommandLine(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;
@@ -19,4 +22,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return nuxa::platform::EndOfMain(Start(argc, argv));
 }

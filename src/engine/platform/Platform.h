@@ -21,6 +21,10 @@ enum class Pace {
 // frames from its animation callback and is told the exit code when the run ends.
 int RunFrames(Pace pace, std::function<bool()> frame, std::function<int()> finished);
 
+// What main returns. In a page main returns while the frames go on; when it ends the run
+// itself (bad arguments), the page is told the exit code here.
+int EndOfMain(int exitCode);
+
 // Files in the data folder were saved. The browser keeps the folder in memory and copies it to
 // the page's lasting storage (IndexedDB) after each save; the desktop has nothing to do.
 void DataSaved();

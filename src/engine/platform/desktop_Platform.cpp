@@ -35,6 +35,10 @@ int RunFrames(Pace pace, std::function<bool()> frame, std::function<int()> finis
     return finished();
 }
 
+int EndOfMain(int exitCode) {
+    return exitCode;
+}
+
 void DataSaved() {}
 
 bool OpenExternal(const std::string& url) {

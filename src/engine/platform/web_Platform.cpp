@@ -15,6 +15,8 @@ namespace {
 // answer the test driver and keep the tab alive).
 constexpr double kFastestSliceMs = 40;
 
+bool looping = false;
+
 struct Loop {
     Pace pace;
     std::function<bool()> frame;
@@ -55,11 +57,17 @@ bool HasThreads() {
 
 int RunFrames(Pace pace, std::function<bool()> frame, std::function<int()> finished) {
     auto* loop = new Loop{pace, std::move(frame), std::move(finished)};
+    looping = true;
     // 0 frames a second: the browser's animation callback. A headless run goes as fast as the
     // page allows, between the browser's own tasks.
     emscripten_set_main_loop_arg(&Tick, loop, 0, 0);
     if (pace == Pace::Fastest) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
+}
+
+int EndOfMain(int exitCode) {
+    if (!looping) EM_ASM({ if (Module.nuxaRunEnded) Module.nuxaRunEnded($0); }, exitCode);
+    return exitCode;
 }
 
 void DataSaved() {
