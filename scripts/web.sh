@@ -34,6 +34,8 @@ fi
 export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
 launcher=()
 if command -v ccache >/dev/null; then
+  # A checkout in another folder still finds the objects compiled before.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNUXA_WEB_PREFIX="$NUXA_WEB_PREFIX" \

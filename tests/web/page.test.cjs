@@ -40,12 +40,14 @@ describe("the page", () => {
     const first = await h.run(context, `${server.origin}/?seconds=14&summary&input=/test/consent.txt`);
     assert.equal(first.code, 0, first.lines.join("\n"));
     assert.deepEqual(first.summary.errors, []);
-    assert.equal(first.summary.scene, "Main", "signed in and reached the menu");
+    // Past the consent and the sign-in: a new player goes on into the first level's tutorial.
+    assert.notEqual(first.summary.scene, "Entry", "signed in and left the start-up");
     assert.ok(first.lines.some((l) => l.includes(`ONLINE: backend ${server.origin}`)), first.lines.join("\n"));
     await first.page.close();
     // The consent and the account are in the data folder, which lives in IndexedDB.
     const again = await h.run(context, `${server.origin}/?seconds=8&summary`);
-    assert.equal(again.summary.scene, "Main", again.lines.join("\n"));
+    assert.notEqual(again.summary.scene, "Entry", "the consent was remembered: " + again.lines.join("\n"));
+    assert.deepEqual(again.summary.errors, []);
     await again.page.close();
     // A new profile starts on the consent panel again.
     const other = await chromium.createBrowserContext();
@@ -97,8 +99,11 @@ describe("the page", () => {
 
   test("draws the first menu as the desktop does", async () => {
     const dir = h.tempDir("shots");
-    const desktopShot = path.join(dir, "desktop.png");
-    h.desktop(["--scene", "Main", "--seconds", "1", "--screenshot", desktopShot]);
+    // The menu's buttons pulse: the page's picture is compared with the desktop's at several
+    // moments, and the closest counts.
+    const moments = [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.75, 3];
+    const shotArgs = moments.flatMap((t) => ["--screenshot", path.join(dir, `desktop-${t}.png`), "--screenshot-at", String(t)]);
+    h.desktop(["--scene", "Main", "--seconds", "3.2", ...shotArgs]);
     const context = await chromium.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
@@ -109,14 +114,15 @@ describe("the page", () => {
     await page.screenshot({ path: browserShot, clip: { x: 0, y: 0, width: 540, height: 960 } });
     await context.close();
     // Anti-aliasing and the menu's moving sparkles differ a little; the layout, art and text must not.
-    let differing;
-    try {
-      differing = execFileSync("compare", ["-metric", "AE", "-fuzz", "12%", desktopShot, browserShot, "null:"],
-                               { stdio: ["ignore", "ignore", "pipe"] }).toString();
-    } catch (e) {
-      differing = e.stderr.toString();
-    }
-    const share = parseFloat(differing) / (540 * 960);
-    assert.ok(share < 0.05, `${(share * 100).toFixed(2)} % of the pixels differ (${desktopShot}, ${browserShot})`);
+    const differing = (desktopShot) => {
+      try {
+        return parseFloat(execFileSync("compare", ["-metric", "AE", "-fuzz", "12%", desktopShot, browserShot, "null:"],
+                                        { stdio: ["ignore", "ignore", "pipe"] }).toString());
+      } catch (e) {
+        return parseFloat(e.stderr.toString());
+      }
+    };
+    const share = Math.min(...moments.map((t) => differing(path.join(dir, `desktop-${t}.png`)))) / (540 * 960);
+    assert.ok(share < 0.04, `${(share * 100).toFixed(2)} % of the pixels differ (${dir})`);
   });
 });
