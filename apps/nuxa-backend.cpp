@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     app.add_option("--bind", http.bindAddress, "address to listen on")->capture_default_str();
     auto* cert = app.add_option("--tls-cert", http.tlsCertFile, "PEM certificate: serve HTTPS");
     auto* key = app.add_option("--tls-key", http.tlsKeyFile, "PEM private key of the certificate");
+    app.add_option("--web", http.webRoot, "folder of the game's web site, served at / beside the API")
+        ->check(CLI::ExistingDirectory);
     cert->needs(key);
     key->needs(cert);
     try {

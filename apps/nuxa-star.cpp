@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/app/EngineRecords.h"
 #include "engine/platform/Platform.h"
+#include "game/core/MetaData.h"
 #include "game/app/DirectStart.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
@@ -21,6 +23,8 @@ int Start(int argc, char** argv) {
         std::fprintf(stderr, "nuxa-star: %s\n", problem->c_str());
         return 2;
     }
+    // The installation id signs in to the player's account; records are shared.
+    nuxa::RunRecords::LeaveOutOfRecords(nuxa::MetaData::ConstVariable::FilesSetting::INSTALLATION);
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
 }
 

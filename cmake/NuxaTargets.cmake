@@ -48,6 +48,9 @@ function(nuxa_tests name dir)
   add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/cmake/test_environment.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  # Test bodies only drive the libraries, which keep their optimisation; optimising the tests
+  # themselves doubles their build time and buys nothing.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   target_compile_definitions(${name} PRIVATE
     NUXA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NUXA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)

@@ -32,7 +32,7 @@ seed() {
 
 # Each preference input is written and synced; on a RAM folder that costs nothing.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-targets=(prefs world input_script settings client_api)
+targets=(prefs world input_script round_record settings client_api)
 run() {
   local target=$1 code=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

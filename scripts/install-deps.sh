@@ -9,7 +9,7 @@ packages=(
   libbenchmark-dev libgtest-dev libgmock-dev fonts-comfortaa fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
-  libpq-dev postgresql
+  libpq-dev postgresql libutf8proc-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,4 +20,4 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,6 +1,7 @@
 #include "postgres/PostgresStore.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,17 +89,32 @@ const char* const kMigrations[] = {
         PRIMARY KEY (player_id, friend_id)
     );
     )sql",
+    // Display names are unique in their normal form (NFKC_Casefold): every key is made again by
+    // FillDisplayNameKeys.
+    R"sql(
+    UPDATE players SET display_name_key = NULL;
+    )sql",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion, "one migration per schema version");
 
 class PgError : public DatabaseError {
 public:
-    PgError(const std::string& message, std::string state)
-        : DatabaseError(message), state(std::move(state)) {}
+    PgError(const std::string& message, std::string state, bool connectionLost = false,
+            bool mayHaveApplied = true)
+        : DatabaseError(message),
+          state(std::move(state)),
+          connectionLost(connectionLost),
+          mayHaveApplied(mayHaveApplied) {}
     bool UniqueViolation() const { return state == "23505"; }
+    // The connection broke (the server restarted, or the network went): the request may be tried
+    // again on a fresh connection if it only reads, or if nothing it wrote can have committed.
+    bool ConnectionLost() const { return connectionLost; }
+    bool MayHaveApplied() const { return mayHaveApplied; }
 
 private:
     std::string state;
+    bool connectionLost;
+    bool mayHaveApplied;
 };
 
 class Result {
@@ -149,39 +165,72 @@ public:
         auto it = prepared.find(sql);
         if (it == prepared.end()) {
             const std::string name = "s" + std::to_string(prepared.size());
-            Check(PQprepare(connection, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr));
+            Check(PQprepare(connection, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr),
+                  Sent::Nothing);
             it = prepared.emplace(sql, name).first;
         }
         std::vector<const char*> values;
         for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+        const Sent sent = Sending(sql);
         return Check(PQexecPrepared(connection, it->second.c_str(), static_cast<int>(values.size()),
-                                    values.data(), nullptr, nullptr, 0));
+                                    values.data(), nullptr, nullptr, 0),
+                     sent);
     }
     // Statements without parameters, several at once allowed (migrations, transaction control).
-    void Exec(const std::string& sql) { Check(PQexec(connection, sql.c_str())); }
+    void Exec(const std::string& sql) {
+        const Sent sent = Sending(sql);
+        Check(PQexec(connection, sql.c_str()), sent);
+    }
 
-    // After a lost connection: reconnect, forgetting the statements prepared on the old one.
+    bool Broken() const { return broken || PQstatus(connection) != CONNECTION_OK; }
+
+    // Before each use: a connection found broken, or one the server has spoken on while it was
+    // idle (after a restart the old server's goodbye, or the end of the stream, waits there), is
+    // made again, forgetting the statements prepared on the old one.
     void Revive() {
-        if (PQstatus(connection) == CONNECTION_OK) return;
+        if (!Broken() && !SpokenToWhileIdle()) return;
         PQreset(connection);
         prepared.clear();
+        broken = false;
     }
 
 private:
-    Result Check(PGresult* raw) {
+    // What a failed statement may have done: nothing (a prepare, or a statement inside a
+    // transaction, which the server rolls back when the connection goes), or possibly committed
+    // (a COMMIT, or a statement of its own outside any transaction).
+    enum class Sent { Nothing, InTransaction, MaybeCommitted };
+
+    Sent Sending(const std::string& sql) const {
+        if (sql == "COMMIT") return Sent::MaybeCommitted;
+        if (sql.starts_with("BEGIN")) return Sent::Nothing;
+        return PQtransactionStatus(connection) == PQTRANS_IDLE ? Sent::MaybeCommitted : Sent::InTransaction;
+    }
+
+    bool SpokenToWhileIdle() const {
+        pollfd fd{PQsocket(connection), POLLIN, 0};
+        return fd.fd >= 0 && poll(&fd, 1, 0) > 0;
+    }
+
+    Result Check(PGresult* raw, Sent sent) {
         Result result(raw);
         const auto status = PQresultStatus(raw);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+            const std::string code = state ? state : "";
             std::string message = raw ? PQresultErrorMessage(raw) : PQerrorMessage(connection);
             while (!message.empty() && message.back() == '\n') message.pop_back();
-            throw PgError(message, state ? state : "");
+            // Class 08 is a connection failure; 57P01-57P03, the server shutting down or starting.
+            const bool lost = PQstatus(connection) != CONNECTION_OK || code.starts_with("08") ||
+                              code == "57P01" || code == "57P02" || code == "57P03";
+            broken = broken || lost;
+            throw PgError(message, code, lost, sent == Sent::MaybeCommitted);
         }
         return result;
     }
 
     PGconn* connection;
     std::unordered_map<std::string, std::string> prepared;
+    bool broken = false;
 };
 
 namespace {
@@ -191,7 +240,8 @@ class Transaction {
 public:
     Transaction(PgConnection& db, const char* begin = "BEGIN") : db(db) { db.Exec(begin); }
     ~Transaction() {
-        if (done) return;
+        // A broken connection has no transaction left to roll back.
+        if (done || db.Broken()) return;
         try {
             db.Exec("ROLLBACK");
         } catch (const DatabaseError& e) {
@@ -287,6 +337,25 @@ constexpr const char* kRankedColumns =
 
 }  // namespace
 
+namespace {
+
+// Holders of names that now clash keep their names, but only the oldest account reserves the form;
+// each of the others is told in the log.
+void FillDisplayNameKeys(PgConnection& db) {
+    std::vector<NamedPlayer> players;
+    Result r =
+        db.Run("SELECT id, playfab_id, display_name, created_ms FROM players WHERE display_name IS NOT NULL");
+    for (int i = 0; i < r.Rows(); ++i)
+        players.push_back({r.Int(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3)});
+    const NameKeyPlan plan = PlanDisplayNameKeys(std::move(players));
+    for (const auto& [id, key] : plan.keys) {
+        db.Run("UPDATE players SET display_name_key = $1 WHERE id = $2", {P(std::string_view(key)), P(id)});
+    }
+    for (const auto& line : plan.report) Log::Warning("BACKEND: " + line);
+}
+
+}  // namespace
+
 struct PostgresStore::Slot {
     std::mutex mutex;
     std::unique_ptr<PgConnection> db;
@@ -337,6 +406,7 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& uri, std::
         }
         for (; version < kSchemaVersion; ++version) {
             db.Exec(kMigrations[version]);
+            if (version + 1 == 2) FillDisplayNameKeys(db);
             db.Run("UPDATE nuxa_schema SET version = $1", {P(int64_t{version + 1})});
             Log::Info("BACKEND: database schema migrated to version " + std::to_string(version + 1));
         }
@@ -362,237 +432,273 @@ PostgresStore::Lease PostgresStore::Connection() {
     return Lease(slot, std::unique_lock(slot.mutex));
 }
 
+template <typename Work>
+auto PostgresStore::WithConnection(Access access, Work&& work) -> decltype(work(std::declval<Lease&>())) {
+    auto db = Connection();
+    try {
+        return work(db);
+    } catch (const PgError& e) {
+        if (!e.ConnectionLost() || (access == Access::Write && e.MayHaveApplied())) throw;
+        const std::string why = e.what();
+        Log::Warning("BACKEND: lost the database connection (" + why.substr(0, why.find('\n')) +
+                     "); trying again on a fresh one");
+    }
+    // The same slot, connected again: another pooled connection may be just as stale.
+    db->Revive();
+    return work(db);
+}
+
 std::optional<LoginOutcome> PostgresStore::Login(const std::string& customId, bool createAccount,
                                                  int64_t nowMs, int64_t ticketLifetimeMs,
                                                  const std::optional<Location>& location) {
-    auto db = Connection();
-    Transaction tx(*db);
-    LoginOutcome outcome;
-    auto existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
-    // Another process may create the same account at the same moment: the unique custom id makes
-    // one insert wait for the other and do nothing, and the account is then read back.
-    for (int attempt = 0; attempt < 4 && !existing && createAccount && outcome.player.id == 0; ++attempt) {
-        PlayerRecord& p = outcome.player;
-        p.customId = customId;
-        p.entityId = RandomHex(8, true);
-        p.createdMs = nowMs;
-        p.playFabId = RandomHex(8, true);
-        Result inserted = db->Run(
-            "INSERT INTO players (playfab_id, custom_id, entity_id, created_ms) VALUES ($1, $2, $3, $4) "
-            "ON CONFLICT DO NOTHING RETURNING id",
-            {P(std::string_view(p.playFabId)), P(std::string_view(customId)), P(std::string_view(p.entityId)),
-             P(nowMs)});
-        if (inserted.Rows()) {
-            p.id = inserted.Int(0, 0);
-            outcome.newlyCreated = true;
-        } else {
-            existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
+    return WithConnection(Access::Write, [&](Lease& db) -> std::optional<LoginOutcome> {
+        Transaction tx(*db);
+        LoginOutcome outcome;
+        auto existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
+        // Another process may create the same account at the same moment: the unique custom id makes
+        // one insert wait for the other and do nothing, and the account is then read back.
+        for (int attempt = 0; attempt < 4 && !existing && createAccount && outcome.player.id == 0;
+             ++attempt) {
+            PlayerRecord& p = outcome.player;
+            p.customId = customId;
+            p.entityId = RandomHex(8, true);
+            p.createdMs = nowMs;
+            p.playFabId = RandomHex(8, true);
+            Result inserted = db->Run(
+                "INSERT INTO players (playfab_id, custom_id, entity_id, created_ms) VALUES ($1, $2, $3, $4) "
+                "ON CONFLICT DO NOTHING RETURNING id",
+                {P(std::string_view(p.playFabId)), P(std::string_view(customId)),
+                 P(std::string_view(p.entityId)), P(nowMs)});
+            if (inserted.Rows()) {
+                p.id = inserted.Int(0, 0);
+                outcome.newlyCreated = true;
+            } else {
+                existing = ReadPlayer(*db, "WHERE custom_id = $1", P(std::string_view(customId)));
+            }
         }
-    }
-    if (existing) {
-        outcome.player = std::move(*existing);
-        outcome.previousLoginMs = outcome.player.lastLoginMs;
-        outcome.newlyCreated = false;
-    } else if (!createAccount) {
-        return std::nullopt;
-    } else if (outcome.player.id == 0) {
-        throw DatabaseError("could not draw a free player id");
-    }
-    PlayerRecord& player = outcome.player;
-    player.lastLoginMs = nowMs;
-    if (location) player.location = location;
-    const auto& l = player.location;
-    db->Run(
-        "UPDATE players SET last_login_ms = $1, country_code = $2, continent_code = $3, city = $4, latitude "
-        "= $5, "
-        "longitude = $6 WHERE id = $7",
-        {P(nowMs), l ? P(std::string_view(l->countryCode)) : kNull,
-         l ? P(std::string_view(l->continentCode)) : kNull, l ? P(std::string_view(l->city)) : kNull,
-         l && l->latitude ? P(*l->latitude) : kNull, l && l->longitude ? P(*l->longitude) : kNull,
-         P(player.id)});
+        if (existing) {
+            outcome.player = std::move(*existing);
+            outcome.previousLoginMs = outcome.player.lastLoginMs;
+            outcome.newlyCreated = false;
+        } else if (!createAccount) {
+            return std::nullopt;
+        } else if (outcome.player.id == 0) {
+            throw DatabaseError("could not draw a free player id");
+        }
+        PlayerRecord& player = outcome.player;
+        player.lastLoginMs = nowMs;
+        if (location) player.location = location;
+        const auto& l = player.location;
+        db->Run(
+            "UPDATE players SET last_login_ms = $1, country_code = $2, continent_code = $3, city = $4, "
+            "latitude "
+            "= $5, "
+            "longitude = $6 WHERE id = $7",
+            {P(nowMs), l ? P(std::string_view(l->countryCode)) : kNull,
+             l ? P(std::string_view(l->continentCode)) : kNull, l ? P(std::string_view(l->city)) : kNull,
+             l && l->latitude ? P(*l->latitude) : kNull, l && l->longitude ? P(*l->longitude) : kNull,
+             P(player.id)});
 
-    outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
-    outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
-    const std::string hash = Sha256Hex(outcome.sessionTicket);
-    db->Run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",
-            {P(std::string_view(hash)), P(player.id), P(outcome.ticketExpiresMs)});
-    tx.Commit();
-    if (++loginCount % 4096 == 0) db->Run("DELETE FROM sessions WHERE expires_ms < $1", {P(nowMs)});
-    sessions.Remember(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
-    return outcome;
+        outcome.sessionTicket = SessionCache::NewTicket(player.playFabId);
+        outcome.ticketExpiresMs = nowMs + ticketLifetimeMs;
+        const std::string hash = Sha256Hex(outcome.sessionTicket);
+        db->Run("INSERT INTO sessions (ticket_hash, player_id, expires_ms) VALUES ($1, $2, $3)",
+                {P(std::string_view(hash)), P(player.id), P(outcome.ticketExpiresMs)});
+        tx.Commit();
+        if (++loginCount % 4096 == 0) db->Run("DELETE FROM sessions WHERE expires_ms < $1", {P(nowMs)});
+        sessions.Remember(hash, {player.id, player.playFabId}, outcome.ticketExpiresMs, nowMs);
+        return outcome;
+    });
 }
 
 std::optional<SessionOwner> PostgresStore::Authenticate(const std::string& ticket, int64_t nowMs) {
-    return sessions.Authenticate(
-        ticket, nowMs, [&](const std::string& hash) -> std::optional<std::pair<SessionOwner, int64_t>> {
-            auto db = Connection();
-            Result r = db->Run(
-                "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id = "
-                "s.player_id WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
-                {P(std::string_view(hash)), P(nowMs)});
-            if (!r.Rows()) return std::nullopt;
-            return std::pair{SessionOwner{r.Int(0, 0), r.Text(0, 1)}, r.Int(0, 2)};
-        });
+    return sessions.Authenticate(ticket, nowMs, [&](const std::string& hash) {
+        return WithConnection(
+            Access::Read, [&](Lease& db) -> std::optional<std::pair<SessionOwner, int64_t>> {
+                Result r = db->Run(
+                    "SELECT s.player_id, p.playfab_id, s.expires_ms FROM sessions s JOIN players p ON p.id "
+                    "= s.player_id WHERE s.ticket_hash = $1 AND s.expires_ms > $2",
+                    {P(std::string_view(hash)), P(nowMs)});
+                if (!r.Rows()) return std::nullopt;
+                return std::pair{SessionOwner{r.Int(0, 0), r.Text(0, 1)}, r.Int(0, 2)};
+            });
+    });
 }
 
 std::optional<PlayerRecord> PostgresStore::LoadPlayer(int64_t playerId) {
-    auto db = Connection();
-    return ReadPlayer(*db, "WHERE id = $1", P(playerId));
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<PlayerRecord> {
+        return ReadPlayer(*db, "WHERE id = $1", P(playerId));
+    });
 }
 
 std::optional<PlayerRecord> PostgresStore::FindPlayer(const std::string& playFabId) {
-    auto db = Connection();
-    return ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<PlayerRecord> {
+        return ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
+    });
 }
 
 std::optional<PlayerRecord> PostgresStore::FindPlayerByDisplayName(const std::string& name) {
-    auto db = Connection();
-    return ReadPlayer(*db, "WHERE display_name_key = $1", P(std::string_view(DisplayNameKey(name))));
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<PlayerRecord> {
+        return ReadPlayer(*db, "WHERE display_name_key = $1", P(std::string_view(DisplayNameKey(name))));
+    });
 }
 
 std::vector<UserDataItem> PostgresStore::ReadUserData(int64_t playerId, bool publicOnly) {
-    auto db = Connection();
-    return QueryUserData(*db, playerId, publicOnly);
+    return WithConnection(Access::Read, [&](Lease& db) -> std::vector<UserDataItem> {
+        return QueryUserData(*db, playerId, publicOnly);
+    });
 }
 
 std::optional<PlayerView> PostgresStore::ReadPlayerView(int64_t playerId, const std::string& playFabId,
                                                         bool userData, bool publicDataOnly, bool statistics) {
-    auto db = Connection();
-    Transaction snapshot(*db, kSnapshot);
-    auto player = playFabId.empty()
-                      ? ReadPlayer(*db, "WHERE id = $1", P(playerId))
-                      : ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
-    if (!player) return std::nullopt;
-    PlayerView view{std::move(*player), {}, {}};
-    if (userData) view.userData = QueryUserData(*db, view.player.id, publicDataOnly);
-    if (statistics) view.statistics = QueryStatistics(*db, view.player.id);
-    snapshot.Commit();
-    return view;
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<PlayerView> {
+        Transaction snapshot(*db, kSnapshot);
+        auto player = playFabId.empty()
+                          ? ReadPlayer(*db, "WHERE id = $1", P(playerId))
+                          : ReadPlayer(*db, "WHERE playfab_id = $1", P(std::string_view(playFabId)));
+        if (!player) return std::nullopt;
+        PlayerView view{std::move(*player), {}, {}};
+        if (userData) view.userData = QueryUserData(*db, view.player.id, publicDataOnly);
+        if (statistics) view.statistics = QueryStatistics(*db, view.player.id);
+        snapshot.Commit();
+        return view;
+    });
 }
 
 uint32_t PostgresStore::WriteUserData(int64_t playerId,
                                       const std::vector<std::pair<std::string, std::string>>& values,
                                       const std::vector<std::string>& removals, bool isPublic, int64_t nowMs,
                                       size_t maxTotalBytes, UserDataRefusal& refusal) {
-    refusal = UserDataRefusal::None;
-    auto db = Connection();
-    Transaction tx(*db);
-    // Taking the player's row first makes concurrent writes of one player (through any process)
-    // wait for each other, so the size check below sees all of them.
-    Result bump =
-        db->Run("UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version",
-                {P(playerId)});
-    if (!bump.Rows()) throw DatabaseError("user data written for a missing player");
-    for (const auto& [key, value] : values) {
-        db->Run(
-            "INSERT INTO user_data (player_id, key, value, public, updated_ms) VALUES ($1, $2, $3, $4, $5) "
-            "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, public = excluded.public, "
-            "updated_ms = excluded.updated_ms",
-            {P(playerId), P(std::string_view(key)), P(std::string_view(value)),
-             P(std::string_view(isPublic ? "true" : "false")), P(nowMs)});
-    }
-    for (const auto& key : removals) {
-        db->Run("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
-                {P(playerId), P(std::string_view(key))});
-    }
-    Result total = db->Run(
-        "SELECT COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data WHERE player_id = "
-        "$1",
-        {P(playerId)});
-    if (static_cast<uint64_t>(total.Int(0, 0)) > maxTotalBytes) {
-        refusal = UserDataRefusal::TotalSizeExceeded;
-        return 0;
-    }
-    tx.Commit();
-    return static_cast<uint32_t>(bump.Int(0, 0));
+    return WithConnection(Access::Write, [&](Lease& db) -> uint32_t {
+        refusal = UserDataRefusal::None;
+        Transaction tx(*db);
+        // Taking the player's row first makes concurrent writes of one player (through any process)
+        // wait for each other, so the size check below sees all of them.
+        Result bump =
+            db->Run("UPDATE players SET data_version = data_version + 1 WHERE id = $1 RETURNING data_version",
+                    {P(playerId)});
+        if (!bump.Rows()) throw DatabaseError("user data written for a missing player");
+        for (const auto& [key, value] : values) {
+            db->Run(
+                "INSERT INTO user_data (player_id, key, value, public, updated_ms) VALUES ($1, $2, $3, $4, "
+                "$5) "
+                "ON CONFLICT (player_id, key) DO UPDATE SET value = excluded.value, public = "
+                "excluded.public, "
+                "updated_ms = excluded.updated_ms",
+                {P(playerId), P(std::string_view(key)), P(std::string_view(value)),
+                 P(std::string_view(isPublic ? "true" : "false")), P(nowMs)});
+        }
+        for (const auto& key : removals) {
+            db->Run("DELETE FROM user_data WHERE player_id = $1 AND key = $2",
+                    {P(playerId), P(std::string_view(key))});
+        }
+        Result total = db->Run(
+            "SELECT COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data WHERE player_id "
+            "= "
+            "$1",
+            {P(playerId)});
+        if (static_cast<uint64_t>(total.Int(0, 0)) > maxTotalBytes) {
+            refusal = UserDataRefusal::TotalSizeExceeded;
+            return 0;
+        }
+        tx.Commit();
+        return static_cast<uint32_t>(bump.Int(0, 0));
+    });
 }
 
 bool PostgresStore::SetDisplayName(int64_t playerId, const std::string& name) {
-    auto db = Connection();
-    try {
-        db->Run("UPDATE players SET display_name = $1, display_name_key = $2 WHERE id = $3",
-                {P(std::string_view(name)), P(std::string_view(DisplayNameKey(name))), P(playerId)});
-    } catch (const PgError& e) {
-        if (e.UniqueViolation()) return false;
-        throw;
-    }
-    return true;
+    return WithConnection(Access::Write, [&](Lease& db) -> bool {
+        try {
+            db->Run("UPDATE players SET display_name = $1, display_name_key = $2 WHERE id = $3",
+                    {P(std::string_view(name)), P(std::string_view(DisplayNameKey(name))), P(playerId)});
+        } catch (const PgError& e) {
+            if (e.UniqueViolation()) return false;
+            throw;
+        }
+        return true;
+    });
 }
 
 std::vector<StatisticItem> PostgresStore::ReadStatistics(int64_t playerId) {
-    auto db = Connection();
-    return QueryStatistics(*db, playerId);
+    return WithConnection(Access::Read, [&](Lease& db) -> std::vector<StatisticItem> {
+        return QueryStatistics(*db, playerId);
+    });
 }
 
 bool PostgresStore::WriteStatistics(int64_t playerId,
                                     const std::vector<std::pair<std::string, int32_t>>& values) {
-    auto db = Connection();
-    Transaction tx(*db);
-    // One write per player at a time (through any process), so the old values read below stay
-    // true until this commits and the counts stay exact.
-    db->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(playerId)});
-    for (const auto& [name, value] : values) {
-        const std::string sqlFind = "SELECT id FROM statistic_definitions WHERE name = $1";
-        Result found = db->Run(sqlFind, {P(std::string_view(name))});
-        int64_t id = 0;
-        if (found.Rows()) {
-            id = found.Int(0, 0);
-        } else {
-            // One process at a time creates statistics, so the title limit holds across them.
-            db->Run("SELECT pg_advisory_xact_lock($1)", {P(kStatisticLock)});
-            Result again = db->Run(sqlFind, {P(std::string_view(name))});
-            if (again.Rows()) {
-                id = again.Int(0, 0);
+    return WithConnection(Access::Write, [&](Lease& db) -> bool {
+        Transaction tx(*db);
+        // One write per player at a time (through any process), so the old values read below stay
+        // true until this commits and the counts stay exact.
+        db->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(playerId)});
+        for (const auto& [name, value] : values) {
+            const std::string sqlFind = "SELECT id FROM statistic_definitions WHERE name = $1";
+            Result found = db->Run(sqlFind, {P(std::string_view(name))});
+            int64_t id = 0;
+            if (found.Rows()) {
+                id = found.Int(0, 0);
             } else {
-                Result count = db->Run("SELECT COUNT(*) FROM statistic_definitions");
-                if (static_cast<size_t>(count.Int(0, 0)) >= kMaxStatistics) return false;
-                id = db->Run("INSERT INTO statistic_definitions (name) VALUES ($1) RETURNING id",
-                             {P(std::string_view(name))})
-                         .Int(0, 0);
+                // One process at a time creates statistics, so the title limit holds across them.
+                db->Run("SELECT pg_advisory_xact_lock($1)", {P(kStatisticLock)});
+                Result again = db->Run(sqlFind, {P(std::string_view(name))});
+                if (again.Rows()) {
+                    id = again.Int(0, 0);
+                } else {
+                    Result count = db->Run("SELECT COUNT(*) FROM statistic_definitions");
+                    if (static_cast<size_t>(count.Int(0, 0)) >= kMaxStatistics) return false;
+                    id = db->Run("INSERT INTO statistic_definitions (name) VALUES ($1) RETURNING id",
+                                 {P(std::string_view(name))})
+                             .Int(0, 0);
+                }
             }
-        }
-        Result old = db->Run("SELECT value FROM statistics WHERE statistic_id = $1 AND player_id = $2",
-                             {P(id), P(playerId)});
-        // Re-posting the same value keeps the player's place among equal values.
-        if (old.Rows() && old.Int(0, 0) == value) continue;
-        db->Run(
-            "INSERT INTO statistics (statistic_id, player_id, value, neg_value, seq) "
-            "VALUES ($1, $2, $3::integer, -($3::bigint), nextval('statistic_writes')) "
-            "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, "
-            "neg_value = excluded.neg_value, seq = excluded.seq",
-            {P(id), P(playerId), P(int64_t{value})});
-        if (old.Rows()) {
+            Result old = db->Run("SELECT value FROM statistics WHERE statistic_id = $1 AND player_id = $2",
+                                 {P(id), P(playerId)});
+            // Re-posting the same value keeps the player's place among equal values.
+            if (old.Rows() && old.Int(0, 0) == value) continue;
             db->Run(
-                "UPDATE statistic_counts SET players = players - 1 WHERE statistic_id = $1 AND value = $2",
-                {P(id), P(old.Int(0, 0))});
+                "INSERT INTO statistics (statistic_id, player_id, value, neg_value, seq) "
+                "VALUES ($1, $2, $3::integer, -($3::bigint), nextval('statistic_writes')) "
+                "ON CONFLICT (statistic_id, player_id) DO UPDATE SET value = excluded.value, "
+                "neg_value = excluded.neg_value, seq = excluded.seq",
+                {P(id), P(playerId), P(int64_t{value})});
+            if (old.Rows()) {
+                db->Run(
+                    "UPDATE statistic_counts SET players = players - 1 WHERE statistic_id = $1 AND value = "
+                    "$2",
+                    {P(id), P(old.Int(0, 0))});
+            }
+            db->Run(
+                "INSERT INTO statistic_counts (statistic_id, value, players) VALUES ($1, $2, 1) "
+                "ON CONFLICT (statistic_id, value) DO UPDATE SET players = statistic_counts.players + 1",
+                {P(id), P(int64_t{value})});
         }
-        db->Run(
-            "INSERT INTO statistic_counts (statistic_id, value, players) VALUES ($1, $2, 1) "
-            "ON CONFLICT (statistic_id, value) DO UPDATE SET players = statistic_counts.players + 1",
-            {P(id), P(int64_t{value})});
-    }
-    tx.Commit();
-    return true;
+        tx.Commit();
+        return true;
+    });
 }
 
 std::optional<uint32_t> PostgresStore::StatisticVersion(const std::string& name) {
-    auto db = Connection();
-    Result r =
-        db->Run("SELECT version FROM statistic_definitions WHERE name = $1", {P(std::string_view(name))});
-    if (!r.Rows()) return std::nullopt;
-    return static_cast<uint32_t>(r.Int(0, 0));
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<uint32_t> {
+        Result r =
+            db->Run("SELECT version FROM statistic_definitions WHERE name = $1", {P(std::string_view(name))});
+        if (!r.Rows()) return std::nullopt;
+        return static_cast<uint32_t>(r.Int(0, 0));
+    });
 }
 
 std::vector<RankedEntry> PostgresStore::Leaderboard(const std::string& statistic, int start, int count) {
-    auto db = Connection();
-    std::vector<RankedEntry> entries;
-    if (count <= 0) return entries;
-    Result r = db->Run(std::string(kRankedColumns) +
-                           "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) "
-                           "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $2 OFFSET $3",
-                       {P(std::string_view(statistic)), P(int64_t{count}), P(int64_t{start})});
-    AppendRanked(r, start, entries);
-    return entries;
+    return WithConnection(Access::Read, [&](Lease& db) -> std::vector<RankedEntry> {
+        std::vector<RankedEntry> entries;
+        if (count <= 0) return entries;
+        Result r =
+            db->Run(std::string(kRankedColumns) +
+                        "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) "
+                        "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $2 OFFSET $3",
+                    {P(std::string_view(statistic)), P(int64_t{count}), P(int64_t{start})});
+        AppendRanked(r, start, entries);
+        return entries;
+    });
 }
 
 std::optional<std::vector<RankedEntry>> PostgresStore::LeaderboardAround(const std::string& statistic,
@@ -620,87 +726,92 @@ std::optional<std::vector<RankedEntry>> PostgresStore::LeaderboardAround(const s
         "s.player_id) >= (me.neg_value, me.seq, me.player_id) ORDER BY "
         "s.neg_value, s.seq, s.player_id LIMIT $3) w "
         "JOIN players p ON p.id = w.player_id";
-    auto db = Connection();
-    Result r =
-        db->Run(kAround, {P(std::string_view(statistic)), P(playerId), P(int64_t{std::max(count, 0)})});
-    struct Row {
-        int64_t negValue, seq;
-        RankedEntry entry;
-    };
-    std::optional<int> position;
-    std::vector<Row> ahead, behind;
-    for (int i = 0; i < r.Rows(); ++i) {
-        const int64_t side = r.Int(i, 0);
-        if (side == 0) {
-            position = static_cast<int>(r.Int(i, 1));
-            continue;
+    return WithConnection(Access::Read, [&](Lease& db) -> std::optional<std::vector<RankedEntry>> {
+        Result r =
+            db->Run(kAround, {P(std::string_view(statistic)), P(playerId), P(int64_t{std::max(count, 0)})});
+        struct Row {
+            int64_t negValue, seq;
+            RankedEntry entry;
+        };
+        std::optional<int> position;
+        std::vector<Row> ahead, behind;
+        for (int i = 0; i < r.Rows(); ++i) {
+            const int64_t side = r.Int(i, 0);
+            if (side == 0) {
+                position = static_cast<int>(r.Int(i, 1));
+                continue;
+            }
+            Row row{r.Int(i, 6),
+                    r.Int(i, 7),
+                    {r.Int(i, 2), r.Text(i, 3), std::nullopt, static_cast<int32_t>(r.Int(i, 5)), 0}};
+            if (!r.IsNull(i, 4)) row.entry.displayName = r.Text(i, 4);
+            (side == 1 ? ahead : behind).push_back(std::move(row));
         }
-        Row row{r.Int(i, 6),
-                r.Int(i, 7),
-                {r.Int(i, 2), r.Text(i, 3), std::nullopt, static_cast<int32_t>(r.Int(i, 5)), 0}};
-        if (!r.IsNull(i, 4)) row.entry.displayName = r.Text(i, 4);
-        (side == 1 ? ahead : behind).push_back(std::move(row));
-    }
-    if (!position) return std::nullopt;
-    std::vector<RankedEntry> entries;
-    if (count <= 0) return entries;
-    const auto order = [](const Row& x, const Row& y) {
-        return std::tie(x.negValue, x.seq, x.entry.playerId) < std::tie(y.negValue, y.seq, y.entry.playerId);
-    };
-    std::sort(ahead.begin(), ahead.end(), order);
-    std::sort(behind.begin(), behind.end(), order);
-    // Half the window before the player; it shifts when either side runs out.
-    const int aheadRows = static_cast<int>(ahead.size());
-    int before = std::min(aheadRows, count / 2);
-    const int after = std::min(static_cast<int>(behind.size()), count - before);
-    before = std::min(aheadRows, count - after);
-    for (int i = aheadRows - before; i < aheadRows; ++i) {
-        RankedEntry e = ahead[static_cast<size_t>(i)].entry;
-        e.position = *position - (aheadRows - i);
-        entries.push_back(std::move(e));
-    }
-    for (int i = 0; i < after; ++i) {
-        RankedEntry e = behind[static_cast<size_t>(i)].entry;
-        e.position = *position + i;
-        entries.push_back(std::move(e));
-    }
-    return entries;
+        if (!position) return std::nullopt;
+        std::vector<RankedEntry> entries;
+        if (count <= 0) return entries;
+        const auto order = [](const Row& x, const Row& y) {
+            return std::tie(x.negValue, x.seq, x.entry.playerId) <
+                   std::tie(y.negValue, y.seq, y.entry.playerId);
+        };
+        std::sort(ahead.begin(), ahead.end(), order);
+        std::sort(behind.begin(), behind.end(), order);
+        // Half the window before the player; it shifts when either side runs out.
+        const int aheadRows = static_cast<int>(ahead.size());
+        int before = std::min(aheadRows, count / 2);
+        const int after = std::min(static_cast<int>(behind.size()), count - before);
+        before = std::min(aheadRows, count - after);
+        for (int i = aheadRows - before; i < aheadRows; ++i) {
+            RankedEntry e = ahead[static_cast<size_t>(i)].entry;
+            e.position = *position - (aheadRows - i);
+            entries.push_back(std::move(e));
+        }
+        for (int i = 0; i < after; ++i) {
+            RankedEntry e = behind[static_cast<size_t>(i)].entry;
+            e.position = *position + i;
+            entries.push_back(std::move(e));
+        }
+        return entries;
+    });
 }
 
 std::vector<RankedEntry> PostgresStore::FriendLeaderboard(const std::string& statistic, int64_t playerId,
                                                           int start, int count) {
-    auto db = Connection();
-    std::vector<RankedEntry> entries;
-    if (count <= 0) return entries;
-    Transaction snapshot(*db, kSnapshot);
-    Result r = db->Run(
-        std::string("SELECT s.player_id, p.playfab_id, p.display_name, s.value, ") + kRankOfRow +
-            " FROM statistics s JOIN players p ON p.id = s.player_id "
-            "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) AND "
-            "(s.player_id = $2 OR s.player_id IN (SELECT friend_id FROM friends WHERE player_id = $2)) "
-            "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $3 OFFSET $4",
-        {P(std::string_view(statistic)), P(playerId), P(int64_t{count}), P(int64_t{std::max(start, 0)})});
-    snapshot.Commit();
-    AppendRanked(r, 0, entries);
-    for (int i = 0; i < r.Rows(); ++i)
-        entries[static_cast<size_t>(i)].position = static_cast<int>(r.Int(i, 4));
-    return entries;
+    return WithConnection(Access::Read, [&](Lease& db) -> std::vector<RankedEntry> {
+        std::vector<RankedEntry> entries;
+        if (count <= 0) return entries;
+        Transaction snapshot(*db, kSnapshot);
+        Result r = db->Run(
+            std::string("SELECT s.player_id, p.playfab_id, p.display_name, s.value, ") + kRankOfRow +
+                " FROM statistics s JOIN players p ON p.id = s.player_id "
+                "WHERE s.statistic_id = (SELECT id FROM statistic_definitions WHERE name = $1) AND "
+                "(s.player_id = $2 OR s.player_id IN (SELECT friend_id FROM friends WHERE player_id = $2)) "
+                "ORDER BY s.neg_value, s.seq, s.player_id LIMIT $3 OFFSET $4",
+            {P(std::string_view(statistic)), P(playerId), P(int64_t{count}), P(int64_t{std::max(start, 0)})});
+        snapshot.Commit();
+        AppendRanked(r, 0, entries);
+        for (int i = 0; i < r.Rows(); ++i)
+            entries[static_cast<size_t>(i)].position = static_cast<int>(r.Int(i, 4));
+        return entries;
+    });
 }
 
 bool PostgresStore::AddFriend(int64_t playerId, int64_t friendId) {
-    auto db = Connection();
-    return db->Run(
-                 "INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING "
-                 "RETURNING 1",
-                 {P(playerId), P(friendId)})
-               .Rows() > 0;
+    return WithConnection(Access::Write, [&](Lease& db) -> bool {
+        return db->Run(
+                     "INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING "
+                     "RETURNING 1",
+                     {P(playerId), P(friendId)})
+                   .Rows() > 0;
+    });
 }
 
 bool PostgresStore::RemoveFriend(int64_t playerId, int64_t friendId) {
-    auto db = Connection();
-    return db->Run("DELETE FROM friends WHERE player_id = $1 AND friend_id = $2 RETURNING 1",
-                   {P(playerId), P(friendId)})
-               .Rows() > 0;
+    return WithConnection(Access::Write, [&](Lease& db) -> bool {
+        return db->Run("DELETE FROM friends WHERE player_id = $1 AND friend_id = $2 RETURNING 1",
+                       {P(playerId), P(friendId)})
+                   .Rows() > 0;
+    });
 }
 
 }  // namespace nuxa::server

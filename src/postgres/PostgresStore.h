@@ -19,7 +19,7 @@ class PgConnection;
 
 class PostgresStore : public BackendStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // `uri` is a libpq connection URI (postgresql://user:password@host:port/database?...).
     static std::unique_ptr<PostgresStore> Open(const std::string& uri, std::string& error);
@@ -57,6 +57,12 @@ private:
 
     PostgresStore() = default;
     Lease Connection();
+    // Runs `work` on a pooled connection. When the connection turns out to be broken, runs it once
+    // more on a fresh one, if the request cannot have been applied: it only reads, or it failed
+    // before anything it wrote could commit.
+    enum class Access { Read, Write };
+    template <typename Work>
+    auto WithConnection(Access access, Work&& work) -> decltype(work(std::declval<Lease&>()));
 
     std::vector<std::unique_ptr<Slot>> pool;
     std::atomic<size_t> nextSlot{0};

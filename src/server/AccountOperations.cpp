@@ -327,7 +327,7 @@ Outcome UpdateUserData(OperationContext& context, RequestReader& request) {
     if (request.Failed()) return request.Error();
 
     if (context.userDataWrites) {
-        if (const int wait = context.userDataWrites->Take(context.caller.playerId, context.nowMs)) {
+        if (const int wait = context.userDataWrites->Take(context.caller.playerId, context.steadyNow)) {
             return ApiError::DataUpdateRateExceeded(wait);
         }
     }
@@ -345,25 +345,20 @@ Outcome UpdateUserTitleDisplayName(OperationContext& context, RequestReader& req
     const auto name = request.String("DisplayName");
     if (!name && !request.Failed()) request.Missing("DisplayName");
     if (request.Failed()) return request.Error();
-    if (!IsValidUtf8(*name)) {
-        return ApiError::InvalidParams("DisplayName", "The DisplayName field must be UTF-8 text.");
-    }
-    // Surrounding space is dropped; what remains is stored as the player typed it.
-    const std::string trimmed = TrimDisplayName(*name);
-    for (char32_t c : DecodeUtf8(trimmed)) {
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            return ApiError::InvalidParams("DisplayName",
-                                           "The DisplayName field may not contain control characters.");
-        }
-    }
-    const size_t length = Utf8Length(trimmed);
+    // Surrounding space is dropped and the name stored in its normal form (NFKC), so that one name
+    // has one spelling.
+    std::string why;
+    const auto normal = NormalizeDisplayName(*name, why);
+    if (!normal) return ApiError::InvalidParams("DisplayName", why);
+    const std::string& stored = *normal;
+    const size_t length = Utf8Length(stored);
     if (length < kMinDisplayName || length > kMaxDisplayName) {
         return ApiError::InvalidParams("DisplayName", "The DisplayName field must be " +
                                                           std::to_string(kMinDisplayName) + " to " +
                                                           std::to_string(kMaxDisplayName) + " characters.");
     }
-    if (!context.store.SetDisplayName(context.caller.playerId, trimmed)) return ApiError::NameNotAvailable();
-    return nlohmann::json{{"DisplayName", trimmed}};
+    if (!context.store.SetDisplayName(context.caller.playerId, stored)) return ApiError::NameNotAvailable();
+    return nlohmann::json{{"DisplayName", stored}};
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "engine/text/Text.h"
 #include "server/ApiError.h"
 #include "server/ClientApi.h"
+#include "server/StaticSite.h"
 
 namespace nuxa::server {
 namespace {
@@ -191,6 +192,10 @@ bool BackendHttpServer::Start(std::string& error) {
     } else {
         http = std::make_unique<httplib::Server>();
     }
+    if (!options.webRoot.empty()) {
+        site = StaticSite::Open(options.webRoot, error);
+        if (!site) return false;
+    }
     if (!http->is_valid()) {
         error = "cannot load the certificate " + options.tlsCertFile + " or the key " + options.tlsKeyFile;
         return false;
@@ -211,6 +216,7 @@ bool BackendHttpServer::Start(std::string& error) {
         listenSocket = sock;
     });
     Route();
+    if (site) RouteSite();
 
     addressInUse = false;
     port = options.port == 0 ? http->bind_to_any_port(options.bindAddress)
@@ -290,6 +296,40 @@ void BackendHttpServer::Route() {
                 response.set_content(kInternalErrorJson, kJson);
             }
         });
+}
+
+void BackendHttpServer::RouteSite() {
+    http->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        // API paths stay the API's, whatever the folder holds: the error handler answers them.
+        if (request.path.starts_with("/Client/")) {
+            response.status = 404;
+            return;
+        }
+        const std::string& target = request.target.empty() ? request.path : request.target;
+        StaticReply reply = site->Serve(target, request.get_header_value("Accept-Encoding"),
+                                        request.get_header_value("If-None-Match"));
+        response.status = reply.status;
+        if (options.logRequests) {
+            Log::Info("BACKEND: " + Printable(request.method) + " " + Printable(target) + " " +
+                      std::to_string(reply.status));
+        }
+        if (reply.status == 404) {
+            response.set_content("Not found\n", "text/plain; charset=utf-8");
+            return;
+        }
+        if (reply.varies) response.set_header("Vary", "Accept-Encoding");
+        response.set_header("Cache-Control", reply.cacheControl);
+        response.set_header("ETag", reply.etag);
+        if (reply.status != 200) return;
+        if (!reply.contentEncoding.empty()) response.set_header("Content-Encoding", reply.contentEncoding);
+        // Given as a provider of known length, which the library sends as it is: it would
+        // otherwise compress text types once more.
+        auto body = std::move(reply.body);
+        response.set_content_provider(body->size(), reply.contentType,
+                                      [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          return sink.write(body->data() + offset, length);
+                                      });
+    });
 }
 
 void BackendHttpServer::Stop() {

@@ -14,6 +14,7 @@ class Server;
 namespace nuxa::server {
 
 class ClientApi;
+class StaticSite;
 
 struct HttpServerOptions {
     std::string bindAddress = "127.0.0.1";
@@ -25,6 +26,9 @@ struct HttpServerOptions {
     int threads = 64;
     int maxThreads = 4096;
     bool logRequests = true;
+    // When set, GET and HEAD requests outside /Client/ are answered from this folder (see
+    // StaticSite), so the game's page and the API share one origin.
+    std::string webRoot = {};
 };
 
 class BackendHttpServer {
@@ -46,10 +50,12 @@ public:
 
 private:
     void Route();
+    void RouteSite();
 
     std::shared_ptr<ClientApi> api;
     HttpServerOptions options;
     std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<StaticSite> site;
     std::thread listener;
     int port = 0;
     bool addressInUse = false;

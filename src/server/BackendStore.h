@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/DisplayName.h"
+
 namespace nuxa::server {
 
 struct Location {
@@ -100,7 +102,7 @@ public:
 
     virtual std::optional<PlayerRecord> LoadPlayer(int64_t playerId) = 0;
     virtual std::optional<PlayerRecord> FindPlayer(const std::string& playFabId) = 0;
-    // By display name, ignoring case and surrounding space (see DisplayNameKey).
+    // By display name, in the form under which names are unique (see DisplayNameKey).
     virtual std::optional<PlayerRecord> FindPlayerByDisplayName(const std::string& name) = 0;
 
     virtual std::vector<UserDataItem> ReadUserData(int64_t playerId, bool publicOnly) = 0;
@@ -142,11 +144,5 @@ public:
     // Makes everything written durable in the store's own files (a clean shutdown).
     virtual void Checkpoint() {}
 };
-
-// The form under which display names are unique: without surrounding space, letters in lower
-// case (Latin, Greek and Cyrillic).
-std::string DisplayNameKey(const std::string& name);
-// The name without surrounding space (plain, no-break and the wide spaces).
-std::string TrimDisplayName(const std::string& name);
 
 }  // namespace nuxa::server

@@ -45,19 +45,22 @@ ClientApi::ClientApi(std::shared_ptr<BackendStore> store, ServerOptions options)
         userDataWrites = std::make_unique<WriteLimiter>(*this->options.userDataWrites);
 }
 
-int WriteLimiter::Take(int64_t playerId, int64_t nowMs) {
+int WriteLimiter::Take(int64_t playerId, Clock::time_point now) {
     const double perMs = double(limit.burst) / double(std::max<int64_t>(1, limit.period.count()));
+    const auto elapsedMs = [now](const Bucket& b) {
+        return std::chrono::duration<double, std::milli>(now - b.updated).count();
+    };
     std::lock_guard lock(mutex);
     if (buckets.size() > 100'000) {
         // Full buckets are no different from absent ones.
         std::erase_if(buckets, [&](const auto& b) {
-            return b.second.tokens + double(nowMs - b.second.updatedMs) * perMs >= limit.burst;
+            return b.second.tokens + elapsedMs(b.second) * perMs >= limit.burst;
         });
     }
-    auto [it, added] = buckets.try_emplace(playerId, Bucket{double(limit.burst), nowMs});
+    auto [it, added] = buckets.try_emplace(playerId, Bucket{double(limit.burst), now});
     Bucket& bucket = it->second;
-    bucket.tokens = std::min<double>(limit.burst, bucket.tokens + double(nowMs - bucket.updatedMs) * perMs);
-    bucket.updatedMs = nowMs;
+    bucket.tokens = std::min<double>(limit.burst, bucket.tokens + elapsedMs(bucket) * perMs);
+    bucket.updated = now;
     if (bucket.tokens >= 1) {
         bucket.tokens -= 1;
         return 0;
@@ -74,7 +77,13 @@ ApiResponse ClientApi::Handle(const ApiRequest& request) {
     if (request.body.size() > kMaxBodyBytes) return Answer(ApiError::RequestTooLarge(kMaxBodyBytes));
 
     try {
-        OperationContext context{*store, options, NowMs(), {}, request.clientAddress, userDataWrites.get()};
+        OperationContext context{*store,
+                                 options,
+                                 options.wallClockMs(),
+                                 options.steadyClock(),
+                                 {},
+                                 request.clientAddress,
+                                 userDataWrites.get()};
         if (route->needsSession) {
             auto owner = store->Authenticate(std::string(request.sessionTicket), context.nowMs);
             if (!owner) return Answer(ApiError::NotAuthenticated());

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "server/BackendStore.h"
+#include "server/Timestamp.h"
 
 namespace nuxa::server {
 
@@ -35,6 +36,11 @@ struct ServerOptions {
     };
     static constexpr RateLimit kServiceUserDataWrites{10, std::chrono::seconds(15)};
     std::optional<RateLimit> userDataWrites;
+    // Wall time is for what is stored or sent (timestamps, ticket expiry); rate limits run on the
+    // monotonic clock, so a step of the system clock neither locks players out nor lets them
+    // through. Tests replace either.
+    std::function<int64_t()> wallClockMs = NowMs;
+    std::function<std::chrono::steady_clock::time_point()> steadyClock = std::chrono::steady_clock::now;
     // Where a login comes from, by client address; without it profiles carry no locations.
     std::function<std::optional<Location>(const std::string& clientAddress)> locate;
 };
@@ -57,13 +63,14 @@ struct ApiResponse {
 class WriteLimiter {
 public:
     explicit WriteLimiter(ServerOptions::RateLimit limit) : limit(limit) {}
+    using Clock = std::chrono::steady_clock;
     // 0 when the write may go ahead, else the seconds until it may.
-    int Take(int64_t playerId, int64_t nowMs);
+    int Take(int64_t playerId, Clock::time_point now);
 
 private:
     struct Bucket {
         double tokens = 0;
-        int64_t updatedMs = 0;
+        Clock::time_point updated;
     };
     ServerOptions::RateLimit limit;
     std::mutex mutex;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "server/BackendStore.h"
+#include "server/DisplayName.h"
 
 namespace nuxa::server {
 namespace {
@@ -63,10 +63,15 @@ const char* const kMigrations[] = {
     ) WITHOUT ROWID;
     )sql",
     // Display names are unique ignoring case and surrounding space (keys filled in by
-    // FillDisplayNameKeys).
+    // FillDisplayNameKeys after the next step).
     R"sql(
     ALTER TABLE players ADD COLUMN display_name_key TEXT;
     CREATE UNIQUE INDEX players_by_name_key ON players(display_name_key);
+    )sql",
+    // Display names are unique in their normal form (NFKC_Casefold): every key is made again by
+    // FillDisplayNameKeys.
+    R"sql(
+    UPDATE players SET display_name_key = NULL;
     )sql",
 };
 static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
@@ -164,30 +169,30 @@ void Database::Migrate() {
     for (int v = version; v < kSchemaVersion; ++v) {
         Transaction tx(*this);
         Exec(kMigrations[v]);
-        if (v + 1 == 2) FillDisplayNameKeys();
+        if (v + 1 == 3) FillDisplayNameKeys();
         Exec("PRAGMA user_version=" + std::to_string(v + 1));
         tx.Commit();
         Log::Info("BACKEND: database schema migrated to version " + std::to_string(v + 1));
     }
 }
 
-// Existing holders of names that now clash keep their names, but only the oldest account
-// reserves the form.
+// Holders of names that now clash keep their names, but only the oldest account reserves the form;
+// each of the others is told in the log.
 void Database::FillDisplayNameKeys() {
-    std::vector<std::pair<int64_t, std::string>> names;
+    std::vector<NamedPlayer> players;
     {
-        auto q = Prepare("SELECT id, display_name FROM players WHERE display_name IS NOT NULL ORDER BY id");
-        while (q->Step()) names.emplace_back(q->Int(0), q->Text(1));
+        auto q = Prepare(
+            "SELECT id, playfab_id, display_name, created_ms FROM players WHERE display_name IS NOT NULL");
+        while (q->Step()) players.push_back({q->Int(0), q->Text(1), q->Text(2), q->Int(3)});
     }
-    for (const auto& [id, name] : names) {
-        Prepare(
-            "UPDATE players SET display_name_key = ? WHERE id = ? AND NOT EXISTS "
-            "(SELECT 1 FROM players WHERE display_name_key = ?)")
-            ->Bind(1, std::string_view(DisplayNameKey(name)))
+    const NameKeyPlan plan = PlanDisplayNameKeys(std::move(players));
+    for (const auto& [id, key] : plan.keys) {
+        Prepare("UPDATE players SET display_name_key = ? WHERE id = ?")
+            ->Bind(1, std::string_view(key))
             .Bind(2, id)
-            .Bind(3, std::string_view(DisplayNameKey(name)))
             .Run();
     }
+    for (const auto& line : plan.report) Log::Warning("BACKEND: " + line);
 }
 
 Database::Transaction::Transaction(Database& db) : db(db) {

@@ -1,6 +1,7 @@
 #pragma once
 // The Client API operations, each reading its request and producing its result data or an
 // error. Called by ClientApi after routing and the session check. Server-internal.
+#include <chrono>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,8 +20,9 @@ class WriteLimiter;
 struct OperationContext {
     BackendStore& store;
     const ServerOptions& options;
-    int64_t nowMs = 0;
-    SessionOwner caller;  // unset (id 0) for login
+    int64_t nowMs = 0;                                // wall time, for what is stored
+    std::chrono::steady_clock::time_point steadyNow;  // for rate limits
+    SessionOwner caller;                              // unset (id 0) for login
     std::string clientAddress;
     WriteLimiter* userDataWrites = nullptr;
 };

@@ -209,11 +209,13 @@ TEST_F(NuxaStar, OneSeedAndScriptPlayTheSameRoundAtEveryDisplayRate) {
     }
 }
 
-uint64_t Fnv1a(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
+// 64-bit FNV-1a; records of round 1 were signed with an offset basis that lacks a digit.
+uint64_t Fnv1a(const std::string& text, uint64_t basis = 14695981039346656037ull) {
+    uint64_t h = basis;
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
     return h;
 }
+constexpr uint64_t kRound1Basis = 1469598103934665603ull;
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -225,12 +227,13 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 // A record with one line changed and the checksum made good again.
-std::string Resealed(std::string text, const std::string& from, const std::string& to) {
+std::string Resealed(std::string text, const std::string& from, const std::string& to,
+                     uint64_t basis = 14695981039346656037ull) {
     text = text.substr(0, text.rfind("end "));
     const size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
     char end[32];
-    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
+    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(text, basis)));
     return text + end;
 }
 
@@ -256,6 +259,13 @@ TEST_F(NuxaStar, ARecordedRoundReplaysToTheSameSummaryAndOtherFilesAreRefused) {
     }
     // The replay played in a folder of its own: the player's record is untouched.
     EXPECT_EQ(ReadText(kept), ReadText(record));
+
+    // A record written before the checksum was mended (round 1, the old sum) still replays.
+    const fs::path old = dataDir / "round-1.txt";
+    WriteText(old, Resealed(ReadText(record), "nuxa-star round 2\n", "nuxa-star round 1\n", kRound1Basis));
+    const Result replayedOld = Run("--headless --summary --replay '" + old.string() + "'");
+    ASSERT_EQ(replayedOld.exitCode, 0) << replayedOld.output;
+    EXPECT_EQ(RoundOf(replayedOld), round);
 
     const std::string text = ReadText(record);
     const size_t buildAt = text.find("build ") + 6;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/Log.h"
 #include "server/BackendFixture.h"
 #include "server/Database.h"
 
@@ -222,7 +223,7 @@ TEST_F(AccountApi, DisplayNameRules) {
             EXPECT_EQ(answer["data"]["DisplayName"].get<std::string>(), c.name) << answer.dump();
         }
     }
-    // Stored as typed, but without the surrounding space; the other spellings stay taken.
+    // Stored without the surrounding space; the other spellings stay taken.
     ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "  Nova Star "}},
                    player.ticket)["data"]["DisplayName"],
               "Nova Star");
@@ -240,6 +241,121 @@ TEST_F(AccountApi, DisplayNameRules) {
     EXPECT_EQ(taken["errorCode"], 1058);
     EXPECT_EQ(taken["code"], 400);
     EXPECT_EQ(store->LoadPlayer(store->FindPlayer(player.playFabId)->id)->displayName, "Guest_1a2b3");
+}
+
+TEST_F(AccountApi, LookAlikeNamesAreRefusedOrTaken) {
+    const Player nova = Login("device-1");
+    const Player accent = Login("device-2");
+    const Player player = Login("device-3");
+    ASSERT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova"}}, nova.ticket)["code"], 200);
+    // Typed decomposed (a and a combining acute), stored composed.
+    json composed = Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova\u0301"}}, accent.ticket);
+    EXPECT_EQ(composed["data"]["DisplayName"], "Nov\u00E1") << composed.dump();
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"No\u200Bva", "InvalidParams"},                   // zero-width space
+        {"Nova\u200D", "InvalidParams"},                   // zero-width joiner
+        {"Nova\u200C", "InvalidParams"},                   // zero-width non-joiner
+        {"\u200FNova", "InvalidParams"},                   // right-to-left mark
+        {"\u200ENova", "InvalidParams"},                   // left-to-right mark
+        {"\u061CNova", "InvalidParams"},                   // Arabic letter mark
+        {"\uFEFFNova", "InvalidParams"},                   // byte order mark
+        {"\u202EavoN", "InvalidParams"},                   // right-to-left override: shows as "Nova"
+        {"\u202ANova\u202C", "InvalidParams"},             // embedding and its end
+        {"\u2066Nova\u2069", "InvalidParams"},             // isolate and its end
+        {"N\u00ADova", "InvalidParams"},                   // soft hyphen
+        {"No\u2060va", "InvalidParams"},                   // word joiner
+        {"Nov\u034Fa", "InvalidParams"},                   // combining grapheme joiner
+        {"Nova\uFE0F", "InvalidParams"},                   // variation selector
+        {"Nov\u3164a", "InvalidParams"},                   // Hangul filler, a letter that shows nothing
+        {"Nova\U000E0041", "InvalidParams"},               // tag character
+        {"Nova\u180E", "InvalidParams"},                   // Mongolian vowel separator
+        {"No\u2028va", "InvalidParams"},                   // line separator
+        {"No\u2029va", "InvalidParams"},                   // paragraph separator
+        {"Nova\u0085", "InvalidParams"},                   // next line, a control
+        {"\uFF2E\uFF4F\uFF56\uFF41", "NameNotAvailable"},  // fullwidth
+        {"\uFF2E\uFF2F\uFF36\uFF21", "NameNotAvailable"},  // fullwidth capitals
+        {"\u2115ova", "NameNotAvailable"},                 // double-struck N
+        {"\U0001D40D\U0001D428\U0001D42F\U0001D41A", "NameNotAvailable"},  // mathematical bold
+        {"N\u1D3Cva", "NameNotAvailable"},                                 // modifier letter capital O
+        {"Nov\u00AA", "NameNotAvailable"},                                 // feminine ordinal a
+        {"Nov\u00E1", "NameNotAvailable"},   // composed, against the decomposed holder
+        {"NOVA\u0301", "NameNotAvailable"},  // decomposed capitals
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EscapedName(c.name));
+        json answer = Call("UpdateUserTitleDisplayName", json{{"DisplayName", c.name}}, player.ticket);
+        EXPECT_EQ(answer["error"], c.error) << answer.dump();
+        EXPECT_FALSE(store->FindPlayer(player.playFabId)->displayName);
+    }
+    EXPECT_EQ(store->FindPlayerByDisplayName("\uFF2E\uFF4F\uFF56\uFF41")->playFabId, nova.playFabId);
+    EXPECT_EQ(store->FindPlayerByDisplayName("NOVA\u0301")->playFabId, accent.playFabId);
+    // Accents, other scripts and compatibility forms that are not another name stay apart.
+    const std::pair<const char*, const char*> accepted[] = {{"Novä", "Novä"},
+                                                            {"Нова", "Нова"},
+                                                            {"NovaⅣ", "NovaIV"},  // Roman numeral four
+                                                            {"No va", "No va"}};
+    for (const auto& [name, stored] : accepted) {
+        SCOPED_TRACE(EscapedName(name));
+        json answer = Call("UpdateUserTitleDisplayName", json{{"DisplayName", name}}, player.ticket);
+        EXPECT_EQ(answer["data"]["DisplayName"], stored) << answer.dump();
+    }
+}
+
+TEST_F(AccountApi, LookAlikeNamesStoredBeforeTheRulesKeepTheirAccounts) {
+    struct Holder {
+        const char* customId;
+        const char* name;
+        const char* oldKey;  // the key the previous rules made (case folded, nothing normalised)
+        Player player;
+    };
+    Holder holders[] = {
+        {"device-1", "Nova", "nova", {}},
+        {"device-2", "\uFF2E\uFF4F\uFF56\uFF41", "\uFF4E\uFF4F\uFF56\uFF41", {}},  // fullwidth
+        {"device-3", "No\u200Bva", "no\u200Bva", {}},                              // zero-width space
+        {"device-4", "Nova\u0301", "nova\u0301", {}},                              // decomposed
+        {"device-5", "Star", "star", {}},
+    };
+    std::string sql;
+    for (auto& h : holders) {
+        h.player = Login(h.customId);
+        sql += std::string("UPDATE players SET display_name = '") + h.name + "', display_name_key = '" +
+               h.oldKey + "' WHERE custom_id = '" + h.customId + "';";
+    }
+    const Player& nova = holders[0].player;
+    const Player& wide = holders[1].player;
+    api.reset();
+    store.reset();
+    if (database->OnPostgres()) {
+        database->Exec(sql + "UPDATE nuxa_schema SET version = 1;");
+    } else {
+        std::string error;
+        auto db = Database::Open(dir / "backend.sqlite", error);
+        ASSERT_TRUE(db) << error;
+        db->Exec(sql + "PRAGMA user_version=2;");
+    }
+    LogCapture log;
+    Start();
+    for (const auto& h : holders) {
+        SCOPED_TRACE(EscapedName(h.name));
+        EXPECT_EQ(store->FindPlayer(h.player.playFabId)->displayName, h.name)
+            << "names are kept as they were";
+        EXPECT_EQ(Login(h.customId).playFabId, h.player.playFabId);
+    }
+    EXPECT_EQ(store->FindPlayerByDisplayName("nova")->playFabId, nova.playFabId) << "the oldest holds it";
+    EXPECT_EQ(store->FindPlayerByDisplayName("Nov\u00E1")->playFabId, holders[3].player.playFabId);
+    EXPECT_EQ(store->FindPlayerByDisplayName("STAR")->playFabId, holders[4].player.playFabId);
+    EXPECT_EQ(log.Count("reads as \"Nova\" of the older player " + nova.playFabId), 2u);
+    EXPECT_TRUE(log.Contains(wide.playFabId));
+    EXPECT_TRUE(log.Contains("No\\u{200B}va"));
+    const Player newcomer = Login("device-6");
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "NOVA"}}, newcomer.ticket)["error"],
+              "NameNotAvailable");
+    // The later holders may still rename to a name of their own.
+    EXPECT_EQ(Call("UpdateUserTitleDisplayName", json{{"DisplayName", "Wide"}}, wide.ticket)["code"], 200);
 }
 
 TEST_F(AccountApi, UserDataMergesDeletesAndKeepsEmptyValues) {
@@ -340,6 +456,34 @@ TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
     EXPECT_EQ(store->FindPlayer(writer.playFabId)->dataVersion, 10u);
     EXPECT_EQ(Call("UpdateUserData", json{{"Data", {{"n", "x"}}}}, player.ticket)["code"], 200)
         << "each player has a rate of their own";
+}
+
+TEST_F(AccountApi, WriteRateIgnoresStepsOfTheWallClock) {
+    int64_t wallMs = 1'700'000'000'000;
+    auto steady = std::chrono::steady_clock::now();
+    options.wallClockMs = [&] { return wallMs; };
+    options.steadyClock = [&] { return steady; };
+    options.userDataWrites = ServerOptions::kServiceUserDataWrites;
+    Start();
+    const Player player = Login("device-1");
+    const auto write = [&] { return Call("UpdateUserData", json{{"Data", {{"n", "v"}}}}, player.ticket); };
+    ASSERT_EQ(write()["code"], 200);
+
+    // The system clock steps back an hour: writes go on at the rate they had.
+    wallMs -= 3'600'000;
+    steady += std::chrono::seconds(1);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(write()["code"], 200) << i;
+    EXPECT_EQ(write()["code"], 429) << "the burst is used up";
+    steady += std::chrono::milliseconds(1500);
+    EXPECT_EQ(write()["code"], 200);
+
+    // A step forward refills nothing.
+    wallMs += 24 * 3'600'000;
+    EXPECT_EQ(write()["code"], 429);
+    // Stored times still follow the wall clock.
+    const auto items = store->ReadUserData(store->FindPlayer(player.playFabId)->id, false);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].updatedMs, wallMs - 24 * 3'600'000);
 }
 
 TEST_F(AccountApi, EnvelopeErrorsForBadRequests) {

@@ -1,9 +1,15 @@
 // nuxa-backend as a process: serves, stops with every answered write on disk on SIGTERM, refuses
-// a taken port; and several processes on one PostgreSQL database serve one title together.
+// a taken port; several processes on one PostgreSQL database serve one title together, and a
+// restart of the database costs no more than the requests in flight.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "server/BackendFixture.h"
 #include "server/BackendProcess.h"
@@ -141,6 +147,104 @@ TEST_F(BackendApp, TwoProcessesOnOnePostgresDatabaseServeOneTitle) {
                    players[2].ticket)["data"]["Leaderboard"]
                   .size(),
               2u);
+}
+
+// A cluster of its own, since it is restarted under the server.
+class Cluster {
+public:
+    explicit Cluster(const std::filesystem::path& dir) : info((dir / "cluster.uri").string()) {
+        ready = Script("start");
+        std::ifstream in(info);
+        std::getline(in, uri);
+    }
+    ~Cluster() { Script("stop"); }
+    bool Restart() const { return Script("restart"); }
+
+    std::string info, uri;
+    bool ready = false;
+
+private:
+    bool Script(const char* action) const {
+        const std::string command =
+            std::string(NUXA_SOURCE_DIR) + "/tests/server/postgres-cluster.sh " + action + " " + info;
+        return std::system(command.c_str()) == 0;
+    }
+};
+
+TEST_F(BackendApp, APostgresRestartCostsAtMostTheRequestsInFlight) {
+    // Runs once, in the SQLite pass, on a cluster of its own.
+    if (database->OnPostgres()) GTEST_SKIP() << "makes a cluster of its own";
+    if (std::system("pg_config --bindir >/dev/null 2>&1") != 0) GTEST_SKIP() << "PostgreSQL is not installed";
+    Cluster cluster(dir);
+    ASSERT_TRUE(cluster.ready);
+    BackendProcess server(cluster.uri, titleData);
+    ASSERT_GT(server.Port(), 0) << server.Log();
+    server.KeepReading();
+    httplib::Client client("127.0.0.1", server.Port());
+    std::vector<std::string> tickets;
+    for (int i = 0; i < 8; ++i) {
+        const json login = Login(client, "player-" + std::to_string(i));
+        ASSERT_EQ(login["code"], 200) << login.dump();
+        tickets.push_back(login["data"]["SessionTicket"]);
+    }
+    // Reads, writes in a transaction and single-statement writes, spread over the pool.
+    const auto request = [&](httplib::Client& c, int n) {
+        const std::string& ticket = tickets[static_cast<size_t>(n) % tickets.size()];
+        switch (n % 3) {
+            case 0:
+                return Post(c, "GetPlayerCombinedInfo", {{"InfoRequestParameters", {{"GetUserData", true}}}},
+                            ticket);
+            case 1:
+                return Post(c, "UpdatePlayerStatistics",
+                            {{"Statistics", {{{"StatisticName", "League"}, {"Value", n}}}}}, ticket);
+            default:
+                return Post(c, "GetLeaderboard", {{"StatisticName", "League"}, {"StartPosition", 0}}, ticket);
+        }
+    };
+    for (int n = 0; n < 24; ++n) ASSERT_EQ(request(client, n)["code"], 200) << n;
+
+    // Restarted while idle: every pooled connection is broken, and no request may notice.
+    ASSERT_TRUE(cluster.Restart());
+    for (int n = 0; n < 48; ++n) {
+        const json answer = request(client, n);
+        EXPECT_EQ(answer["code"], 200) << n << ": " << answer.dump();
+    }
+
+    // Restarted under load: only requests that started before the database was back may fail.
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> stop{false};
+    std::atomic<Clock::rep> backAt{Clock::time_point::max().time_since_epoch().count()};
+    std::mutex mutex;
+    int answered = 0, failedAfter = 0;
+    std::string failure;
+    std::vector<std::thread> load;
+    for (int t = 0; t < 4; ++t) {
+        load.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", server.Port());
+            for (int n = t; !stop; n += 4) {
+                const auto started = Clock::now().time_since_epoch().count();
+                const json answer = request(c, n);
+                std::lock_guard lock(mutex);
+                ++answered;
+                if (answer["code"] != 200 && started > backAt) {
+                    ++failedAfter;
+                    failure = answer.dump();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool restarted = cluster.Restart();
+    backAt = Clock::now().time_since_epoch().count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    stop = true;
+    for (auto& thread : load) thread.join();
+    ASSERT_TRUE(restarted);
+    EXPECT_GT(answered, 40);
+    EXPECT_EQ(failedAfter, 0) << failure;
+    client.stop();
+    server.Stop(SIGTERM);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nuxa::server::testing {
@@ -47,19 +48,32 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        if (reader.joinable()) reader.join();
         if (output >= 0) close(output);
     }
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
 
     int Port() const { return port_; }
+    // Reads the log on a thread of its own from now on, so that a server answering many requests
+    // never blocks on a full pipe. Log() is complete after Stop.
+    void KeepReading() {
+        reader = std::thread([this] {
+            while (ReadSome()) {
+            }
+        });
+    }
     // Sends the signal (none: just waits) and returns the exit status; the rest of the log is read.
     int Stop(int signal) {
         if (signal) kill(pid, signal);
         int status = 0;
         waitpid(pid, &status, 0);
         pid = 0;
-        while (ReadSome()) {
+        if (reader.joinable()) {
+            reader.join();
+        } else {
+            while (ReadSome()) {
+            }
         }
         return status;
     }
@@ -76,6 +90,7 @@ private:
 
     pid_t pid = 0;
     int output = -1;
+    std::thread reader;
     int port_ = 0;
     std::string log;
 };

@@ -2,6 +2,7 @@
 # The throwaway PostgreSQL cluster that the server tests and benchmarks run against.
 #   start FILE   makes a cluster in a new temporary folder, serving only on a Unix socket in that
 #                folder, and writes its connection URI to FILE
+#   restart FILE stops the cluster named in FILE (closing every connection) and starts it again
 #   stop FILE    stops the cluster named in FILE and removes its folder and FILE
 # NUXA_PG_DURABLE=1 keeps the server's normal flushing to disk.
 # PostgreSQL refuses to run as root: as root, the cluster belongs to the postgres user.
@@ -26,6 +27,12 @@ start)
     -o "-k $dir -c listen_addresses='' -c max_connections=400 $settings" start
   echo "postgresql:///postgres?host=$dir&user=postgres" >"$info"
   ;;
+restart)
+  uri=$(cat "$info")
+  dir=${uri#*host=}
+  dir=${dir%%&*}
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/log" -m fast -w -s restart
+  ;;
 stop)
   [ -f "$info" ] || exit 0
   uri=$(cat "$info")
@@ -35,7 +42,7 @@ stop)
   rm -rf "$dir" "$info"
   ;;
 *)
-  echo "usage: $0 start|stop FILE" >&2
+  echo "usage: $0 start|restart|stop FILE" >&2
   exit 2
   ;;
 esac

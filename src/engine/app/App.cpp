@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl_SdlPlatform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -111,11 +113,25 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
-    std::optional<RoundRecord> replay;
+    // From here a stop signal ends the run through the main loop (or before it), never halfway.
+    StopSignals::Install();
+    std::unique_ptr<RoundRecordReader> replay;
+    // The replay's own data folder goes when the run does, however it ends.
+    struct ReplayFolder {
+        std::filesystem::path path;
+        ~ReplayFolder() {
+            if (path.empty()) return;
+            PlayerPrefs::Close();
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    auto replayFolder = std::make_unique<ReplayFolder>();
     if (!state.options.replayFile.empty()) {
         std::string error;
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
+        replayFolder->path = options.dataDir;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -179,13 +195,16 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     // drawing.
     std::unique_ptr<RoundRecorder> recorder;
     if (replay) {
-        const bool hadScript = replay->options.count("script") && !replay->options["script"].empty();
-        engine->AddSystem<RoundReplayer>(*replay, hadScript ? 0 : 1);
-        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(replay->ticks) + " ticks)");
+        const auto& recorded = replay->Record().options;
+        const bool hadScript = recorded.count("script") && !recorded.at("script").empty();
+        const int64_t ticks = replay->Record().ticks;
+        engine->AddSystem<RoundReplayer>(std::move(replay), hadScript ? 0 : 1);
+        Log::Info("APP: replaying " + options.replayFile + " (" + std::to_string(ticks) + " ticks)");
     } else {
         recorder = std::make_unique<RoundRecorder>();
         recorder->Record().seed = seed;
-        recorder->Record().prefs = PlayerPrefs::TextAtOpen();  // as the run found the file
+        // As the run found the file, without what must not be shared.
+        recorder->Record().prefs = PlayerPrefs::TextAtOpenWithout(RunRecords::LeftOut());
         recorder->Record().screenWidth = Application::ScreenWidth();
         recorder->Record().screenHeight = Application::ScreenHeight();
         RunRecords::NoteOptions(recorder->Record(), options, scene);
@@ -201,25 +220,25 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
 
     // What the frames share; kept until the run has finished (in a page, long after Run returned).
     struct Running {
+        std::unique_ptr<ReplayFolder> replayFolder;  // first: removed after everything else
         std::unique_ptr<DataFolderLock> folderLock;
         std::unique_ptr<Engine> engine;
         std::unique_ptr<SdlPlatform> platform;
         std::unique_ptr<NullRenderer> nullRenderer;
         std::unique_ptr<RoundRecorder> recorder;
         RenderSystem* render = nullptr;
-        bool replaying = false;
         std::set<std::string> modesPlayed;
         RealClock clock;
         double frameStart = 0;
     };
     auto run = std::make_shared<Running>();
+    run->replayFolder = std::move(replayFolder);
     run->folderLock = std::move(folderLock);
     run->engine = std::move(engine);
     run->platform = std::move(platform);
     run->nullRenderer = std::move(nullRenderer);
     run->recorder = std::move(recorder);
     run->render = &render;
-    run->replaying = replay.has_value();
     run->frameStart = run->clock.Now();
 
     auto frame = [run, &state = state]() {
@@ -246,9 +265,11 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
 
     auto finished = [run, &state = state]() {
         const AppOptions& options = state.options;
+        if (const int signal = StopSignals::Received())
+            Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
         AppLifecycle::NotifyQuitting();
         if (run->recorder) RunRecords::Save(run->recorder->Record(), options, run->modesPlayed, run->engine->Ticks());
-        if (run->replaying) Log::Info("APP: replay ended at tick " + std::to_string(run->engine->Ticks()));
+        if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(run->engine->Ticks()));
         run->render->TakeFinalScreenshots();
         const bool screenshotsFailed = run->render->ScreenshotsFailed() > 0;
         if (options.summary) {
@@ -265,11 +286,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         Sprites::SetRenderer(nullptr);
         Sprites::Clear();
         run->platform.reset();
-        if (run->replaying) {
-            PlayerPrefs::Close();
-            std::error_code ec;
-            std::filesystem::remove_all(options.dataDir, ec);
-        }
         platform::DataSaved();
         return screenshotsFailed ? kInternalError : 0;
     };
@@ -404,6 +420,10 @@ void App::EndRun(const std::string& reason) {
 
 bool App::IsEnding() {
     return State().ending;
+}
+
+bool App::IsReplay() {
+    return !State().options.replayFile.empty();
 }
 
 std::string App::SummaryLine(const std::string& scene, int64_t frames, double seconds) {

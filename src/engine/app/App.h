@@ -78,6 +78,8 @@ public:
     // Ends the run after the current frame; the reason goes to the log.
     static void EndRun(const std::string& reason);
     static bool IsEnding();
+    // Whether this run plays a recorded round back (--replay).
+    static bool IsReplay();
 
     // The --summary line for the current state.
     static std::string SummaryLine(const std::string& scene, int64_t frames, double seconds);

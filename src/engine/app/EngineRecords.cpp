@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "engine/app/App.h"
@@ -9,6 +12,23 @@
 #include "engine/platform/Log.h"
 
 namespace nuxa {
+
+namespace {
+
+std::set<std::string, std::less<>>& LeftOutKeys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
+}  // namespace
+
+void RunRecords::LeaveOutOfRecords(const std::string& prefsKey) {
+    LeftOutKeys().insert(prefsKey);
+}
+
+const std::set<std::string, std::less<>>& RunRecords::LeftOut() {
+    return LeftOutKeys();
+}
 
 // What a replay needs besides the input: the options that shape the run.
 void RunRecords::NoteOptions(RoundRecord& record, const AppOptions& options, const std::string& scene) {
@@ -23,49 +43,66 @@ void RunRecords::NoteOptions(RoundRecord& record, const AppOptions& options, con
 
 // Loads the --replay file into the options: its seed, screen, options and saved preferences
 // (put into a fresh data folder, so the replay neither sees nor changes the player's own).
-std::optional<RoundRecord> RunRecords::PrepareReplay(AppOptions& options, std::string& error) {
-    std::optional<RoundRecord> record = RoundRecord::Load(options.replayFile, error);
-    if (!record) return std::nullopt;
+// A record is outside input, as shared records are: nothing it names is contacted or read. The
+// replay plays on the embedded backend whatever server the record names (its replies were never
+// part of the record), and a record that names a settings file is refused, since its round
+// depends on a file this replay will not read.
+std::unique_ptr<RoundRecordReader> RunRecords::PrepareReplay(AppOptions& options, std::string& error) {
+    std::unique_ptr<RoundRecordReader> reader = RoundRecordReader::Open(options.replayFile, error);
+    if (!reader) return nullptr;
+    const RoundRecord& record = reader->Record();
     auto option = [&](const char* name) {
-        auto it = record->options.find(name);
-        return it == record->options.end() ? std::string() : it->second;
+        auto it = record.options.find(name);
+        return it == record.options.end() ? std::string() : it->second;
     };
-    options.seed = record->seed;
+    if (!option("settings").empty()) {
+        error = "recorded round " + options.replayFile + " was played with the settings file " +
+                option("settings") + "; a replay reads no file that a record names, so it is not replayed";
+        return nullptr;
+    }
+    options.seed = record.seed;
     options.seedGiven = true;
-    options.windowWidth = record->screenWidth;
-    options.windowHeight = record->screenHeight;
+    options.windowWidth = record.screenWidth;
+    options.windowHeight = record.screenHeight;
     options.scene = option("scene");
     options.mode = option("mode");
     options.level = option("level");
-    options.settings = option("settings");
-    options.backend = option("backend").empty() ? "embedded" : option("backend");
+    options.settings.clear();
+    options.backend = "embedded";
+    if (const std::string named = option("backend"); !named.empty() && named != "embedded")
+        Log::Info("APP: the recorded round was played on " + named +
+                  "; the replay plays on the embedded backend instead and contacts no server");
     options.autoplay = !option("autoplay").empty();  // it reads the game as it did; its taps are muted
     options.inputScript.clear();
     std::error_code ec;
-    const auto folder = std::filesystem::temp_directory_path(ec) /
-                        ("nuxa-star-replay-" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot make a folder for the replay: " + ec.message();
-        return std::nullopt;
+    // Made afresh under a name no one else can have taken (mkdtemp), so nothing found there is used.
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "nuxa-star-replay-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        error =
+            "cannot make a folder for the replay: " + (ec ? ec.message() : std::string(std::strerror(errno)));
+        return nullptr;
     }
-    if (!record->prefs.empty()) {
+    const std::filesystem::path folder = pattern;
+    options.dataDir = folder;
+    if (!record.prefs.empty()) {
         std::ofstream out(folder / "prefs.json", std::ios::binary);
-        out << record->prefs;
+        out << record.prefs;
         if (!out) {
             error = "cannot write the replay's preferences";
-            return std::nullopt;
+            std::filesystem::remove_all(folder, ec);
+            return nullptr;
         }
     }
-    options.dataDir = folder;
-    return record;
+    return reader;
 }
 
 // Writes the run's record to --record and keeps it as the last round of each mode played.
 void RunRecords::Save(RoundRecord& record, const AppOptions& options, const std::set<std::string>& modes,
                       int64_t ticks) {
     record.ticks = ticks;
+    if (ticks > RecordLimits::kTicks)
+        Log::Warning("APP: the run lasted " + std::to_string(ticks) + " ticks, longer than a record may (" +
+                     std::to_string(RecordLimits::kTicks) + "); its record is kept but does not replay");
     record.build = RoundRecord::ThisBuild();
     const std::string text = record.ToText();
     if (!options.recordFile.empty()) {

@@ -15,18 +15,17 @@
 #include <type_traits>
 
 #include "engine/app/Engine.h"
+#include "engine/platform/Log.h"
 #include "engine/text/NumberText.h"
 
 namespace nuxa {
 namespace {
 
-constexpr std::string_view kHeader = "nuxa-star round 1";
-
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
+constexpr std::string_view kHeader = "nuxa-star round ";
+// What records of version 1 were signed with: the standard offset basis with a digit missing.
+constexpr uint64_t kVersion1Basis = 1469598103934665603ull;
+// The longest line read: the preferences as hex after "prefs ", and a little over to say so.
+constexpr size_t kLongestLine = 2 * RecordLimits::kPrefsBytes + 64;
 
 std::string Hex64(uint64_t value) {
     char text[17];
@@ -142,7 +141,7 @@ bool ReadEvent(const std::vector<std::string_view>& w, RecordedInput& input) {
 
 std::string RoundRecord::ToText() const {
     std::ostringstream out;
-    out << kHeader << "\n";
+    out << kHeader << version << "\n";
     out << "build " << build << "\n";
     out << "seed " << seed << "\n";
     out << "screen " << screenWidth << " " << screenHeight << "\n";
@@ -174,88 +173,275 @@ std::string RoundRecord::ToText() const {
         out << "\n";
     }
     const std::string body = out.str();
-    return body + "end " + Hex64(Fnv1a(body)) + "\n";
+    Fnv1a64 sum;
+    if (version == 1) sum.value = kVersion1Basis;
+    sum.Add(body);
+    return body + "end " + Hex64(sum.value) + "\n";
 }
 
-std::optional<RoundRecord> RoundRecord::Parse(std::string_view text, std::string_view source,
-                                              std::string& error) {
-    const std::string name(source);
-    auto fail = [&](const std::string& why) -> std::optional<RoundRecord> {
-        error = "recorded round " + name + ": " + why;
-        return std::nullopt;
-    };
-    if (!text.starts_with(std::string(kHeader) + "\n")) return fail("not a recorded round of this game");
-    // The checksum line closes the file; anything cut off or changed fails it.
-    const size_t endAt = text.rfind("end ");
-    if (endAt == std::string_view::npos || (endAt > 0 && text[endAt - 1] != '\n'))
-        return fail("damaged (it has no end line: cut short?)");
-    std::string_view endLine = text.substr(endAt + 4);
-    if (endLine.ends_with("\n")) endLine.remove_suffix(1);
-    if (endLine != Hex64(Fnv1a(text.substr(0, endAt)))) return fail("damaged (its checksum does not match)");
+// Reads a stream a line at a time, never more than a record may hold, nor a line longer than
+// the longest one allowed.
+class RoundRecordReader::Lines {
+public:
+    explicit Lines(std::istream& in) : in(in) {}
 
-    RoundRecord record;
-    bool haveBuild = false, haveTicks = false;
-    std::string_view body = text.substr(0, endAt);
-    int lineNumber = 0;
-    while (!body.empty()) {
-        const size_t newline = body.find('\n');
-        const std::string_view line = body.substr(0, newline);
-        body = newline == std::string_view::npos ? std::string_view() : body.substr(newline + 1);
-        if (++lineNumber == 1) continue;
-        const auto w = Words(line);
+    enum class Got { Line, End, TooLong };
+    // The next line without its newline; `closed` says whether one ended it.
+    Got Next(std::string& line, bool& closed) {
+        line.clear();
+        closed = false;
+        while (true) {
+            if (at == buffer.size() && !Fill()) return line.empty() ? Got::End : Got::Line;
+            const char* from = buffer.data() + at;
+            const size_t left = buffer.size() - at;
+            const char* newline = static_cast<const char*>(std::memchr(from, '\n', left));
+            const size_t take = newline ? static_cast<size_t>(newline - from) : left;
+            if (line.size() + take > kLongestLine) return Got::TooLong;
+            line.append(from, take);
+            at += take;
+            offset += take;
+            if (newline) {
+                ++at;
+                ++offset;
+                closed = true;
+                return Got::Line;
+            }
+        }
+    }
+    // Whether the stream holds more than a record may.
+    bool TooLarge() const { return read > RecordLimits::kFileBytes; }
+    uint64_t Offset() const { return offset; }
+    bool Rewind(uint64_t to) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(to));
+        buffer.clear();
+        at = 0;
+        offset = read = to;
+        return static_cast<bool>(in);
+    }
+
+private:
+    bool Fill() {
+        if (TooLarge()) return false;
+        // One byte past the limit is enough to know it is passed.
+        const uint64_t room = RecordLimits::kFileBytes + 1 - read;
+        buffer.resize(static_cast<size_t>(std::min<uint64_t>(room, 1 << 16)));
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.resize(static_cast<size_t>(in.gcount()));
+        at = 0;
+        read += buffer.size();
+        return !buffer.empty() && !TooLarge();
+    }
+
+    std::istream& in;
+    std::string buffer;
+    size_t at = 0;
+    uint64_t offset = 0;  // of the next line
+    uint64_t read = 0;    // bytes taken from the stream
+};
+
+RoundRecordReader::RoundRecordReader() = default;
+RoundRecordReader::~RoundRecordReader() = default;
+
+// One pass over the whole file: the checksum, the form of every line and the limits. A line of
+// the wrong form is reported only once the checksum holds, so a damaged file is called damaged;
+// the limits on size stop the pass at once.
+bool RoundRecordReader::Check(std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = "recorded round " + name + ": " + why;
+        return false;
+    };
+    Fnv1a64 sum;
+    std::string line, formError;
+    bool closed = false, haveBuild = false, haveTicks = false;
+    int64_t eventTick = 0;
+    int eventsOnTick = 0;
+    for (int lineNumber = 1;; ++lineNumber) {
+        const uint64_t lineStart = lines->Offset();
+        const Lines::Got got = lines->Next(line, closed);
+        if (lines->TooLarge())
+            return fail("larger than a record may be (" + std::to_string(RecordLimits::kFileBytes) +
+                        " bytes)");
         const std::string where = "line " + std::to_string(lineNumber);
-        if (w.empty()) return fail(where + " is empty");
-        if (w[0] == "build" && w.size() == 2) {
+        if (got == Lines::Got::TooLong) return fail(where + " is longer than a record's line may be");
+        if (got == Lines::Got::End) {
+            return fail(lineNumber == 1 ? "not a recorded round of this game"
+                                        : "damaged (it has no end line: cut short?)");
+        }
+        if (lineNumber == 1) {
+            if (!closed || !line.starts_with(kHeader)) return fail("not a recorded round of this game");
+            const std::string_view version = std::string_view(line).substr(kHeader.size());
+            if (version == "1") {
+                record.version = 1;
+                sum.value = kVersion1Basis;
+            } else if (version == "2") {
+                record.version = 2;
+            } else {
+                return fail("a recorded round of another version of the game (" + std::string(version) +
+                            "; this one reads 1 and 2)");
+            }
+            sum.Add(line);
+            sum.Add("\n");
+            continue;
+        }
+        if (line.starts_with("end ")) {
+            // The checksum line closes the file; anything cut off or changed fails it.
+            std::string after;
+            bool afterClosed = false;
+            if (lines->Next(after, afterClosed) != Lines::Got::End || lines->TooLarge() ||
+                std::string_view(line).substr(4) != Hex64(sum.value))
+                return fail("damaged (its checksum does not match)");
+            break;
+        }
+        sum.Add(line);
+        if (closed) sum.Add("\n");
+        if (!formError.empty()) continue;
+
+        const auto w = Words(line);
+        auto wrong = [&](const std::string& why) { formError = where + why; };
+        const bool header = !w.empty() && (w[0] == "build" || w[0] == "seed" || w[0] == "screen" ||
+                                           w[0] == "option" || w[0] == "prefs" || w[0] == "ticks");
+        if (w.empty()) {
+            wrong(" is empty");
+        } else if (w[0] != "prefs" && line.size() > RecordLimits::kLineBytes) {
+            wrong(" is longer than a record's line may be");
+        } else if (header && inputLine > 0) {
+            wrong(": \"" + std::string(w[0]) + "\" after the input");
+        } else if (w[0] == "build" && w.size() == 2) {
             record.build = std::string(w[1]);
             haveBuild = true;
         } else if (w[0] == "seed" && w.size() == 2) {
-            if (!Read(w[1], record.seed)) return fail(where + ": bad seed");
+            if (!Read(w[1], record.seed)) wrong(": bad seed");
         } else if (w[0] == "screen" && w.size() == 3) {
             if (!Read(w[1], record.screenWidth) || !Read(w[2], record.screenHeight) ||
                 record.screenWidth < 64 || record.screenHeight < 64 || record.screenWidth > 8192 ||
                 record.screenHeight > 8192)
-                return fail(where + ": bad screen size");
+                wrong(": bad screen size");
         } else if (w[0] == "option" && w.size() >= 2) {
             const size_t valueAt = line.find(w[1]) + w[1].size() + 1;
-            record.options[std::string(w[1])] =
-                valueAt < line.size() ? std::string(line.substr(valueAt)) : "";
+            record.options[std::string(w[1])] = valueAt < line.size() ? line.substr(valueAt) : "";
+            if (record.options.size() > RecordLimits::kOptions)
+                wrong(": more options than a record may hold (" + std::to_string(RecordLimits::kOptions) +
+                      ")");
         } else if (w[0] == "prefs" && w.size() <= 2) {
-            std::optional<std::string> prefs = FromHex(w.size() == 2 ? w[1] : std::string_view());
-            if (!prefs) return fail(where + ": bad preferences");
-            record.prefs = std::move(*prefs);
+            const std::string_view hex = w.size() == 2 ? w[1] : std::string_view();
+            std::optional<std::string> prefs;
+            if (hex.size() > 2 * RecordLimits::kPrefsBytes)
+                wrong(": the preferences are larger than a record may hold (" +
+                      std::to_string(RecordLimits::kPrefsBytes) + " bytes)");
+            else if (!(prefs = FromHex(hex)))
+                wrong(": bad preferences");
+            else
+                record.prefs = std::move(*prefs);
         } else if (w[0] == "ticks" && w.size() == 2) {
-            if (!Read(w[1], record.ticks) || record.ticks < 0) return fail(where + ": bad tick count");
+            if (!Read(w[1], record.ticks) || record.ticks < 0)
+                wrong(": bad tick count");
+            else if (record.ticks > RecordLimits::kTicks)
+                wrong(": " + std::string(w[1]) + " ticks, longer than a record may last (" +
+                      std::to_string(RecordLimits::kTicks) + " ticks, an hour)");
             haveTicks = true;
         } else {
             RecordedInput input;
-            if (!ReadEvent(w, input))
-                return fail(where + " is not an input event: \"" + std::string(line) + "\"");
-            if (!record.inputs.empty() && input.tick < record.inputs.back().tick)
-                return fail(where + ": ticks out of order");
-            record.inputs.push_back(std::move(input));
+            if (!ReadEvent(w, input)) {
+                wrong(" is not an input event: \"" + line.substr(0, 80) + "\"");
+            } else if (!haveTicks) {
+                wrong(": input before the tick count");
+            } else if (input.tick < eventTick) {
+                wrong(": ticks out of order");
+            } else if (input.tick > record.ticks) {
+                wrong(": input after its last tick");
+            } else if ((eventsOnTick = input.tick == eventTick ? eventsOnTick + 1 : 1) >
+                       RecordLimits::kEventsPerTick) {
+                wrong(": more than " + std::to_string(RecordLimits::kEventsPerTick) +
+                      " input events on tick " + std::to_string(input.tick));
+            }
+            eventTick = input.tick;
+            if (inputLine == 0) {
+                inputLine = lineNumber;
+                inputStart = lineStart;
+            }
         }
     }
+    if (!formError.empty()) return fail(formError);
     if (!haveBuild || !haveTicks) return fail("damaged (no build or tick count)");
-    if (!record.inputs.empty() && record.inputs.back().tick > record.ticks)
-        return fail("damaged (input after its last tick)");
-    return record;
+    if (inputLine == 0) done = true;
+    return lines->Rewind(inputStart) || done || fail("cannot read it again");
 }
 
-std::optional<RoundRecord> RoundRecord::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "recorded round " + file.string() + ": cannot read it";
+std::unique_ptr<RoundRecordReader> RoundRecordReader::FromText(std::string text, std::string_view source,
+                                                               std::string& error) {
+    std::unique_ptr<RoundRecordReader> reader(new RoundRecordReader());
+    reader->name = std::string(source);
+    reader->in = std::make_unique<std::istringstream>(std::move(text));
+    reader->lines = std::make_unique<Lines>(*reader->in);
+    if (!reader->Check(error)) return nullptr;
+    return reader;
+}
+
+std::unique_ptr<RoundRecordReader> RoundRecordReader::Open(const std::filesystem::path& file,
+                                                           std::string& error) {
+    const std::string name = file.string();
+    std::error_code ec;
+    // Not a pipe or a device: those could be read for ever.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "recorded round " + name + ": " + (ec ? "cannot read it" : "not a regular file");
+        return nullptr;
+    }
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > RecordLimits::kFileBytes) {
+        error = "recorded round " + name + ": larger than a record may be (" +
+                std::to_string(RecordLimits::kFileBytes) + " bytes; it has " + std::to_string(size) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<RoundRecordReader> reader(new RoundRecordReader());
+    reader->name = name;
+    auto stream = std::make_unique<std::ifstream>(file, std::ios::binary);
+    if (!*stream) {
+        error = "recorded round " + name + ": cannot read it";
+        return nullptr;
+    }
+    reader->in = std::move(stream);
+    reader->lines = std::make_unique<Lines>(*reader->in);
+    if (!reader->Check(error)) return nullptr;
+    if (reader->record.build != RoundRecord::ThisBuild()) {
+        error = "recorded round " + name + " was made by another build (" + reader->record.build +
+                "; this is " + RoundRecord::ThisBuild() +
+                "): it would not play the same, so it is not replayed";
+        return nullptr;
+    }
+    return reader;
+}
+
+std::optional<RecordedInput> RoundRecordReader::Next() {
+    if (done) return std::nullopt;
+    std::string line;
+    bool closed = false;
+    const Lines::Got got = lines->Next(line, closed);
+    const int lineNumber = inputLine++;
+    RecordedInput input;
+    if (got == Lines::Got::Line && line.starts_with("end ")) {
+        done = true;
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<RoundRecord> record = Parse(bytes.str(), file.string(), error);
-    if (!record) return std::nullopt;
-    if (record->build != ThisBuild()) {
-        error = "recorded round " + file.string() + " was made by another build (" + record->build +
-                "; this is " + ThisBuild() + "): it would not play the same, so it is not replayed";
+    if (got != Lines::Got::Line || !ReadEvent(Words(line), input)) {
+        Log::Error("APP: recorded round " + name + ": line " + std::to_string(lineNumber) +
+                   " does not read back as it did; the replay takes no more input from it");
+        done = true;
         return std::nullopt;
     }
+    return input;
+}
+
+std::optional<RoundRecord> RoundRecord::Parse(std::string_view text, std::string_view source,
+                                              std::string& error) {
+    if (text.size() > RecordLimits::kFileBytes) {
+        error = "recorded round " + std::string(source) + ": larger than a record may be (" +
+                std::to_string(RecordLimits::kFileBytes) + " bytes)";
+        return std::nullopt;
+    }
+    auto reader = RoundRecordReader::FromText(std::string(text), source, error);
+    if (!reader) return std::nullopt;
+    RoundRecord record = reader->Record();
+    while (auto input = reader->Next()) record.inputs.push_back(std::move(*input));
     return record;
 }
 
@@ -347,8 +533,9 @@ void RoundRecorder::OnApplied(const InputEvent& event, int64_t tick, int call) {
     if (current) current->record.inputs.push_back({tick, call, event});
 }
 
-RoundReplayer::RoundReplayer(const RoundRecord& record, int callShift)
-    : inputs(record.inputs), lastTick(record.ticks), callShift(callShift) {
+RoundReplayer::RoundReplayer(std::unique_ptr<RoundRecordReader> record, int callShift)
+    : reader(std::move(record)), lastTick(reader->Record().ticks), callShift(callShift) {
+    due = reader->Next();
     current = this;
     Input::SetReplayFeed(&RoundReplayer::Feed);
 }
@@ -368,12 +555,12 @@ void RoundReplayer::OnInput() {
 void RoundReplayer::Feed(int64_t tick, int call) {
     RoundReplayer* self = current;
     if (!self) return;
-    while (self->next < self->inputs.size()) {
-        const RecordedInput& r = self->inputs[self->next];
+    while (self->due) {
+        const RecordedInput& r = *self->due;
         // Due at this call; one whose call did not come (fewer input systems now) goes at the next.
         if (r.tick > tick || (r.tick == tick && r.call + self->callShift > call)) break;
         Input::PushRecorded(r.event);
-        ++self->next;
+        self->due = self->reader->Next();
     }
 }
 

@@ -4,7 +4,7 @@
 // same build it reaches the same state tick for tick, whatever the display rate of either run.
 //
 // The file is text, one item a line (README, "Recorded rounds"):
-//   nuxa-star round 1
+//   nuxa-star round 2
 //   build e87e10218b6ffb0a...     the program's build id (the linker's)
 //   seed 12345
 //   screen 540 960
@@ -13,12 +13,15 @@
 //   ticks 7200                    how many ticks the run lasted
 //   181 0 down 0 270 480          tick, input call, event (down/move/up finger x y,
 //   182 0 up 0 270 480            keydown/keyup KEY, text HEX)
-//   end 1f3c5a...                 checksum of everything above
-// A file from another build, or one that fails its checksum or a line's form, is refused with a
-// message that says which.
+//   end 1f3c5a...                 64-bit FNV-1a of everything above
+// Files of "round 1" were signed with an offset basis that lacked a digit; they are read with it.
+// A file from another build, one that fails its checksum or a line's form, or one past the
+// limits below is refused with a message that says which.
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +32,27 @@
 
 namespace nuxa {
 
+// 64-bit FNV-1a, fed in pieces.
+struct Fnv1a64 {
+    static constexpr uint64_t kOffsetBasis = 14695981039346656037ull;
+    static constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t value = kOffsetBasis;
+    void Add(std::string_view bytes) {
+        for (unsigned char c : bytes) value = (value ^ c) * kPrime;
+    }
+};
+
+// What a record may hold: a few times what the longest honest runs need (README, "Recorded
+// rounds"), so that a replay costs about what a round costs.
+struct RecordLimits {
+    static constexpr uint64_t kFileBytes = 32ull << 20;
+    static constexpr int64_t kTicks = 120 * 60 * 60;  // an hour
+    static constexpr int kEventsPerTick = 1000;
+    static constexpr size_t kPrefsBytes = 256 << 10;
+    static constexpr size_t kLineBytes = 8192;  // any line but the preferences
+    static constexpr size_t kOptions = 64;
+};
+
 struct RecordedInput {
     int64_t tick = 0;
     int call = 0;
@@ -36,6 +60,8 @@ struct RecordedInput {
 };
 
 struct RoundRecord {
+    static constexpr int kVersion = 2;  // what ToText writes
+    int version = kVersion;
     std::string build;
     uint32_t seed = 1;
     int screenWidth = 540, screenHeight = 960;
@@ -45,16 +71,48 @@ struct RoundRecord {
     std::vector<RecordedInput> inputs;
 
     std::string ToText() const;
-    // The record, or nullopt with `error` saying what is wrong (for `source`, a file name).
+    // The whole record in memory (tests, tools), or nullopt with `error` saying what is wrong
+    // (for `source`, a file name).
     static std::optional<RoundRecord> Parse(std::string_view text, std::string_view source,
                                             std::string& error);
-    // Reads and parses a file, and refuses one made by another build.
-    static std::optional<RoundRecord> Load(const std::filesystem::path& file, std::string& error);
 
     // The running program's build id: the hash of the sources it was built from (the same for the
     // desktop and the browser builds of one checkout), else the linker's, else a hash of the
     // executable.
     static const std::string& ThisBuild();
+};
+
+// A record read as it plays: opening checks the whole file (form, checksum, limits) in one pass
+// that keeps none of its input; Next then reads the input events back one at a time from the
+// file it holds open, so a replay's memory does not grow with the record.
+class RoundRecordReader {
+public:
+    // Opens and checks a file, and refuses one made by another build. Nullptr with `error`.
+    static std::unique_ptr<RoundRecordReader> Open(const std::filesystem::path& file, std::string& error);
+    // The same over text in memory, without the build check.
+    static std::unique_ptr<RoundRecordReader> FromText(std::string text, std::string_view source,
+                                                       std::string& error);
+    ~RoundRecordReader();
+
+    // Everything but the input events.
+    const RoundRecord& Record() const { return record; }
+    // The next input event, or nullopt after the last one (or, logged, when the file does not
+    // read back as it did when opened).
+    std::optional<RecordedInput> Next();
+
+    class Lines;
+
+private:
+    RoundRecordReader();
+    bool Check(std::string& error);
+
+    std::unique_ptr<std::istream> in;
+    std::unique_ptr<Lines> lines;
+    std::string name;
+    RoundRecord record;
+    uint64_t inputStart = 0;  // where the first input line begins
+    int inputLine = 0;        // its line number
+    bool done = false;
 };
 
 // Notes every input event as Input applies it, from when it is made until it goes.
@@ -79,7 +137,7 @@ private:
 // player and this one takes its place).
 class RoundReplayer final : public EngineSystem {
 public:
-    RoundReplayer(const RoundRecord& record, int callShift);
+    RoundReplayer(std::unique_ptr<RoundRecordReader> record, int callShift);
     ~RoundReplayer() override;
 
     void OnInput() override;
@@ -89,8 +147,8 @@ public:
 private:
     static void Feed(int64_t tick, int call);
     static inline RoundReplayer* current = nullptr;
-    std::vector<RecordedInput> inputs;
-    size_t next = 0;
+    std::unique_ptr<RoundRecordReader> reader;
+    std::optional<RecordedInput> due;  // the next event, read ahead
     int64_t lastTick = 0;
     int callShift = 0;
     bool finished = false;

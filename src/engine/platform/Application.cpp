@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignals.h"
 
 namespace nuxa {
 namespace {
@@ -89,7 +90,7 @@ void Application::Quit() {
     State().quitRequested = true;
 }
 bool Application::IsQuitRequested() {
-    return State().quitRequested;
+    return State().quitRequested || StopSignals::Received() != 0;
 }
 void Application::ResetQuitRequest() {
     State().quitRequested = false;

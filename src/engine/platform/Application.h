@@ -36,8 +36,9 @@ public:
 
     // Asks the main loop to stop after the current frame.
     static void Quit();
+    // Quit was called, or SIGTERM or SIGINT came (StopSignals).
     static bool IsQuitRequested();
-    // Forgets a quit request (tests, or a main that runs again).
+    // Forgets a quit request (tests, or a main that runs again); a stop signal stays.
     static void ResetQuitRequest();
 
     // The folder for saved data (preferences, log, database); empty until the main sets it.

@@ -369,6 +369,18 @@ const std::string& PlayerPrefs::TextAtOpen() {
     return State().textAtOpen;
 }
 
+std::string PlayerPrefs::TextAtOpenWithout(const std::set<std::string, std::less<>>& keys) {
+    const std::string& text = State().textAtOpen;
+    try {
+        auto values = ParseFile(text);
+        size_t removed = 0;
+        for (const std::string& key : keys) removed += values.erase(key);
+        return removed ? Serialize(values) : text;
+    } catch (const std::exception&) {
+        return text;
+    }
+}
+
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }

@@ -5,6 +5,7 @@
 // process loses nothing already written. Without Open the store lives in memory (tests).
 // Main thread only.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ public:
     // The bytes of prefs.json as Open read them, damaged or not (empty when it was missing or
     // could not be read).
     static const std::string& TextAtOpen();
+    // The same without these keys, when Open could read the file (else as it was).
+    static std::string TextAtOpenWithout(const std::set<std::string, std::less<>>& keys);
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);

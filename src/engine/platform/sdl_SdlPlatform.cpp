@@ -92,6 +92,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
 
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SIGTERM and SIGINT stay the game's own (StopSignals), in a window as headless.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("PLATFORM: cannot start the video system: ") + SDL_GetError());
         return nullptr;

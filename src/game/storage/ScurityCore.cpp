@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/app/App.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -141,6 +142,9 @@ std::string ScurityCore::GetHash(std::string_view usedString) {
 ScurityCore::Installation::Installation() = default;
 
 std::string ScurityCore::Installation::IdDevice() {
+    // A replay signs in as a player of its own: the record's preferences hold the identifier of
+    // the device that recorded it, and this device's belongs to the player's real account.
+    if (App::IsReplay()) return kReplayId;
     if (sID) return *sID;
     try {
         if (sc.Reading(INSTALLATION).empty()) {

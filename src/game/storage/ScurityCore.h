@@ -81,8 +81,10 @@ class ScurityCore::Installation {
 public:
     Installation();
 
-    // The identifier; empty when it could not be made (logged).
+    // The identifier; empty when it could not be made (logged). A replay (--replay) has
+    // kReplayId instead, whatever the store holds.
     std::string IdDevice();
+    static constexpr const char* kReplayId = "nuxa-star-replay";
 
     // The cache: unset until the first IdDevice of the process. It outlives DeleteAllData.
     static std::optional<std::string> sID;

@@ -86,7 +86,9 @@ TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
         Click("UserUI/SaveButton");
         EXPECT_EQ(GameManager::Player->NamePlayer, c.sent ? c.typed : "Nova");
         EXPECT_EQ(Shown(Menu().MessageBox.Get()), !c.sent);
-        if (c.sent) EXPECT_FALSE(Shown(Menu().UserUI.Get())) << "an accepted name left the screen open";
+        if (c.sent) {
+            EXPECT_FALSE(Shown(Menu().UserUI.Get())) << "an accepted name left the screen open";
+        }
         if (!c.sent) {
             EXPECT_EQ(Menu().MessageBox->TextMessge->text, "Your name should to be more than 3 later");
             EXPECT_FALSE(Menu().MessageBox->ButtonCancle->gameObject().activeSelf());

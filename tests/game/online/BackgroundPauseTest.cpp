@@ -40,7 +40,9 @@ TEST_F(BackgroundPauseTest, ARunningRoundPausesItselfAndWaits) {
         harness.Step();
         EXPECT_TRUE(PauseShown());
         EXPECT_EQ(Time::timeScale, 0);
-        if (music) EXPECT_FALSE(music->isPlaying());
+        if (music) {
+            EXPECT_FALSE(music->isPlaying());
+        }
         AppLifecycle::NotifyPaused(false);
         harness.StepFrames(30);
         EXPECT_TRUE(PauseShown()) << "coming back resumed the round by itself";

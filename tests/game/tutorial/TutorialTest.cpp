@@ -134,8 +134,9 @@ TEST_F(TutorialTest, TouchControlTapsThroughTheStopsAndIgnoresTapsBetweenThem) {
         ++stops;
         SCOPED_TRACE(stops);
         const bool last = Round().TutorialEnum == Step::Complete;
-        if (!last)
+        if (!last) {
             EXPECT_EQ(Round().TutorialEnum, Step::None) << "a turn step under Touch did not become None";
+        }
         EXPECT_TRUE(TutorialTouchScirpt::instance->LeftText->activeSelf() !=
                     TutorialTouchScirpt::instance->RightText->activeSelf());
         const float before = Star().Direction.x;

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/input/RoundRecord.h"
+
+namespace nuxa {
+namespace {
+
+std::string Hex64(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+uint64_t Fnv1a(std::string_view bytes) {
+    Fnv1a64 sum;
+    sum.Add(bytes);
+    return sum.value;
+}
+
+TEST(RoundRecord, ChecksumIsTheStandard64BitFnv1a) {
+    // Published test vectors of 64-bit FNV-1a.
+    EXPECT_EQ(Fnv1a(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(Fnv1a("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(Fnv1a("foobar"), 0x85944171f73967e8ull);
+    // Fed in pieces, the same.
+    Fnv1a64 pieces;
+    pieces.Add("foo");
+    pieces.Add("bar");
+    EXPECT_EQ(pieces.value, 0x85944171f73967e8ull);
+
+    RoundRecord record;
+    record.build = "0123abcd";
+    record.ticks = 10;
+    const std::string text = record.ToText();
+    ASSERT_TRUE(text.starts_with("nuxa-star round 2\n")) << text;
+    const size_t endAt = text.rfind("end ");
+    EXPECT_EQ(text.substr(endAt), "end " + Hex64(Fnv1a(text.substr(0, endAt))) + "\n");
+}
+
+uint64_t OldSum(std::string_view bytes) {
+    Fnv1a64 sum;
+    sum.value = 1469598103934665603ull;
+    sum.Add(bytes);
+    return sum.value;
+}
+
+// Files written before the checksum was mended say "round 1" and carry the old sum.
+constexpr const char* kVersion1Body =
+    "nuxa-star round 1\nbuild 0123abcd\nseed 5\nscreen 540 960\noption mode endless\n"
+    "option scene InGame\nprefs 7b7d\nticks 240\n85 0 down 0 270 480\n86 0 up 0 270 480\n";
+
+TEST(RoundRecord, EachVersionIsCheckedWithItsOwnChecksum) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const std::string body1 = kVersion1Body;
+    const std::string body2 = "nuxa-star round 2" + body1.substr(body1.find('\n'));
+    const Case cases[] = {
+        {"round 1, old sum (a file of an earlier build)", body1 + "end c5ead96ea9cc1729\n", true},
+        {"round 1, standard sum", body1 + "end " + Hex64(Fnv1a(body1)) + "\n", false},
+        {"round 2, standard sum", body2 + "end " + Hex64(Fnv1a(body2)) + "\n", true},
+        {"round 2, old sum", body2 + "end " + Hex64(OldSum(body2)) + "\n", false},
+        {"round 3", "nuxa-star round 3" + body1.substr(body1.find('\n')) + "end 0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto record = RoundRecord::Parse(c.text, "r.txt", error);
+        ASSERT_EQ(record.has_value(), c.read) << error;
+        if (!record) continue;
+        EXPECT_EQ(record->seed, 5u);
+        EXPECT_EQ(record->prefs, "{}");
+        EXPECT_EQ(record->options.at("mode"), "endless");
+        ASSERT_EQ(record->inputs.size(), 2u);
+        EXPECT_EQ(record->inputs[1].tick, 86);
+        EXPECT_EQ(record->inputs[1].event.type, InputEvent::Type::PointerUp);
+    }
+
+    // A round-1 record still writes back as it was read.
+    std::string error;
+    auto old = RoundRecord::Parse(body1 + "end c5ead96ea9cc1729\n", "r.txt", error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->ToText(), body1 + "end c5ead96ea9cc1729\n");
+}
+
+// Builds a record text with a good checksum around `lines` (which come after "ticks").
+std::string Sealed(const std::string& header, const std::string& lines) {
+    const std::string body = "nuxa-star round 2\nbuild 0123abcd\nseed 1\nscreen 540 960\n" + header + lines;
+    return body + "end " + Hex64(Fnv1a(body)) + "\n";
+}
+
+TEST(RoundRecord, WhatARecordMayHoldIsLimited) {
+    std::string manyOnOneTick, limitOnOneTick;
+    for (int i = 0; i < RecordLimits::kEventsPerTick; ++i) limitOnOneTick += "7 0 move 0 1 1\n";
+    manyOnOneTick = limitOnOneTick + "7 0 move 0 1 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"ticks at the limit", Sealed("prefs \nticks " + std::to_string(RecordLimits::kTicks) + "\n", ""),
+         nullptr},
+        {"ticks past the limit",
+         Sealed("prefs \nticks " + std::to_string(RecordLimits::kTicks + 1) + "\n", ""),
+         "longer than a record may last"},
+        {"ticks 9223372036854775807", Sealed("prefs \nticks 9223372036854775807\n", ""),
+         "longer than a record may last"},
+        {"events per tick at the limit", Sealed("prefs \nticks 10\n", limitOnOneTick), nullptr},
+        {"one event too many on a tick", Sealed("prefs \nticks 10\n", manyOnOneTick),
+         "more than 1000 input events on tick 7"},
+        {"preferences at the limit",
+         Sealed("prefs " + std::string(2 * RecordLimits::kPrefsBytes, '7') + "\nticks 1\n", ""), nullptr},
+        {"preferences past the limit",
+         Sealed("prefs " + std::string(2 * RecordLimits::kPrefsBytes + 2, '7') + "\nticks 1\n", ""),
+         "preferences are larger than a record may hold"},
+        {"a long option line",
+         Sealed("option level " + std::string(RecordLimits::kLineBytes, 'x') + "\nprefs \nticks 1\n", ""),
+         "line 5 is longer than a record's line may be"},
+        {"a line past any limit",
+         Sealed("prefs " + std::string(6 * RecordLimits::kPrefsBytes, '7') + "\n", ""),
+         "line 5 is longer than a record's line may be"},
+        {"too many options",
+         Sealed(
+             [] {
+                 std::string lines;
+                 for (size_t i = 0; i <= RecordLimits::kOptions; ++i)
+                     lines += "option o" + std::to_string(i) + " 1\n";
+                 return lines;
+             }() +
+                 "prefs \nticks 1\n",
+             ""),
+         "more options than a record may hold"},
+        {"input before the tick count", Sealed("prefs \n", "1 0 up 0 1 1\nticks 5\n"),
+         "input before the tick count"},
+        {"a header line after the input", Sealed("prefs \nticks 5\n", "1 0 up 0 1 1\nseed 4\n"),
+         "\"seed\" after the input"},
+        // The checksum speaks first: a file changed on the way is called damaged.
+        {"damaged and malformed", Sealed("prefs \nticks 5\n", "1 0 jump\n") + "x", "checksum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto record = RoundRecord::Parse(c.text, "r.txt", error);
+        if (!c.message) {
+            EXPECT_TRUE(record) << error;
+            continue;
+        }
+        EXPECT_FALSE(record);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(RoundRecord::Parse(std::string(RecordLimits::kFileBytes + 1, '\n'), "r.txt", error));
+    EXPECT_NE(error.find("larger than a record may be"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace nuxa
