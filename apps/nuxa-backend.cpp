@@ -4,11 +4,17 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 #include "engine/platform/Log.h"
 #include "server/BackendHttpServer.h"
 #include "server/BackendStore.h"
 #include "server/ClientApi.h"
+#include "server/Operations.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -48,6 +54,16 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     cert->needs(key);
     key->needs(cert);
+    bool allowClientStatistics = false;
+    app.add_flag("--allow-client-statistics", allowClientStatistics,
+                 "Let clients post the ranked statistics (League) themselves, unchecked");
+    std::string checker, verifiers;
+    int checkSlots = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    app.add_option("--checker", checker,
+                   "The checking game of this build (default: nuxa-star beside this program; \"none\": no ranked rounds)");
+    app.add_option("--verifiers", verifiers, "Folder of checking games of other builds, each named by its build id");
+    app.add_option("--check-slots", checkSlots, "Ranked round checks at once (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -73,6 +89,21 @@ int main(int argc, char** argv) {
     options.titleId = titleId;
     options.titleData = titleData->Values();
     options.userDataWrites = server::ServerOptions::kServiceUserDataWrites;
+    options.clientStatisticWrites = allowClientStatistics;
+    if (checker.empty()) {
+        std::error_code ec;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const auto beside = self.parent_path() / "nuxa-star";
+        if (!ec && access(beside.c_str(), X_OK) == 0) checker = beside.string();
+    }
+    if (checker != "none" && (!checker.empty() || !verifiers.empty())) {
+        options.ranked.checker = std::make_shared<server::RoundChecker>(checker == "none" ? "" : checker,
+                                                                        verifiers, checkSlots);
+        Log::Info("BACKEND: ranked rounds: " + std::to_string(checkSlots) + " checks at once; " +
+                  server::RoundChecker::ConfinementReport());
+    } else {
+        Log::Warning("BACKEND: no checking game: ranked rounds are not offered");
+    }
     auto api = std::make_shared<server::ClientApi>(store, std::move(options));
 
     // Block the signals before any thread starts, so that only sigwait below receives them.
@@ -87,8 +118,34 @@ int main(int argc, char** argv) {
         Log::Error("BACKEND: " + error);
         return server.AddressInUse() ? kExitPortInUse : 1;
     }
+    // Rounds kept for a build without a verifier are checked once one is in the folder.
+    std::thread recheck;
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+    bool stopping = false;
+    if (api->Options().ranked.checker) {
+        recheck = std::thread([&] {
+            std::unique_lock lock(stopMutex);
+            do {
+                lock.unlock();
+                try {
+                    if (int settled = server::RecheckPendingRankedRounds(api->Store(), api->Options()))
+                        Log::Info("BACKEND: checked " + std::to_string(settled) + " kept ranked rounds");
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("BACKEND: checking kept ranked rounds failed: ") + e.what());
+                }
+                lock.lock();
+            } while (!stopWake.wait_for(lock, std::chrono::minutes(1), [&] { return stopping; }));
+        });
+    }
     int received = 0;
     sigwait(&signals, &received);
+    {
+        std::lock_guard lock(stopMutex);
+        stopping = true;
+    }
+    stopWake.notify_all();
+    if (recheck.joinable()) recheck.join();
     Log::Info(std::string("BACKEND: ") + (received == SIGINT ? "SIGINT" : "SIGTERM") + ", shutting down");
     server.Stop();
     store->Checkpoint();

@@ -69,7 +69,4 @@ target_link_options(nuxa-star PRIVATE
   -sDISABLE_EXCEPTION_CATCHING=0 -sFETCH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']" -sEXIT_RUNTIME=0
   # Called by SDL's sound code, which emscripten's linker does not see.
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json
-  # cairo 1.16 calls its two-argument line_to functions through a three-argument pointer, which
-  # WebAssembly refuses ("function signature mismatch") unless such calls are emulated.
-  -sEMULATE_FUNCTION_POINTER_CASTS=1)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json)

@@ -37,6 +37,8 @@ Backend& Shared() {
         nuxa::server::ServerOptions options;
         options.titleId = kTitle;
         options.titleData = {{"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}};
+        // Ranked rounds offered, with no checking game: records are read, never re-played.
+        options.ranked.checker = std::make_shared<nuxa::server::RoundChecker>("", "", 1);
         Backend made{std::make_shared<nuxa::server::ClientApi>(store, options), {}};
         const auto login = made.api->Handle({"LoginWithCustomID",
                                              R"({"TitleId":"NX7Q2","CustomId":"fuzz","CreateAccount":true})",

@@ -31,7 +31,8 @@ fi
 [ -d "$NUXA_WEB_PREFIX/lib" ] || { echo "web.sh: no libraries for the browser in '$NUXA_WEB_PREFIX'" >&2; exit 1; }
 
 # emscripten's linker runs JavaScript tools that need Debian's node modules.
-export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+# EMSDK_PYTHON: Debian's python, not a shim on PATH that costs a fraction of a second per call.
+export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 EMSDK_PYTHON=/usr/bin/python3
 launcher=()
 if command -v ccache >/dev/null; then
   # A checkout in another folder still finds the objects compiled before.

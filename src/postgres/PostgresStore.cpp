@@ -94,6 +94,20 @@ const char* const kMigrations[] = {
     R"sql(
     UPDATE players SET display_name_key = NULL;
     )sql",
+    // Ranked rounds: issued with a seed, checked once, the answer kept for resends.
+    R"sql(
+    CREATE TABLE ranked_rounds (
+        token_hash TEXT PRIMARY KEY,
+        player_id BIGINT NOT NULL REFERENCES players(id),
+        seed BIGINT NOT NULL,
+        mode TEXT NOT NULL,
+        issued_ms BIGINT NOT NULL,
+        expires_ms BIGINT NOT NULL,
+        claimed_ms BIGINT,
+        result TEXT,
+        pending_record TEXT NOT NULL DEFAULT ''
+    );
+    )sql",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion, "one migration per schema version");
 
@@ -812,6 +826,63 @@ bool PostgresStore::RemoveFriend(int64_t playerId, int64_t friendId) {
                        {P(playerId), P(friendId)})
                    .Rows() > 0;
     });
+}
+
+void PostgresStore::IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                     const std::string& mode, int64_t issuedMs, int64_t expiresMs) {
+    auto db = Connection();
+    db->Run(
+        "INSERT INTO ranked_rounds (token_hash, player_id, seed, mode, issued_ms, expires_ms) "
+        "VALUES ($1, $2, $3, $4, $5, $6)",
+        {P(tokenHash), P(playerId), P(int64_t{seed}), P(mode), P(issuedMs), P(expiresMs)});
+}
+
+std::optional<RankedRound> PostgresStore::FindRankedRound(const std::string& tokenHash) {
+    auto db = Connection();
+    Result r = db->Run(
+        "SELECT player_id, seed, mode, issued_ms, expires_ms, claimed_ms, result, pending_record "
+        "FROM ranked_rounds WHERE token_hash = $1",
+        {P(tokenHash)});
+    if (!r.Rows()) return std::nullopt;
+    RankedRound round;
+    round.playerId = r.Int(0, 0);
+    round.seed = static_cast<uint32_t>(r.Int(0, 1));
+    round.mode = r.Text(0, 2);
+    round.issuedMs = r.Int(0, 3);
+    round.expiresMs = r.Int(0, 4);
+    if (!r.IsNull(0, 5)) round.claimedMs = r.Int(0, 5);
+    if (!r.IsNull(0, 6)) round.result = r.Text(0, 6);
+    round.pendingRecord = r.Text(0, 7);
+    return round;
+}
+
+bool PostgresStore::ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) {
+    auto db = Connection();
+    return db->Run(
+                 "UPDATE ranked_rounds SET claimed_ms = $2 WHERE token_hash = $1 AND result IS NULL AND "
+                 "(claimed_ms IS NULL OR claimed_ms < $3) RETURNING 1",
+                 {P(tokenHash), P(nowMs), P(staleBeforeMs)})
+               .Rows() > 0;
+}
+
+void PostgresStore::FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
+                                      const std::string& record) {
+    auto db = Connection();
+    if (final) {
+        db->Run("UPDATE ranked_rounds SET result = $2, claimed_ms = NULL, pending_record = '' WHERE token_hash = $1",
+                {P(tokenHash), P(resultJson)});
+    } else {
+        db->Run("UPDATE ranked_rounds SET claimed_ms = NULL, pending_record = $2 WHERE token_hash = $1",
+                {P(tokenHash), P(record)});
+    }
+}
+
+std::vector<std::string> PostgresStore::PendingRankedRounds() {
+    auto db = Connection();
+    Result r = db->Run("SELECT token_hash FROM ranked_rounds WHERE result IS NULL AND pending_record <> ''");
+    std::vector<std::string> hashes;
+    for (int i = 0; i < r.Rows(); ++i) hashes.push_back(r.Text(i, 0));
+    return hashes;
 }
 
 }  // namespace nuxa::server

@@ -82,8 +82,14 @@ ApiError ApiError::LeaderboardVersionNotAvailable() {
 }
 
 ApiError ApiError::ClientStatisticsDisabled() {
-    return Make(400, "BadRequest", "APINotEnabledForGameClientAccess", 1082,
+    return Make(403, "Forbidden", "APINotEnabledForGameClientAccess", 1082,
                 "The title does not allow clients to post player statistics");
+}
+
+ApiError ApiError::ConcurrentRequestLimitExceeded(int retryAfterSeconds, const std::string& message) {
+    ApiError e = Make(429, "TooManyRequests", "APIConcurrentRequestLimitExceeded", 1342, message);
+    e.retryAfterSeconds = retryAfterSeconds;
+    return e;
 }
 
 ApiError ApiError::TotalDataSizeExceeded(size_t limitBytes) {

@@ -31,6 +31,7 @@ struct ApiError {
     static ApiError DuplicateStatisticName(const std::string& name);
     static ApiError LeaderboardVersionNotAvailable();
     static ApiError ClientStatisticsDisabled();
+    static ApiError ConcurrentRequestLimitExceeded(int retryAfterSeconds, const std::string& message);
     static ApiError TotalDataSizeExceeded(size_t limitBytes);
     static ApiError DataUpdateRateExceeded(int retryAfterSeconds);
     static ApiError UsersAlreadyFriends();

@@ -77,6 +77,18 @@ struct RankedEntry {
     int position = 0;
 };
 
+// A round handed out by StartRankedRound, found by the hash of its token.
+struct RankedRound {
+    int64_t playerId = 0;
+    uint32_t seed = 0;
+    std::string mode;
+    int64_t issuedMs = 0;
+    int64_t expiresMs = 0;
+    std::optional<int64_t> claimedMs;  // when a check of it began (cleared when it ends pending)
+    std::optional<std::string> result;  // the stored answer (JSON), once it has a final one
+    std::string pendingRecord;           // a record kept until its build can be re-played
+};
+
 // Why a user data write was refused; nothing written either way.
 enum class UserDataRefusal { None, TotalSizeExceeded };
 
@@ -140,6 +152,20 @@ public:
     // False when they already were friends (or, for removal, were not).
     virtual bool AddFriend(int64_t playerId, int64_t friendId) = 0;
     virtual bool RemoveFriend(int64_t playerId, int64_t friendId) = 0;
+
+    // Ranked rounds: the token itself is never stored, only its hash.
+    virtual void IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                  const std::string& mode, int64_t issuedMs, int64_t expiresMs) = 0;
+    virtual std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) = 0;
+    // Takes the round for one check. False when it already has its result, or when another
+    // check (of any process) began after `staleBeforeMs` and may still be running.
+    virtual bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) = 0;
+    // Ends a check: a final result is kept for good; a pending one keeps `record` and frees the
+    // round for a later check.
+    virtual void FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
+                                   const std::string& record) = 0;
+    // Hashes of the rounds waiting for a verifier of their build.
+    virtual std::vector<std::string> PendingRankedRounds() = 0;
 
     // Makes everything written durable in the store's own files (a clean shutdown).
     virtual void Checkpoint() {}

@@ -31,6 +31,7 @@ constexpr Route kRoutes[] = {
     {"GetFriendLeaderboard", GetFriendLeaderboard, true},
     {"AddFriend", AddFriend, true},
     {"RemoveFriend", RemoveFriend, true},
+    {"ExecuteCloudScript", ExecuteCloudScript, true},
 };
 
 ApiResponse Answer(const ApiError& error) {

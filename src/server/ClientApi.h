@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/BackendStore.h"
+#include "server/RoundChecker.h"
 #include "server/Timestamp.h"
 
 namespace nuxa::server {
@@ -23,8 +25,23 @@ struct ServerOptions {
     std::string titleId;
     std::map<std::string, std::string> titleData;
     std::chrono::milliseconds ticketLifetime = std::chrono::hours(24);
-    // Whether clients may post statistics (the game posts its league score, so on by default).
-    bool clientStatisticWrites = true;
+    // Whether clients may post the ranked statistics themselves (the hosted service's title
+    // setting, off there by default too). Off, only re-played ranked rounds write them; clients
+    // may still post any other statistic.
+    bool clientStatisticWrites = false;
+    std::vector<std::string> rankedStatistics = {"League"};
+    // Ranked rounds (the StartRankedRound and SubmitRankedRound server functions).
+    struct Ranked {
+        std::shared_ptr<RoundChecker> checker;  // null: the functions are not offered
+        std::chrono::milliseconds tokenLifetime = std::chrono::hours(24 * 7);
+        // Clocks of the backend processes may differ this much.
+        std::chrono::milliseconds clockAllowance = std::chrono::seconds(2);
+        size_t maxRecordBytes = 1 << 20;
+        int64_t maxTicks = int64_t{120} * 60 * 60;  // an hour of play
+        size_t maxInputs = 200'000;
+        std::function<uint32_t()> nextSeed;  // random unless set (tests)
+    };
+    Ranked ranked;
     // A player's user data (keys and values together) may not grow past this.
     size_t maxUserDataBytes = 1'000'000;
     // User data writes per player: a burst of `burst`, refilled at that many per `period`. Off

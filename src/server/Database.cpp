@@ -73,6 +73,20 @@ const char* const kMigrations[] = {
     R"sql(
     UPDATE players SET display_name_key = NULL;
     )sql",
+    // Ranked rounds: issued with a seed, checked once, the answer kept for resends.
+    R"sql(
+    CREATE TABLE ranked_rounds (
+        token_hash TEXT PRIMARY KEY,
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        seed INTEGER NOT NULL,
+        mode TEXT NOT NULL,
+        issued_ms INTEGER NOT NULL,
+        expires_ms INTEGER NOT NULL,
+        claimed_ms INTEGER,
+        result TEXT,
+        pending_record TEXT NOT NULL DEFAULT ''
+    ) WITHOUT ROWID;
+    )sql",
 };
 static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
 

@@ -512,4 +512,72 @@ void SqliteStore::Checkpoint() {
     if (!result.done) Log::Error("BACKEND: final checkpoint failed: " + result.error);
 }
 
+void SqliteStore::IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                   const std::string& mode, int64_t issuedMs, int64_t expiresMs) {
+    std::lock_guard lock(writeMutex);
+    writer
+        ->Prepare(
+            "INSERT INTO ranked_rounds (token_hash, player_id, seed, mode, issued_ms, expires_ms) "
+            "VALUES (?, ?, ?, ?, ?, ?)")
+        ->Bind(1, std::string_view(tokenHash))
+        .Bind(2, playerId)
+        .Bind(3, int64_t{seed})
+        .Bind(4, std::string_view(mode))
+        .Bind(5, issuedMs)
+        .Bind(6, expiresMs)
+        .Run();
+}
+
+std::optional<RankedRound> SqliteStore::FindRankedRound(const std::string& tokenHash) {
+    auto db = Read();
+    auto q = (*db).Prepare(
+        "SELECT player_id, seed, mode, issued_ms, expires_ms, claimed_ms, result, pending_record "
+        "FROM ranked_rounds WHERE token_hash = ?");
+    if (!q->Bind(1, std::string_view(tokenHash)).Step()) return std::nullopt;
+    RankedRound round;
+    round.playerId = q->Int(0);
+    round.seed = static_cast<uint32_t>(q->Int(1));
+    round.mode = q->Text(2);
+    round.issuedMs = q->Int(3);
+    round.expiresMs = q->Int(4);
+    if (!q->IsNull(5)) round.claimedMs = q->Int(5);
+    if (!q->IsNull(6)) round.result = q->Text(6);
+    round.pendingRecord = q->Text(7);
+    return round;
+}
+
+bool SqliteStore::ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) {
+    std::lock_guard lock(writeMutex);
+    auto q = writer->Prepare(
+        "UPDATE ranked_rounds SET claimed_ms = ? WHERE token_hash = ? AND result IS NULL AND "
+        "(claimed_ms IS NULL OR claimed_ms < ?) RETURNING 1");
+    return q->Bind(1, nowMs).Bind(2, std::string_view(tokenHash)).Bind(3, staleBeforeMs).Step();
+}
+
+void SqliteStore::FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
+                                    const std::string& record) {
+    std::lock_guard lock(writeMutex);
+    if (final) {
+        writer
+            ->Prepare(
+                "UPDATE ranked_rounds SET result = ?, claimed_ms = NULL, pending_record = '' WHERE token_hash = ?")
+            ->Bind(1, std::string_view(resultJson))
+            .Bind(2, std::string_view(tokenHash))
+            .Run();
+    } else {
+        writer->Prepare("UPDATE ranked_rounds SET claimed_ms = NULL, pending_record = ? WHERE token_hash = ?")
+            ->Bind(1, std::string_view(record))
+            .Bind(2, std::string_view(tokenHash))
+            .Run();
+    }
+}
+
+std::vector<std::string> SqliteStore::PendingRankedRounds() {
+    auto db = Read();
+    auto q = (*db).Prepare("SELECT token_hash FROM ranked_rounds WHERE result IS NULL AND pending_record <> ''");
+    std::vector<std::string> hashes;
+    while (q->Step()) hashes.push_back(q->Text(0));
+    return hashes;
+}
+
 }  // namespace nuxa::server

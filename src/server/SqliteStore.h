@@ -55,6 +55,13 @@ public:
                                                int count) override;
     bool AddFriend(int64_t playerId, int64_t friendId) override;
     bool RemoveFriend(int64_t playerId, int64_t friendId) override;
+    void IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed, const std::string& mode,
+                          int64_t issuedMs, int64_t expiresMs) override;
+    std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) override;
+    bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) override;
+    void FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
+                           const std::string& record) override;
+    std::vector<std::string> PendingRankedRounds() override;
     // Folds the write-ahead log into the main file.
     void Checkpoint() override;
 

@@ -137,7 +137,13 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
         if (version < current) return ApiError::StatisticVersionClosedForWrites(name);
         if (version > current) return ApiError::StatisticVersionInvalid(name);
     }
-    if (!context.options.clientStatisticWrites) return ApiError::ClientStatisticsDisabled();
+    if (!context.options.clientStatisticWrites) {
+        const auto& ranked = context.options.rankedStatistics;
+        for (const auto& [name, value] : values) {
+            if (std::find(ranked.begin(), ranked.end(), name) != ranked.end())
+                return ApiError::ClientStatisticsDisabled();
+        }
+    }
     if (!context.store.WriteStatistics(context.caller.playerId, values)) {
         return ApiError::StatisticCountLimitExceeded(BackendStore::kMaxStatistics);
     }

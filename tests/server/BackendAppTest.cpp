@@ -116,26 +116,30 @@ TEST_F(BackendApp, TwoProcessesOnOnePostgresDatabaseServeOneTitle) {
     EXPECT_EQ(Post(clients[1], "UpdateUserTitleDisplayName", {{"DisplayName", " nova"}},
                    players[1].ticket)["error"],
               "NameNotAvailable");
-    // Scores posted alternately through both; every read, through either, sees the same order.
+    // Clients may not post the league; other statistics, posted alternately through both, are
+    // seen in the same order by every read, through either.
+    EXPECT_EQ(Post(clients[0], "UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "League"}, {"Value", 9}}}}},
+                   players[0].ticket)["errorCode"],
+              1082);
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < players.size(); ++i) {
             const int value = static_cast<int>((i * 37 + static_cast<size_t>(round) * 11) % 50);
             ASSERT_EQ(Post(clients[(i + static_cast<size_t>(round)) % 2], "UpdatePlayerStatistics",
-                           {{"Statistics", {{{"StatisticName", "League"}, {"Value", value}}}}},
+                           {{"Statistics", {{{"StatisticName", "Points"}, {"Value", value}}}}},
                            players[i].ticket)["code"],
                       200);
         }
         const json top0 = Post(clients[0], "GetLeaderboard",
-                               {{"StatisticName", "League"}, {"StartPosition", 0}}, players[0].ticket);
+                               {{"StatisticName", "Points"}, {"StartPosition", 0}}, players[0].ticket);
         const json top1 = Post(clients[1], "GetLeaderboard",
-                               {{"StatisticName", "League"}, {"StartPosition", 0}}, players[1].ticket);
+                               {{"StatisticName", "Points"}, {"StartPosition", 0}}, players[1].ticket);
         ASSERT_EQ(top0["data"]["Leaderboard"].size(), players.size());
         EXPECT_EQ(top0["data"]["Leaderboard"], top1["data"]["Leaderboard"]);
         for (size_t i = 0; i < players.size(); ++i) {
             // The player's own position, asked of the process that did not take the last write.
             const json around =
                 Post(clients[(i + static_cast<size_t>(round) + 1) % 2], "GetLeaderboardAroundPlayer",
-                     {{"StatisticName", "League"}, {"MaxResultsCount", 1}}, players[i].ticket);
+                     {{"StatisticName", "Points"}, {"MaxResultsCount", 1}}, players[i].ticket);
             const auto& row = around["data"]["Leaderboard"][0];
             const auto& ranked = top0["data"]["Leaderboard"][row["Position"].get<size_t>()];
             EXPECT_EQ(ranked["PlayFabId"], players[i].playFabId) << around.dump();
@@ -143,10 +147,25 @@ TEST_F(BackendApp, TwoProcessesOnOnePostgresDatabaseServeOneTitle) {
     }
     EXPECT_EQ(Post(clients[1], "AddFriend", {{"FriendTitleDisplayName", "NOVA"}}, players[2].ticket)["code"],
               200);
-    EXPECT_EQ(Post(clients[0], "GetFriendLeaderboard", {{"StatisticName", "League"}, {"StartPosition", 0}},
+    EXPECT_EQ(Post(clients[0], "GetFriendLeaderboard", {{"StatisticName", "Points"}, {"StartPosition", 0}},
                    players[2].ticket)["data"]["Leaderboard"]
                   .size(),
               2u);
+
+    // A ranked round started through one process is known to the other, and so is its answer.
+    const json started = Post(clients[0], "ExecuteCloudScript", {{"FunctionName", "StartRankedRound"}}, players[0].ticket);
+    ASSERT_TRUE(started["data"]["FunctionResult"].contains("Token")) << started.dump() << a.Log();
+    const json submit = {{"FunctionName", "SubmitRankedRound"},
+                         {"FunctionParameter",
+                          {{"Token", started["data"]["FunctionResult"]["Token"]},
+                           {"Record", "nuxa-star round 1\nbuild 00\nseed " +
+                                          started["data"]["FunctionResult"]["Seed"].dump() +
+                                          "\noption scene InGame\noption mode endless\nticks 72000\nend 0\n"}}}};
+    const json answer = Post(clients[1], "ExecuteCloudScript", submit, players[0].ticket);
+    EXPECT_EQ(answer["data"]["FunctionResult"]["Reason"], "submitted faster than the round could have been played")
+        << answer.dump();
+    EXPECT_EQ(Post(clients[0], "ExecuteCloudScript", submit, players[0].ticket)["data"]["FunctionResult"],
+              answer["data"]["FunctionResult"]);
 }
 
 // A cluster of its own, since it is restarted under the server.
@@ -196,9 +215,9 @@ TEST_F(BackendApp, APostgresRestartCostsAtMostTheRequestsInFlight) {
                             ticket);
             case 1:
                 return Post(c, "UpdatePlayerStatistics",
-                            {{"Statistics", {{{"StatisticName", "League"}, {"Value", n}}}}}, ticket);
+                            {{"Statistics", {{{"StatisticName", "Points"}, {"Value", n}}}}}, ticket);
             default:
-                return Post(c, "GetLeaderboard", {{"StatisticName", "League"}, {"StartPosition", 0}}, ticket);
+                return Post(c, "GetLeaderboard", {{"StatisticName", "Points"}, {"StartPosition", 0}}, ticket);
         }
     };
     for (int n = 0; n < 24; ++n) ASSERT_EQ(request(client, n)["code"], 200) << n;

@@ -32,6 +32,8 @@ protected:
         dir = FreshDirectory("backend");
         database = std::make_unique<TestDatabase>(dir);
         options.titleId = kTitle;
+        // The leaderboard tests fill boards by posting; ranked rounds switch this off.
+        options.clientStatisticWrites = true;
         options.titleData = {
             {"Version", "1.0_1.1"}, {"MaxCrashEndlessOpps", "3"}, {"VoteButton", "https://x.test"}};
         Start();

@@ -19,7 +19,8 @@ public:
     static std::filesystem::path Binary() { return std::filesystem::path(NUXA_BINARY_DIR) / "nuxa-backend"; }
 
     // Starts the server and waits for its "listening" line (Port() is 0 if it never came).
-    BackendProcess(const std::string& db, const std::string& titleData, int port = 0) {
+    BackendProcess(const std::string& db, const std::string& titleData, int port = 0,
+                   std::vector<std::string> extra = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         pid = fork();
@@ -28,8 +29,13 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             const std::string portText = std::to_string(port);
-            execl(Binary().c_str(), "nuxa-backend", "--db", db.c_str(), "--title-data", titleData.c_str(),
-                  "--title-id", "NX7Q2", "--port", portText.c_str(), static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"nuxa-backend", "--db", db, "--title-data", titleData,
+                                             "--title-id", "NX7Q2", "--port", portText};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(Binary().c_str(), argv.data());
             _exit(127);
         }
         close(out[1]);

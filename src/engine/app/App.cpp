@@ -132,6 +132,11 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
         replayFolder->path = options.dataDir;
+        // A check must never reach a backend named in the record.
+        if (state.options.checking) {
+            state.options.backend = "embedded";
+            state.options.settings.clear();
+        }
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -352,6 +357,11 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    std::string checkFile;
+    cli.add_option("--check", checkFile, "Re-play a ranked round's record for the backend and print its summary")
+        ->check(CLI::ExistingFile);
+    bool buildId = false;
+    cli.add_flag("--build-id", buildId, "Print the build id that records of this program carry, and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -370,6 +380,18 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     if (std::isnan(seconds)) return fail("--seconds takes a number of seconds from 0 on; got nan");
     for (double at : shotTimes) {
         if (std::isnan(at)) return fail("--screenshot-at takes a number of seconds from 0 on; got nan");
+    }
+    if (buildId) {
+        std::printf("%s\n", RoundRecord::ThisBuild().c_str());
+        parsed.exitNow = 0;
+        return parsed;
+    }
+    if (!checkFile.empty()) {
+        o.checking = true;
+        o.headless = true;
+        o.summary = true;
+        o.replayFile = checkFile;
+        o.screenshots.clear();
     }
     o.seedGiven = cli.count("--seed") > 0;
     if (frames >= 0) o.frames = frames;
@@ -444,6 +466,14 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
                                       : nlohmann::ordered_json()},
         {"errors", Log::Errors()},
     };
+    if (!s.play.empty()) {
+        line["play"] = s.play;
+        line["looks_machine_played"] = s.looks_machine_played;
+    }
+    if (!s.ranked.empty()) {
+        line["ranked"] = s.ranked;
+        if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;
+    }
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

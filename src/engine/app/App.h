@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct AppOptions {
     bool summary = false;
     std::string recordFile;  // --record: write the run's record there too
     std::string replayFile;  // --replay: play a recorded run back
+    // --check FILE: re-play a ranked round's record for the backend (headless, a summary line,
+    // no backend contacted, nothing drawn or played).
+    bool checking = false;
 };
 
 // What --summary prints on exit; the game fills in its part as the run goes.
@@ -57,6 +61,13 @@ struct RunSummary {
     int continues = 0;
     std::string result = "running";     // "win", "lose", "crashed" or "running"
     std::optional<double> first_crash;  // seconds of tick time to the run's first crash
+    // A ranked round's answer from the backend: "ranked", "rejected", "pending" (a round kept to
+    // be submitted later) or "unchecked" (the backend does not check rounds); empty: not ranked.
+    std::string ranked;
+    std::string ranked_reason;
+    // How the round was played, measured by a check (--check); empty otherwise.
+    std::map<std::string, double> play;
+    bool looks_machine_played = false;
 };
 
 class App {

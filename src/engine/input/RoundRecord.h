@@ -124,6 +124,8 @@ public:
     RoundRecorder& operator=(const RoundRecorder&) = delete;
 
     RoundRecord& Record() { return record; }
+    // The record of the run being recorded, or null (a replay, or no recorder).
+    static RoundRecord* Active() { return current ? &current->record : nullptr; }
 
 private:
     static void OnApplied(const InputEvent& event, int64_t tick, int call);

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Resources.h"
@@ -14,10 +15,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/SecondAdsManager.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/PlayMeasure.h"
 #include "game/app/RoundSummary.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
+#include "game/online/RankedRound.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
@@ -116,6 +119,14 @@ void DirectStart::Prepare(const AppOptions& options) {
         PickRound(manager, false, {}, error);
     }
     CountAsTutorialDone(manager);
+    if (!mission) {
+        // The round's draws start from its seed here, whatever came before, so that a ranked
+        // round (seeded by the backend below) and its re-play (seeded by the record) agree.
+        Random::InitState(options.seed);
+        const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
+        if (online && options.replayFile.empty() && !options.checking)
+            RankedRound::Begin(manager.gameObject(), options.backend, options.dataDir);
+    }
     RunSummary& summary = App::Summary();
     summary.mode = manager.GameMode == MetaData::GameMode::Mission ? "mission" : "endless";
     summary.level = manager.Level.LevelId;
@@ -147,6 +158,7 @@ GameManager& DirectStart::AddGameManager(GameObject& object) {
     manager.SoundManager = &sound;
     manager.Loading_Panel = &LoadingPanel();
     object.AddComponent<RoundSummary>();
+    if (App::Options().checking) object.AddComponent<PlayMeasure>();
     return manager;
 }
 

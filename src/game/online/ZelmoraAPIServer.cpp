@@ -4,6 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/app/App.h"
 #include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -16,6 +17,7 @@
 #include "game/core/MessageUI.h"
 #include "game/core/Setting.h"
 #include "game/online/MissionMerge.h"
+#include "game/online/RankedRound.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
@@ -139,6 +141,9 @@ void ZelmoraAPIServer::LoginServer() {
 void ZelmoraAPIServer::OnLoginSuccess(const LoginResult& result) {
     Playerid = result;
     Log::Info(std::string("ONLINE: signed in") + (result.NewlyCreated ? " (new account)" : ""));
+    // Ranked rounds that could not be submitted when they ended go now, once.
+    RankedRound::SendQueuedInBackground(App::Options().backend, result.SessionTicket,
+                                        Application::PersistentDataPath());
     GetDateTimeServer();
     SetPart_UserData();
 }

@@ -174,6 +174,9 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
     RectTransform::Of(value).PlaceTopLeft(40, 270, 780, 180);
     round.ScoreValueAfterCrash = &value;
+    // What the backend said of a ranked round; empty otherwise.
+    Text& ranked = Label("RankedText", box, "", 36, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(ranked).PlaceTopLeft(40, 440, 780, 56);
 
     auto button = [box](const char* name, const char* text, const char* face, float y) -> Button& {
         Button& b = UiFactory::CreateButton(name, box, text, face, {600, 150});

@@ -139,6 +139,8 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(*opps.OppsScoreText), 0, 440, 780, 110);
     opps.OppsBestText = &Label("OppsBestText", box, "Best Score :0", 50, kSoftInk);
     PlaceTop(RectTransform::Of(*opps.OppsBestText), 0, 560, 780, 70);
+    // What the backend said of a ranked round; empty otherwise.
+    PlaceTop(RectTransform::Of(Label("RankedTextOver", box, "", 36, kSoftInk)), 0, 632, 780, 52);
     opps.ReturnButton = &WideButton("ReturnButton", box, "PLAY AGAIN", "ButtonGreen", "Icon/Retry", 690, 620);
     opps.HomeButton = &WideButton("HomeButton", box, "MENU", "ButtonRed", "Icon/Home", 870, 620);
     round.OppsUI = &opps;

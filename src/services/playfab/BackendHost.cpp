@@ -28,6 +28,8 @@ std::unique_ptr<BackendHost> BackendHost::StartEmbedded(const std::filesystem::p
     server::ServerOptions options;
     options.titleId = titleId;
     options.titleData = titleData->Values();
+    // The device's own backend ranks only this device's player: its league is posted as before.
+    options.clientStatisticWrites = true;
     std::unique_ptr<BackendHost> host(new BackendHost());
     host->store = store;
     host->api = std::make_shared<server::ClientApi>(store, std::move(options));

@@ -154,6 +154,7 @@ protected:
         options.titleId = kTitle;
         options.titleData = titleData;
         options.locate = locate;
+        options.clientStatisticWrites = true;  // a title that lets the game post its league
         api = std::make_shared<server::ClientApi>(store, options);
         flaky = std::make_shared<FlakyTransport>(std::make_shared<playfab::InProcessTransport>(api));
         GameObject& object = GameObject::Create("TestBackend");

@@ -1,0 +1,307 @@
+#include "game/online/RankedRound.h"
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/app/App.h"
+#include "engine/app/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/input/RoundRecord.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/DeploymentSettings.h"
+#include "game/play/IngameManagers.h"
+#include "game/play/screens/GenericUIScript.h"
+#include "game/storage/ScurityCore.h"
+#include "services/playfab/HttpTransport.h"
+
+namespace nuxa {
+namespace {
+
+using nlohmann::json;
+using playfab::PlayFabTransport;
+using playfab::TransportFailure;
+using playfab::TransportRequest;
+using playfab::TransportResponse;
+
+constexpr const char* kQueueFolder = "ranked";
+
+// One exchange, waited for (the transport gives up after its own timeout).
+TransportResponse Exchange(PlayFabTransport& transport, const std::string& operation, const json& body,
+                           const std::string& ticket) {
+    auto promise = std::make_shared<std::promise<TransportResponse>>();
+    auto answer = promise->get_future();
+    transport.Send(TransportRequest{operation, body.dump(), ticket, true},
+                   [promise](TransportResponse response) { promise->set_value(std::move(response)); });
+    return answer.get();
+}
+
+// The envelope's data, or nothing when the call failed (`why` says how; `reachable` false when
+// the backend could not be reached at all).
+std::optional<json> Data(const TransportResponse& response, std::string& why, bool& reachable) {
+    reachable = response.failure == TransportFailure::None && response.httpStatus < 500;
+    if (response.failure != TransportFailure::None) {
+        why = response.failureText;
+        return std::nullopt;
+    }
+    const json envelope = json::parse(response.body, nullptr, false);
+    if (!envelope.is_object() || envelope.value("code", 0) != 200 || !envelope.contains("data")) {
+        why = envelope.is_object() ? envelope.value("errorMessage", std::string("error")) : "not an answer";
+        if (envelope.is_object() && envelope.value("code", 0) >= 500) reachable = false;
+        return std::nullopt;
+    }
+    return envelope["data"];
+}
+
+json Function(const std::string& name, json parameter) {
+    return {{"FunctionName", name}, {"FunctionParameter", std::move(parameter)}};
+}
+
+std::filesystem::path QueueDir(const std::filesystem::path& dataDir) {
+    return dataDir / kQueueFolder;
+}
+
+}  // namespace
+
+RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl,
+                                const std::filesystem::path& dataDir) {
+    std::string error;
+    std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) {
+        Log::Error("ONLINE: " + error);
+        return nullptr;
+    }
+    auto& ranked = owner.AddComponent<RankedRound>();
+    ranked.transport = transport;
+    ranked.dataDir = dataDir;
+    bool reachable = true;
+    const std::string custom = ScurityCore::Installation().IdDevice();
+    const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
+                        {"CustomId", custom},
+                        {"CreateAccount", true}};
+    auto signedIn = Data(Exchange(*transport, "LoginWithCustomID", login, ""), error, reachable);
+    if (!signedIn) {
+        Log::Warning("ONLINE: no ranked round, the sign-in failed: " + error);
+        ranked.Answer("rejected", reachable ? "the sign-in failed" : "no connection when the round began");
+        return &ranked;
+    }
+    ranked.ticket = signedIn->value("SessionTicket", "");
+    if (int sent = SendQueued(*transport, ranked.ticket, dataDir))
+        Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
+
+    auto started =
+        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ranked.ticket),
+             error, reachable);
+    const json result = started ? started->value("FunctionResult", json()) : json();
+    if (!started || !result.is_object() || !result.contains("Token")) {
+        // The hosted service without our functions: today's league, unchecked.
+        ranked.checked = false;
+        Log::Info("ONLINE: the backend does not check rounds (" +
+                  (started ? started->value("Error", json::object()).value("Message", std::string("no result")) : error) +
+                  ")");
+        return &ranked;
+    }
+    ranked.token = result.value("Token", "");
+    const uint32_t seed = result.value("Seed", 0u);
+    // The round is played with the backend's seed, and its record says so.
+    Random::InitState(seed);
+    if (RoundRecord* record = RoundRecorder::Active()) record->seed = seed;
+    Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed));
+    return &ranked;
+}
+
+int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& ticket,
+                            const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    int answered = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QueueDir(dataDir), ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const json queued = json::parse(text.str(), nullptr, false);
+        std::string why;
+        bool reachable = true;
+        std::optional<json> data;
+        if (queued.is_object()) {
+            data = Data(Exchange(transport, "ExecuteCloudScript", Function("SubmitRankedRound", queued), ticket), why,
+                        reachable);
+        }
+        if (!reachable) break;  // still offline: the rest waits too
+        // Sent once: whatever the answer, it is the backend's to keep now.
+        const json result = data ? data->value("FunctionResult", json::object()) : json::object();
+        Log::Info("ONLINE: a ranked round that waited: " + result.value("Status", std::string("refused")) + " " +
+                  result.value("Reason", why));
+        std::filesystem::remove(entry.path(), ec);
+        ++answered;
+    }
+    return answered;
+}
+
+void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const std::string& ticket,
+                                         const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    if (!backendUrl.starts_with("http") || std::filesystem::is_empty(QueueDir(dataDir), ec) || ec) return;
+    std::string error;
+    std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) return;
+    std::thread([transport, ticket, dataDir] {
+        if (int sent = SendQueued(*transport, ticket, dataDir))
+            Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
+    }).detach();
+}
+
+void RankedRound::Awake() {
+    Ref<RankedRound> self = this;
+    quitting = static_cast<int>(AppLifecycle::Quitting().Add(this, [self] {
+        if (self && self->state == State::Playing && self->round && self->round->RoundResult != "running")
+            self->Submit();
+    }));
+}
+
+void RankedRound::OnDestroy() {
+    AppLifecycle::Quitting().RemoveAll(this);
+}
+
+bool RankedRound::RoundOver(IngameManagers& r) const {
+    if (r.RoundResult == "running" || r.RoundResult.empty()) return false;
+    // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
+    const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
+    const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
+                                     (!r.btnContenue || !r.btnContenue->interactable);
+    return r.CountContinue >= 1 || gameOver || menuWithoutContinue;
+}
+
+void RankedRound::LateUpdate() {
+    IngameManagers* now = IngameManagers::Instance;
+    if (state == State::Playing) {
+        // Leaving the round (try again, menu) ends it too.
+        if (round && round.Get() != now && round->RoundResult != "running") Submit();
+        if (now && !round) round = now;
+        if (state == State::Playing && now && RoundOver(*now)) Submit();
+    }
+    if (state == State::Submitting) {
+        std::lock_guard lock(shared->mutex);
+        if (shared->answer) {
+            const auto [s, r] = *shared->answer;
+            shared->answer.reset();
+            state = State::Answered;
+            status = s;
+            reason = r;
+            RunSummary& summary = App::Summary();
+            summary.ranked = status;
+            summary.ranked_reason = reason;
+        }
+    }
+    ShowStatus();
+}
+
+void RankedRound::Answer(const std::string& s, const std::string& r) {
+    state = State::Answered;
+    status = s;
+    reason = r;
+    App::Summary().ranked = s;
+    App::Summary().ranked_reason = r;
+    Log::Info("ONLINE: ranked round: " + s + (r.empty() ? "" : " (" + r + ")"));
+}
+
+void RankedRound::Submit() {
+    IngameManagers* r = round ? round.Get() : IngameManagers::Instance;
+    const int64_t score = r ? r->score : 0;
+    if (!checked) {
+        // Today's league: the game posts its best score itself.
+        if (transport && !ticket.empty() && score > 0) {
+            const json post = {{"Statistics", {{{"StatisticName", "League"}, {"Value", score}}}}};
+            std::string why;
+            bool reachable = true;
+            if (!Data(Exchange(*transport, "UpdatePlayerStatistics", post, ticket), why, reachable))
+                Log::Warning("ONLINE: the league post failed: " + why);
+        }
+        Answer("unchecked", "this backend does not check rounds");
+        return;
+    }
+    if (token.empty()) {
+        state = State::Answered;
+        return;
+    }
+    RoundRecord* active = RoundRecorder::Active();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!active || !engine) {
+        Answer("rejected", "the round was not recorded");
+        return;
+    }
+    RoundRecord record = *active;
+    record.ticks = engine->Ticks();
+    record.build = RoundRecord::ThisBuild();
+    const json submission = {{"Token", token}, {"Record", record.ToText()}, {"Score", score}};
+    state = State::Submitting;
+    auto send = [transport = transport, ticket = ticket, submission, shared = shared,
+                 queueDir = QueueDir(dataDir)] {
+        std::pair<std::string, std::string> answer;
+        for (int attempt = 0;; ++attempt) {
+            std::string why;
+            bool reachable = true;
+            const TransportResponse response =
+                Exchange(*transport, "ExecuteCloudScript", Function("SubmitRankedRound", submission), ticket);
+            auto data = Data(response, why, reachable);
+            const bool busy = response.httpStatus == 429 || response.body.find("\"code\":429") != std::string::npos;
+            if (busy && attempt < 5) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                continue;
+            }
+            if (data && data->contains("FunctionResult")) {
+                const json result = (*data)["FunctionResult"];
+                answer = {result.value("Status", std::string("rejected")), result.value("Reason", std::string())};
+            } else if (!reachable || busy) {
+                // Kept for the next sign-in, written whole or not at all.
+                std::error_code ec;
+                std::filesystem::create_directories(queueDir, ec);
+                const std::string name = submission.value("Token", std::string("round")).substr(0, 16) + ".json";
+                if (auto failed = AtomicFile::Write(queueDir, name, submission.dump())) {
+                    answer = {"rejected", "it could not be kept for later: " + *failed};
+                } else {
+                    answer = {"queued", ""};
+                }
+            } else {
+                answer = {"rejected", why};
+            }
+            break;
+        }
+        std::lock_guard lock(shared->mutex);
+        shared->answer = answer;
+    };
+    if (Application::IsHeadless()) {
+        send();
+        LateUpdate();
+    } else {
+        std::thread(send).detach();
+    }
+}
+
+std::string RankedRound::StatusText() const {
+    if (status == "ranked") return "Ranked";
+    if (status == "queued") return "Will be ranked when online";
+    if (status == "unchecked") return "Not checked: this server does not check rounds";
+    if (status == "pending") return "Not ranked yet: " + reason;
+    if (status == "rejected") return "Not ranked: " + reason;
+    return "";
+}
+
+void RankedRound::ShowStatus() {
+    const std::string text = StatusText();
+    for (const char* name : {"RankedText", "RankedTextOver"}) {
+        if (GameObject* label = GameObject::Find(name)) {
+            if (Text* t = label->GetComponent<Text>(); t && t->text != text) t->text = text;
+        }
+    }
+}
+
+}  // namespace nuxa
