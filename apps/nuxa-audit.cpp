@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <thread>
 
+#include "engine/platform/Sigpipe.h"
 #include "game/app/LevelAudit.h"
 
 int main(int argc, char** argv) {
+    nuxa::IgnoreSigpipe();
     nuxa::LevelAudit::Options options;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool noMissions = false, noEndless = false;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Sigpipe.h"
 #include "server/BackendHttpServer.h"
 #include "server/BackendStore.h"
 #include "server/ClientApi.h"
@@ -34,6 +35,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nuxa::IgnoreSigpipe();
     using namespace nuxa;
     CLI::App app{"Nuxa Star game backend: the Client API over HTTP(S) with SQLite or PostgreSQL"};
     std::string dbFile, titleDataFile, titleId;

@@ -4,14 +4,16 @@
 #include "engine/app/App.h"
 #include "engine/app/EngineRecords.h"
 #include "engine/platform/Platform.h"
-#include "game/core/MetaData.h"
+#include "engine/platform/Sigpipe.h"
 #include "game/app/DirectStart.h"
+#include "game/core/MetaData.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
 
 int Start(int argc, char** argv) {
+    nuxa::IgnoreSigpipe();
     // A round started directly must name a mode and level the game has, before anything starts.
     const nuxa::App::Parsed parsed = nuxa::App::ParseCommandLine(argc, argv);
     if (parsed.exitNow) return *parsed.exitNow;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/platform/Sigpipe.h"
 #include "engine/text/Text.h"
 #include "game/world/WorldStats.h"
 #include "game/world/WorldValidator.h"
@@ -72,6 +73,7 @@ int Stats(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nuxa::IgnoreSigpipe();
     CLI::App app{"nuxa-world: encode, decode, check and summarise the world file"};
     app.require_subcommand(1);
     std::string file;

@@ -1,8 +1,10 @@
 // The window a player opens, against the floor of a bare SDL2 program (bench/floor) in the same
 // run: time from starting the process to its first presented frame, and peak resident memory,
 // over several runs of each, taken in turn so the machine's drift falls on both. The game plays
-// an Endless round with the bot for --seconds in its window. Headless runs of the same round,
-// with screenshots and without drawing, are measured beside them.
+// an Endless round with the bot for --seconds in its window, and a played one: taps that steer
+// into a crash, a video watched to its end, the continue with its count-down, taps again, and a
+// pause. Headless runs of the bot's round, with screenshots and without drawing, are measured
+// beside them.
 //
 // Without a display (no DISPLAY), an Xvfb server is started for the runs and the table says so.
 // The first frame is the moment the program's "first frame presented" line reaches this
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -292,8 +295,33 @@ int main(int argc, char** argv) {
     }
     Command bareCommand{"nuxa-star headless, round without drawing", gameArgs((work / "n").string()), {}};
     bareCommand.args.push_back("--headless");
+    // The played round: what a player's round adds over the bot's (the crash menu, the video
+    // overlay, the count-down, the pause screen), for the same length.
+    const fs::path played = work / "played.txt";
+    {
+        FILE* script = std::fopen(played.c_str(), "w");
+        if (script) {
+            for (double t = 0.5; t < seconds; t += 0.25) {
+                const double inRun = std::fmod(t, 30.0);
+                if (inRun >= 10 && inRun < 17) continue;  // the crash menu and the video
+                std::fprintf(script, "%.2f tap 270 850\n", t);
+            }
+            for (double t = 10.5; t < seconds; t += 30) {
+                std::fprintf(script, "%.2f click btnContenue\n", t);
+                std::fprintf(script, "%.2f click AdCloseButton\n", t + 5.7);
+            }
+            std::fprintf(script, "%.2f click PuaseButton\n%.2f click PauseUI/ContinueButton\n", seconds - 4,
+                         seconds - 3);
+            std::fclose(script);
+        }
+    }
+    Command playedCommand{"nuxa-star window, played round, crash+video", gameArgs((work / "p").string()),
+                          windowEnv};
+    std::erase(playedCommand.args, std::string("--autoplay"));
+    playedCommand.args.push_back("--input");
+    playedCommand.args.push_back(played.string());
 
-    std::vector<RunResult> floorRuns, windowRuns, shotsRuns, bareRuns;
+    std::vector<RunResult> floorRuns, windowRuns, playedRuns, shotsRuns, bareRuns;
     const double timeout = seconds + 60;
     // One unrecorded round of each first, so every counted run finds the files in the page cache.
     RunOnce(floorCommand, timeout);
@@ -301,6 +329,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         floorRuns.push_back(RunOnce(floorCommand, timeout));
         windowRuns.push_back(RunOnce(windowCommand, timeout));
+        playedRuns.push_back(RunOnce(playedCommand, timeout));
         shotsRuns.push_back(RunOnce(shotsCommand, timeout));
         bareRuns.push_back(RunOnce(bareCommand, timeout));
         std::fprintf(stderr, "run %d of %d done\n", i + 1, runs);
@@ -315,6 +344,7 @@ int main(int argc, char** argv) {
                 std::string(26, '-').c_str());
     PrintRow(floorCommand.label, floorRuns);
     PrintRow(windowCommand.label, windowRuns);
+    PrintRow(playedCommand.label, playedRuns);
     PrintRow(shotsCommand.label, shotsRuns);
     PrintRow(bareCommand.label, bareRuns);
     const Spread frame = OverFloor(windowRuns, floorRuns, false),
@@ -324,6 +354,9 @@ int main(int argc, char** argv) {
                 frame.median, frame.max, frame.median <= 60 ? "met" : "missed");
     std::printf("  peak memory  %+6.1f / %+6.1f / %+6.1f MB   (goal: at most +40 MB) %s\n", memory.min,
                 memory.median, memory.max, memory.median <= 40 ? "met" : "missed");
+    const Spread playedMemory = OverFloor(playedRuns, floorRuns, true);
+    std::printf("  played round %+6.1f / %+6.1f / %+6.1f MB   (goal: at most +40 MB) %s\n", playedMemory.min,
+                playedMemory.median, playedMemory.max, playedMemory.median <= 40 ? "met" : "missed");
     std::vector<double> shotPeaks;
     for (const RunResult& r : shotsRuns)
         if (r.ok) shotPeaks.push_back(r.peakMb);

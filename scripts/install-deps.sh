@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libcairo2-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libssl-dev libtweeny-dev libcli11-dev
   libbenchmark-dev libgtest-dev libgmock-dev fonts-comfortaa fonts-dejavu-core
+  fonts-noto-color-emoji fonts-droid-fallback   # read at run time for names in any script, never packaged
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   libpq-dev postgresql libutf8proc-dev

@@ -23,7 +23,7 @@ struct State {
     std::vector<InputEvent> pending;
     std::vector<Finger> fingers;  // held, or released this frame; in order of pressing
     Vec2 pointer{};               // last known position of finger 0 (the mouse, also when up)
-    std::array<bool, kKeyCount> held{}, down{}, up{};
+    std::array<bool, kKeyCount> held{}, down{}, up{}, taken{};
     std::string text;
     int64_t frame = -1;
     int call = 0;  // BeginFrameOnce calls in this tick so far
@@ -63,6 +63,7 @@ void NewFrame() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.taken.fill(false);
     s.text.clear();
 }
 
@@ -217,6 +218,13 @@ bool Input::GetKey(KeyCode key) {
 }
 bool Input::GetKeyUp(KeyCode key) {
     return S().up[KeyIndex(key)];
+}
+bool Input::TakeKeyUp(KeyCode key) {
+    State& s = S();
+    const size_t i = KeyIndex(key);
+    if (!s.up[i] || s.taken[i]) return false;
+    s.taken[i] = true;
+    return true;
 }
 
 const std::string& Input::inputString() {

@@ -62,6 +62,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);  // Escape here is the back key
+    // GetKeyUp for the first caller of the frame only: a screen that acts on the back key takes
+    // it, so one release closes one layer. GetKeyUp still sees the release.
+    static bool TakeKeyUp(KeyCode key);
     // Text typed this frame (UTF-8).
     static const std::string& inputString();
 

@@ -137,6 +137,26 @@ bool ReadEvent(const std::vector<std::string_view>& w, RecordedInput& input) {
     return false;
 }
 
+void WriteInput(std::ostream& out, const RecordedInput& r) {
+    const InputEvent& e = r.event;
+    out << r.tick << " " << r.call << " " << TypeName(e.type);
+    switch (e.type) {
+        case InputEvent::Type::PointerDown:
+        case InputEvent::Type::PointerMove:
+        case InputEvent::Type::PointerUp:
+            out << " " << e.finger << " " << Number(e.position.x) << " " << Number(e.position.y);
+            break;
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::KeyUp:
+            out << " " << static_cast<int>(e.key);
+            break;
+        case InputEvent::Type::Text:
+            out << " " << ToHex(e.text);
+            break;
+    }
+    out << "\n";
+}
+
 }  // namespace
 
 std::string RoundRecord::ToText() const {
@@ -153,30 +173,25 @@ std::string RoundRecord::ToText() const {
     }
     out << "prefs " << ToHex(prefs) << "\n";
     out << "ticks " << ticks << "\n";
-    for (const RecordedInput& r : inputs) {
-        const InputEvent& e = r.event;
-        out << r.tick << " " << r.call << " " << TypeName(e.type);
-        switch (e.type) {
-            case InputEvent::Type::PointerDown:
-            case InputEvent::Type::PointerMove:
-            case InputEvent::Type::PointerUp:
-                out << " " << e.finger << " " << Number(e.position.x) << " " << Number(e.position.y);
-                break;
-            case InputEvent::Type::KeyDown:
-            case InputEvent::Type::KeyUp:
-                out << " " << static_cast<int>(e.key);
-                break;
-            case InputEvent::Type::Text:
-                out << " " << ToHex(e.text);
-                break;
-        }
-        out << "\n";
+    std::ostringstream latest;
+    for (const RecordedInput& r : inputs) WriteInput(latest, r);
+    // Built in one string of the right size: a long round's record is megabytes.
+    std::string text = out.str();
+    const long earlier = earlierLines ? std::ftell(earlierLines.get()) : 0;
+    text.reserve(text.size() + static_cast<size_t>(std::max(0L, earlier)) + latest.tellp() + 32);
+    if (earlierLines) {
+        std::rewind(earlierLines.get());
+        char chunk[1 << 16];
+        while (const size_t got = std::fread(chunk, 1, sizeof chunk, earlierLines.get()))
+            text.append(chunk, got);
+        std::fseek(earlierLines.get(), 0, SEEK_END);
     }
-    const std::string body = out.str();
+    text += latest.str();
     Fnv1a64 sum;
     if (version == 1) sum.value = kVersion1Basis;
-    sum.Add(body);
-    return body + "end " + Hex64(sum.value) + "\n";
+    sum.Add(text);
+    text += "end " + Hex64(sum.value) + "\n";
+    return text;
 }
 
 // Reads a stream a line at a time, never more than a record may hold, nor a line longer than
@@ -530,7 +545,26 @@ RoundRecorder::~RoundRecorder() {
 }
 
 void RoundRecorder::OnApplied(const InputEvent& event, int64_t tick, int call) {
-    if (current) current->record.inputs.push_back({tick, call, event});
+    if (!current) return;
+    std::vector<RecordedInput>& inputs = current->record.inputs;
+    inputs.push_back({tick, call, event});
+    if (inputs.size() >= kInputsKept) current->MoveOutOfMemory();
+}
+
+// A long round applies a few inputs a second for hours: kept in memory they would grow without
+// end, so all but the latest go, as the lines they will be in the file, to an anonymous
+// temporary file (removed by the system when it is closed, however the run ends).
+void RoundRecorder::MoveOutOfMemory() {
+    if (!record.earlierLines) {
+        std::FILE* file = std::tmpfile();
+        if (!file) return;  // then they stay in memory
+        record.earlierLines.reset(file, &std::fclose);
+    }
+    std::ostringstream lines;
+    for (const RecordedInput& r : record.inputs) WriteInput(lines, r);
+    const std::string text = lines.str();
+    if (std::fwrite(text.data(), 1, text.size(), record.earlierLines.get()) != text.size()) return;
+    record.inputs.clear();
 }
 
 RoundReplayer::RoundReplayer(std::unique_ptr<RoundRecordReader> record, int callShift)

@@ -18,6 +18,7 @@
 // A file from another build, one that fails its checksum or a line's form, or one past the
 // limits below is refused with a message that says which.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <map>
@@ -68,7 +69,10 @@ struct RoundRecord {
     std::map<std::string, std::string> options;
     std::string prefs;  // the preference file's bytes
     int64_t ticks = 0;
+    // While a run is recorded: the latest inputs; those before them are `earlierLines`, already in
+    // the file's form, out of memory (null: none).
     std::vector<RecordedInput> inputs;
+    std::shared_ptr<std::FILE> earlierLines;
 
     std::string ToText() const;
     // The whole record in memory (tests, tools), or nullopt with `error` saying what is wrong
@@ -127,8 +131,12 @@ public:
     // The record of the run being recorded, or null (a replay, or no recorder).
     static RoundRecord* Active() { return current ? &current->record : nullptr; }
 
+    // How many of the latest inputs stay in memory.
+    static constexpr size_t kInputsKept = 1024;
+
 private:
     static void OnApplied(const InputEvent& event, int64_t tick, int call);
+    void MoveOutOfMemory();
     static inline RoundRecorder* current = nullptr;
     RoundRecord record;
 };

@@ -163,6 +163,12 @@ T ParseRecord(std::string_view text) {
     return record;
 }
 
+// Parses JSON text with the same depth bound and messages as ParseRecord, for callers that read
+// the tree themselves (replies from a server). Throws JsonError.
+inline nlohmann::json ParseJson(std::string_view text) {
+    return json_detail::Parse(text);
+}
+
 template <typename T>
 std::string ToJson(const T& record, int indent = -1) {
     return nlohmann::json(record).dump(indent);

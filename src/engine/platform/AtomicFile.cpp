@@ -47,30 +47,42 @@ bool AtomicFile::SyncFolder(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> AtomicFile::Write(const std::filesystem::path& dir, std::string_view name,
-                                             std::string_view data) {
+                                             std::string_view data, int* systemError) {
+    int unused = 0;
+    int& failure = systemError ? *systemError : unused;
+    failure = 0;
     std::string pattern = (dir / (std::string(name) + ".tmp-XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return "cannot create a temporary file for " + std::string(name) + ": " + std::strerror(errno);
+    if (fd < 0) {
+        failure = errno;
+        return "cannot create a temporary file for " + std::string(name) + ": " + std::strerror(failure);
+    }
     const std::filesystem::path temp = pattern;
     const std::string tempName = temp.filename().string();
     bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
     int writeError = errno;
+    if (written && injectedError != 0) {
+        written = false;
+        writeError = injectedError;
+    }
     if (::close(fd) != 0 && written) {
         written = false;
         writeError = errno;
     }
     if (!written) {
         ::unlink(temp.c_str());
+        failure = writeError;
         return "cannot write " + tempName + ": " + std::strerror(writeError);
     }
     if (::rename(temp.c_str(), (dir / name).c_str()) != 0) {
-        int renameError = errno;
+        failure = errno;
         ::unlink(temp.c_str());
-        return "cannot replace " + std::string(name) + ": " + std::strerror(renameError);
+        return "cannot replace " + std::string(name) + ": " + std::strerror(failure);
     }
-    if (!SyncFolder(dir))
-        return "cannot sync the folder of " + std::string(name) + ": " + std::strerror(errno);
+    if (!SyncFolder(dir)) {
+        failure = errno;
+        return "cannot sync the folder of " + std::string(name) + ": " + std::strerror(failure);
+    }
     platform::DataSaved();
     return std::nullopt;
 }

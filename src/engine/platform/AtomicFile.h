@@ -12,9 +12,13 @@ namespace nuxa {
 
 class AtomicFile {
 public:
-    // Writes `data` to dir/name. Returns the reason on failure (the old file is then untouched).
+    // Writes `data` to dir/name. Returns the reason on failure (the old file is then untouched),
+    // and puts the system's error number (ENOSPC: the disk is full) in `systemError` if given.
     static std::optional<std::string> Write(const std::filesystem::path& dir, std::string_view name,
-                                            std::string_view data);
+                                            std::string_view data, int* systemError = nullptr);
+    // Tests only: while set and not 0, every Write fails with this error number as a write to
+    // the disk would (for a full disk where none can be made).
+    static inline int injectedError = 0;
     // Removes temporary files of dir/name left by interrupted writes. Only for the folder's owner:
     // another process writing at the same moment would lose its temporary file.
     static void RemoveStaleTemps(const std::filesystem::path& dir, std::string_view name);

@@ -17,6 +17,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/StorageRoom.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/Text.h"
 
@@ -42,6 +43,7 @@ struct PrefsState {
     std::map<std::string, Value, std::less<>> values;
     std::optional<std::filesystem::path> dir;
     bool writeFailing = false;
+    bool storageFull = false;  // the failing write found no room
     // The file on disk could not be read or set aside: it is left as it is and nothing is written.
     bool readOnly = false;
     std::string textAtOpen;
@@ -219,11 +221,14 @@ std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
 void Persist() {
     PrefsState& state = State();
     if (!state.dir || state.readOnly) return;
-    std::optional<std::string> error = AtomicFile::Write(*state.dir, kFileName, Serialize(state.values));
+    int systemError = 0;
+    std::optional<std::string> error =
+        AtomicFile::Write(*state.dir, kFileName, Serialize(state.values), &systemError);
     // One line when writing starts failing (a full or read-only disk), not one per change.
     if (error && !state.writeFailing) Log::Error("STORAGE: prefs.json not saved: " + *error);
     if (!error && state.writeFailing) Log::Info("STORAGE: prefs.json saved again");
     state.writeFailing = error.has_value();
+    state.storageFull = error && StorageRoom::IsFull(systemError);
 }
 
 void KeepReadOnly(const std::string& reason) {
@@ -363,6 +368,14 @@ void PlayerPrefs::Close() {
 
 bool PlayerPrefs::IsReadOnly() {
     return State().readOnly;
+}
+
+bool PlayerPrefs::SaveFailing() {
+    return State().writeFailing;
+}
+
+bool PlayerPrefs::StorageFull() {
+    return State().writeFailing && State().storageFull;
 }
 
 const std::string& PlayerPrefs::TextAtOpen() {

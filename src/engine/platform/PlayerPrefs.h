@@ -40,8 +40,14 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes now (changes are already written as they happen; kept for callers that ask).
+    // Writes now (changes are already written as they happen; kept for callers that ask, and to
+    // try again after a failed write).
     static void Save();
+    // Whether the last write failed, so the file holds older values than the store: the file is
+    // then as it was before (old progress intact) until a write succeeds. StorageFull: it failed
+    // for want of room, which the player can mend.
+    static bool SaveFailing();
+    static bool StorageFull();
 };
 
 }  // namespace nuxa

@@ -1,7 +1,10 @@
 #pragma once
-// The game's one font (the packaged "Fonts/Main", with "Fonts/Fallback" for missing glyphs):
-// measuring and rasterising single lines of UTF-8 text. Works without a window (headless runs
-// still lay text out). Implemented over the platform's font library; main thread only.
+// The game's one font (the packaged "Fonts/Main", with "Fonts/Fallback" for missing glyphs, then
+// the system's wide-coverage and colour emoji fonts where installed, read at run time and never
+// packaged): measuring and rasterising single lines of UTF-8 text. A character that no font has
+// is drawn as a replacement mark. Colour emoji keep their colours (the draw's tint still
+// multiplies them). Works without a window (headless runs still lay text out). Implemented
+// over the platform's font library; main thread only.
 #include <string_view>
 
 #include "engine/core/Math.h"

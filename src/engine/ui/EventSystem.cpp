@@ -236,6 +236,8 @@ void EventSystem::Process(const PointerFrame& frame, bool layOut) {
 }
 
 void EventSystem::Press(Vec2 position) {
+    previousPressAt = lastPressAt;
+    lastPressAt = Time::unscaledTimeExact;
     GameObject* hit = Raycast(position);
     pressing = true;
     dragging = false;

@@ -83,6 +83,10 @@ public:
     // Movement (pixels) before a press becomes a drag.
     float DragThreshold() const;
 
+    // Unscaled time of the press before the one being handled now (anywhere on the screen, UI
+    // or not); far in the past before there was one.
+    static double PreviousPressTime() { return previousPressAt; }
+
 private:
     void Press(Vec2 position);
     void Move(Vec2 position);
@@ -92,6 +96,7 @@ private:
     static PointerFrame ReadInput();
 
     static inline EventSystem* instance = nullptr;
+    static inline double previousPressAt = -1e9, lastPressAt = -1e9;
     PointerFrame seen;
     int layerHandle = 0;
     Ref<Component> pressTarget;

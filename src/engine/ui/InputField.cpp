@@ -95,6 +95,7 @@ void InputField::ShowText() {
     if (Text* label = textComponent.Get()) {
         label->text = value;
         label->caret = CaretVisible();
+        label->keepEndVisible = focused;
     }
     if (Text* hint = placeholder.Get()) hint->SetEnabled(value.empty());
 }

@@ -91,7 +91,9 @@ void Text::Draw(const UiDrawContext& ctx) {
     float lastX = r.x + r.width * ax, lastY = y;
     for (size_t i = 0; i < cache.lines.size(); ++i, y += lineHeight) {
         const float w = cache.widths[i];
-        const float x = r.x + (r.width - w) * ax;
+        float x = r.x + (r.width - w) * ax;
+        const float caretRoom = caret || keepEndVisible ? std::max(4.0f, cache.pixelSize * 0.2f) : 0;
+        if (keepEndVisible && w + caretRoom > r.width) x = r.x + r.width - w - caretRoom;
         lastX = x + w;
         lastY = y;
         const auto& sprite = cache.sprites[i];

@@ -42,6 +42,9 @@ public:
     // A text cursor after the last character (input fields turn it on while blinking).
     bool caret = false;
     Color caretColor = Color::white();
+    // A left-aligned line wider than the rectangle is drawn with its end (and the caret) at the
+    // right edge instead of its start at the left: a field while it is typed in.
+    bool keepEndVisible = false;
 
     void Draw(const UiDrawContext& context) override;
 

@@ -143,6 +143,7 @@ InputField& UiFactory::CreateInputField(std::string name, GameObject* parent, st
     GameObject& object = box.gameObject();
     object.GetComponent<RectTransform>()->sizeDelta = size;
     InputField& field = object.AddComponent<InputField>();
+    object.AddComponent<RectMask2D>();  // a long text stays inside the box
     const float fontSize = size.y * 0.4f;
 
     Text& hint = CreateText("Placeholder", &object, std::move(placeholder), fontSize);

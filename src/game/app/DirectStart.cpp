@@ -23,6 +23,7 @@
 #include "game/online/RankedRound.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/storage/StorageGuard.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
@@ -69,6 +70,22 @@ GameObject& LoadingPanel() {
     label.GetComponent<RectTransform>()->Stretch();
     panel.gameObject().SetActive(false);
     return panel.gameObject();
+}
+
+// Along the bottom edge, over every screen but the loading panel; shown by the storage guard.
+GameObject& StorageBanner(Text*& label) {
+    Canvas& canvas = UiFactory::CreateCanvas("StorageCanvas", 45);
+    DontDestroyOnLoad(canvas.gameObject());
+    Image& strip =
+        UiFactory::CreateImage("StorageBanner", &canvas.gameObject(), "", Color::Hex(0x5A1020, 0.94f));
+    strip.raycastTarget = false;
+    strip.GetComponent<RectTransform>()->Pin({0.5f, 0}, {1000, 150}, {0, 60});
+    label = &UiFactory::CreateText("StorageText", &strip.gameObject(), "", 40);
+    label->GetComponent<RectTransform>()->StretchWithMargins(24, 8, 24, 8);
+    label->color = Color::Hex(0xFFE1A8);
+    label->raycastTarget = false;
+    strip.gameObject().SetActive(false);
+    return strip.gameObject();
 }
 
 }  // namespace
@@ -157,6 +174,10 @@ GameManager& DirectStart::AddGameManager(GameObject& object) {
     sound.CollisionSound = &Source(object, clips.crash, false, 1.0f);
     manager.SoundManager = &sound;
     manager.Loading_Panel = &LoadingPanel();
+    auto& guard = object.AddComponent<StorageGuard>();
+    Text* label = nullptr;
+    guard.Banner = &StorageBanner(label);
+    guard.BannerText = label;
     object.AddComponent<RoundSummary>();
     if (App::Options().checking) object.AddComponent<PlayMeasure>();
     return manager;

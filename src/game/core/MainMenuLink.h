@@ -13,6 +13,8 @@ struct MainMenuLink {
     static inline std::function<void(const std::string& message)> ShowNameEntry;
     // Puts an accepted name into the main menu's name field (UsernameField).
     static inline std::function<void(const std::string& name)> SetUsernameField;
+    // Tells the player why the name they typed was not saved, beside the field they typed it in.
+    static inline std::function<void(const std::string& message)> SayAboutName;
 };
 
 }  // namespace nuxa

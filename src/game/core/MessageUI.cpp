@@ -68,7 +68,7 @@ void MessageUI::OnDisable() {
 }
 
 void MessageUI::Update() {
-    if (Input::GetKeyUp(KeyCode::Escape)) CancelButton_OnClick();
+    if (Input::TakeKeyUp(KeyCode::Escape)) CancelButton_OnClick();
 }
 
 }  // namespace nuxa

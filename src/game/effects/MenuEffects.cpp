@@ -78,7 +78,10 @@ void BuildBorders(GameObject& panel) {
         bar.raycastTarget = false;
         RectTransform& rt = RectTransform::Of(bar);
         rt.anchorMin = rt.anchorMax = {x, y};
-        rt.sizeDelta = {8, 150};
+        // Inside the panel's edge, in its margin: centred on the edge they stood out of it.
+        rt.pivot = {x, 0.5f};
+        rt.anchoredPosition = {x == 0 ? 16.0f : -16.0f, 0};
+        rt.sizeDelta = {6, 150};
         return bar;
     };
     auto& border = panel.AddComponent<AnimationBorder>();

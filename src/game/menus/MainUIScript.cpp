@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/MainMenuLink.h"
@@ -20,6 +21,7 @@
 #include "game/menus/LevelUIItems.h"
 #include "game/menus/MenuParts.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/PlanetUIItemScript.h"
 #include "game/menus/PlanetUIScript.h"
 #include "game/menus/ScoreUIScript.h"
@@ -66,6 +68,7 @@ void MainUIScript::OnDestroy() {
     if (instance == this) instance = nullptr;
     MainMenuLink::ShowNameEntry = nullptr;
     MainMenuLink::SetUsernameField = nullptr;
+    MainMenuLink::SayAboutName = nullptr;
     GameManager::ExploreMissionMap = nullptr;
 }
 
@@ -86,6 +89,11 @@ void MainUIScript::Start() {
     if (!manager) return;
     if (manager->ReturnFromSeason) {
         Explore(false);
+        // Back where the mission was picked: the level grid of its world.
+        const int world = manager->PlanetIndex;
+        if (PlanetUI && world >= 0 && world < static_cast<int>(PlanetUI->Planets.size()) &&
+            PlanetUI->Planets[world])
+            PlanetUI->Planets[world]->OpenMission();
         manager->ReturnFromSeason = false;
         PlayServices::Report(Heat::ButtonMission);
     }
@@ -141,8 +149,14 @@ void MainUIScript::WireButtons() {
             self->UserUI->SetNotice(message);
         }
     };
+    MainMenuLink::SayAboutName = [self](const std::string& message) {
+        if (!self) return;
+        self->SayAboutName(message);
+        if (MenuParts::IsShown(self->UserUI.Get())) self->UserUI->SetNotice(message);
+    };
     MainMenuLink::SetUsernameField = [self](const std::string& name) {
         if (!self) return;
+        self->SayAboutName({});
         if (self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
         // An accepted name closes the name-entry screen it was typed in.
         if (MenuParts::IsShown(self->UserUI.Get())) {
@@ -172,23 +186,15 @@ void MainUIScript::FillName() {
     if (ProfileDisplayName().empty()) SaveButton_Onclick();
 }
 
-void MainUIScript::Update() {
-    // Decided before the screens and dialogs read the same release (this component updates
-    // first), acted on after them: a dialog that closes on this release, or the quit dialog
-    // itself, must not bring the quit dialog up again in the same frame.
-    quitOnBack = false;
-    if (!MenuParts::BackReleased()) return;
-    const bool heldBack = MenuParts::IsShown(MessageBoxRateUS.Get()) ||
-                          MenuParts::IsShown(WithdrowUI.Get()) || MenuParts::IsShown(MessageBox.Get()) ||
-                          MenuParts::IsShown(PrivacyUI.Get()) || MenuParts::IsShown(UserUI.Get()) ||
-                          MenuParts::IsShown(PlanetUI.Get()) || MenuParts::IsShown(MissionUI.Get()) ||
-                          MenuParts::IsShown(LeaderUI.Get());
-    quitOnBack = !heldBack;
-}
-
 void MainUIScript::LateUpdate() {
-    if (!quitOnBack) return;
-    quitOnBack = false;
+    // After every screen's Update: a dialog or list that took this release has closed and the
+    // release is gone; what is left belongs to the main panel's own layers, topmost first.
+    if (MenuParts::IsShown(PrivacyUI.Get()) || MenuParts::IsShown(UserUI.Get())) return;
+    if (!MenuParts::BackReleased()) return;
+    if (MenuParts::IsShown(SettingUI.Get()) || MenuParts::IsShown(ScoreUI.Get())) {
+        ShowMain();
+        return;
+    }
     ExitFromGame();
 }
 
@@ -294,8 +300,20 @@ void MainUIScript::ShowMessageCreateOrLoadAccount() {
 
 void MainUIScript::SaveButton_Onclick() {
     if (!UsernameField) return;
-    const std::string text = UsernameField->text();
-    if (MenuParts::CharacterCount(text) > 2 && text != PlayerName()) SendName(text);
+    const std::string text(NameRules::Trimmed(UsernameField->text()));
+    if (text == PlayerName()) {
+        SayAboutName({});
+        return;
+    }
+    const std::string problem = NameRules::Problem(text);
+    SayAboutName(problem);
+    if (problem.empty()) SendName(text);
+}
+
+void MainUIScript::SayAboutName(const std::string& message) {
+    if (!NameNotice) return;
+    NameNotice->text = message;
+    NameNotice->gameObject().SetActive(!message.empty());
 }
 
 void MainUIScript::OnlineMode_OnClick() {

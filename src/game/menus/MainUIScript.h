@@ -21,6 +21,7 @@ class PrivacyPolicyUI;
 class MessageUI;
 class Button;
 class InputField;
+class Text;
 
 class MainUIScript : public Component {
 public:
@@ -46,6 +47,8 @@ public:
     Ref<Button> CloseButton;
     Ref<Button> ChangeNameButton;
     Ref<InputField> UsernameField;
+    // Beside the field's caption: why the typed name was not saved (empty while all is well).
+    Ref<Text> NameNotice;
     Ref<GameObject> Partical;
     std::string hash;
     std::string gustid;
@@ -53,8 +56,8 @@ public:
     void Awake() override;
     // Step 3: the menu start, in order (see the .cpp).
     void Start() override;
-    // Steps 5 and 8: the back key (read in Update, the quit dialog opened in LateUpdate).
-    void Update() override;
+    // Step 8: the back key that no screen or dialog above took closes settings or scores, or
+    // on the main panel asks to quit.
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -69,6 +72,7 @@ public:
     void RateUs_OnCLick();
     void ShowMessageCreateOrLoadAccount();
     void SaveButton_Onclick();
+    void SayAboutName(const std::string& message);
     void OnlineMode_OnClick();
 
     // Sends a display name to the backend (or, with no backend, keeps it on this device).
@@ -79,7 +83,6 @@ public:
 private:
     void WireButtons();
     void FillName();
-    bool quitOnBack = false;
 };
 
 }  // namespace nuxa

@@ -29,7 +29,7 @@ bool MenuParts::IsShown(const Component* component) {
 }
 
 bool MenuParts::BackReleased() {
-    return Input::GetKeyUp(KeyCode::Escape);
+    return Input::TakeKeyUp(KeyCode::Escape);
 }
 
 void MenuParts::LoadScene(const char* name) {

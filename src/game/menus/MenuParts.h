@@ -20,7 +20,8 @@ public:
     static void SetShown(Component* component, bool shown);
     static bool IsShown(const Ref<GameObject>& object);
     static bool IsShown(const Component* component);
-    // The back key (Escape) was released in this frame.
+    // The back key (Escape) was released in this frame and no other screen has taken it yet;
+    // the caller takes it.
     static bool BackReleased();
     static void LoadScene(const char* name);
     // Characters of a UTF-8 text (a name's length as the player sees it).

@@ -81,7 +81,27 @@ void SettingUI::OnEnable() {
         if (::nuxa::SoundManager* sound = Sound()) sound->VolumeSound = DecibelsToStep(soundslider->value());
     }
     SetVolume();
+    ShowSound();
+    ShowControl();
+}
+
+void SettingUI::ShowSound() {
     if (SoundChecking) SoundChecking->SetIsOnWithoutNotify(SoundEnabled());
+    if (SoundIcon) SoundIcon->SetSprite(SoundEnabled() ? "Icon/Sound" : "Icon/SoundOff");
+}
+
+void SettingUI::ChooseControl(bool slide) {
+    SoundManager::PlayClick();
+    GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::Control, slide ? "1" : "0");
+    ShowControl();
+}
+
+void SettingUI::ShowControl() {
+    ScurityCore& store = GameManager::Scurity;
+    const bool slide = store.Chicking(MetaData::ConstVariable::FilesSetting::Control, true) &&
+                       store.Reading(MetaData::ConstVariable::FilesSetting::Control) == "1";
+    MenuParts::SetShown(SlideInUse, slide);
+    MenuParts::SetShown(TouchInUse, !slide);
 }
 
 void SettingUI::SetValueSound() {
@@ -116,12 +136,14 @@ void SettingUI::MessageWithDrow() {
         if (self) self->gameObject().SetActive(false);
         RebuildWorld();
     };
-    dialog->CancelClicked = [box] {
+    // Cancel (and the back key) goes back to where the player asked: the settings screen.
+    dialog->CancelClicked = [self, box] {
         if (box) box->Hide();
         if (MainUIScript* menu = MainUIScript::instance) {
             menu->DisableAllUI();
             MenuParts::SetShown(menu->ContainerUI, true);
         }
+        if (self) self->gameObject().SetActive(true);
     };
     dialog->gameObject().SetActive(true);
 }
@@ -145,6 +167,7 @@ void SettingUI::SoundMute() {
     const bool disabled = !SoundEnabled();
     if (SoundChecking) SoundChecking->SetIsOnWithoutNotify(disabled);
     if (::nuxa::SoundManager* sound = Sound()) sound->Mute(!disabled);
+    ShowSound();
 }
 
 void SettingUI::ValumePlus() {

@@ -1,7 +1,9 @@
 #pragma once
-// The settings screen: master volume (a slider in the mixer's decibels, kept in the plain
-// preference "VolumeSound", and ten steps), the sound switch, and deleting all of the player's
-// data after a confirmation. Shown over the main panel.
+// The settings screen: master volume (ten steps shown; they reach the mixer through a slider in
+// the mixer's decibels, kept in the plain preference "VolumeSound", which the scene may hide),
+// the sound switch with a speaker that shows it, the control type (Slide or Touch, the same
+// stored choice as the round's control button), and deleting all of the player's data after a
+// confirmation. Shown over the main panel.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,10 @@ public:
     std::vector<Ref<Image>> ValueVolumSound;  // at least 10
     Ref<Slider> soundslider;
     Ref<Button> WithdrowButton;
+    Ref<Image> SoundIcon;  // the speaker: with waves while sound is on
+    // The two control cards and the mark on the one in use.
+    Ref<Button> SlideChoice, TouchChoice;
+    Ref<GameObject> SlideInUse, TouchInUse;
 
     static constexpr float kDefaultVolume = -20;
 
@@ -37,6 +43,10 @@ public:
     void ValumePlus();
     void ValumeMinus();
     void SetVolume();
+    // Stores the control type the next round starts with and marks its card.
+    void ChooseControl(bool slide);
+    void ShowControl();
+    void ShowSound();
 
 private:
     void AfterDelete();

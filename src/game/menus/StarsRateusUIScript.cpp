@@ -16,7 +16,8 @@ void StarsRateusUIScript::OnEnable() {
             });
         }
     }
-    OnClickStar(4);
+    // Empty each time it is shown: the player picks the rating, none is picked for them.
+    OnClickStar(-1);
 }
 
 void StarsRateusUIScript::OnClickStar(int Index) {

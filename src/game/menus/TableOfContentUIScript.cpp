@@ -44,6 +44,9 @@ void TableOfContentUIScript::OnEnable() {
 }
 
 void TableOfContentUIScript::Update() {
+    if (_Leader != Leader::Friend && ZelmoraAPILeaderBored::instance && HasRows() &&
+        ZelmoraAPILeaderBored::instance->Version != filledVersion)
+        Refill();
     ActivateCurrantPlayer();
     if (EmptyNote) EmptyNote->SetActive(!HasRows());
 }
@@ -51,7 +54,8 @@ void TableOfContentUIScript::Update() {
 bool TableOfContentUIScript::HasRows() const {
     if (!Conatiner) return false;
     for (Transform* child : Conatiner->transform().Children()) {
-        if (child->gameObject().GetComponent<ItemLeaderScript>()) return true;
+        if (child->gameObject().activeSelf() && child->gameObject().GetComponent<ItemLeaderScript>())
+            return true;
     }
     return false;
 }
@@ -60,13 +64,25 @@ std::vector<ItemLeaderScript*> TableOfContentUIScript::Rows() const {
     std::vector<ItemLeaderScript*> rows;
     if (!Conatiner) return rows;
     for (Transform* child : Conatiner->transform().Children()) {
+        if (!child->gameObject().activeSelf()) continue;  // a row on its way out
         if (auto* row = child->gameObject().GetComponent<ItemLeaderScript>()) rows.push_back(row);
     }
     return rows;
 }
 
+void TableOfContentUIScript::Refill() {
+    for (ItemLeaderScript* row : Rows()) {
+        row->gameObject().SetActive(false);  // gone from the layout now, freed at the frame's end
+        Destroy(&row->gameObject());
+    }
+    MyPlayer.Reset();
+    pinnedFilled = false;
+    GloablLeader();
+}
+
 void TableOfContentUIScript::GloablLeader() {
     const auto& top = TopPlayers();
+    if (ZelmoraAPILeaderBored::instance) filledVersion = ZelmoraAPILeaderBored::instance->Version;
     if (top.empty()) return;
     Fill(top);
     const auto& around = AroundPlayer();

@@ -43,6 +43,8 @@ public:
 
 private:
     bool pinnedFilled = false;
+    int filledVersion = -1;  // the leaderboard answers the rows were made from
+    void Refill();
     // Rows() without building the list, for the check made every frame.
     bool HasRows() const;
     void Fill(const std::vector<playfab::PlayerLeaderboardEntry>& list);

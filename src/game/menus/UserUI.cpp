@@ -9,6 +9,7 @@
 #include "game/core/SoundManager.h"
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MenuParts.h"
+#include "game/menus/NameRules.h"
 #include "game/storage/MinePlayer.h"
 
 namespace nuxa {
@@ -37,10 +38,16 @@ void UserUI::SetNotice(const std::string& message) {
 
 void UserUI::SaveButton_Onclick() {
     SoundManager::PlayClick();
-    const std::string text = Username ? Username->text() : std::string();
-    if (MenuParts::CharacterCount(text) > 2) {
+    const std::string text(NameRules::Trimmed(Username ? Username->text() : std::string()));
+    const std::string problem = NameRules::Problem(text);
+    if (problem.empty()) {
         SetNotice({});
         MainUIScript::SendName(text);
+        return;
+    }
+    // A short name keeps the game's own dialog; the other refusals say why above the field.
+    if (problem != NameRules::kTooShort) {
+        SetNotice(problem);
         return;
     }
     MainUIScript* menu = MainUIScript::instance;

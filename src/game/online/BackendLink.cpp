@@ -52,9 +52,15 @@ private:
 
 namespace {
 
-// A little over the HTTP transport's own time-out, after which every request has answered.
-constexpr std::chrono::milliseconds kAnswerLimit{12000};
+// A little over the HTTP transport's whole-exchange deadline, after which every request sent
+// (and not queued behind another) has answered.
+const std::chrono::milliseconds kAnswerLimit = HttpTransportOptions{}.deadline + std::chrono::seconds(2);
 
+}  // namespace
+
+namespace {
+bool backendOnDevice = false;
+BackendLink* current = nullptr;  // the link of this run
 }  // namespace
 
 std::optional<std::string> BackendLink::Check(const AppOptions& options) {
@@ -78,6 +84,9 @@ void BackendLink::Awake() {
 }
 
 bool BackendLink::Open(const std::string& backend) {
+    current = this;
+    wanted = backend;
+    backendOnDevice = backend == "embedded";
     const std::string titleId = DeploymentSettings::Current().online.titleId;
     std::string error;
     std::shared_ptr<PlayFabTransport> transport;
@@ -92,12 +101,23 @@ bool BackendLink::Open(const std::string& backend) {
         Log::Error("ONLINE: no backend for this run: " + error);
         return false;
     }
-    Use(transport, titleId);
+    Use(transport, titleId, host != nullptr);
     Log::Info(std::string("ONLINE: backend ") + (host ? "embedded in the data folder" : backend));
     return true;
 }
 
-void BackendLink::Use(std::shared_ptr<PlayFabTransport> transport, const std::string& titleId) {
+bool BackendLink::OnDevice() {
+    return backendOnDevice;
+}
+
+void BackendLink::Reopen() {
+    if (current && !current->client && !current->wanted.empty()) current->Open(current->wanted);
+}
+
+void BackendLink::Use(std::shared_ptr<PlayFabTransport> transport, const std::string& titleId,
+                      bool onDevice) {
+    current = this;
+    backendOnDevice = onDevice;
     counting = std::make_shared<CountingTransport>(std::move(transport));
     client = std::make_shared<PlayFabClientInstanceAPI>(counting, titleId);
     PlayFabClientAPI::SetDefault(client);
@@ -113,6 +133,10 @@ void BackendLink::Update() {
 
 void BackendLink::OnDestroy() {
     if (client && PlayFabClientAPI::Default() == client) PlayFabClientAPI::SetDefault(nullptr);
+    if (current == this) {
+        current = nullptr;
+        backendOnDevice = false;
+    }
 }
 
 }  // namespace nuxa

@@ -31,8 +31,16 @@ public:
     // client behind the game's backend calls. False (logged) when that failed; the calls then
     // fail and the sign-in offers to reconnect.
     bool Open(const std::string& backend);
-    // The same over a transport of the caller's (tests: one that fails on demand).
-    void Use(std::shared_ptr<playfab::PlayFabTransport> transport, const std::string& titleId);
+    // The same over a transport of the caller's (tests: one that fails on demand); `onDevice`:
+    // it reaches a server that keeps its data in the data folder.
+    void Use(std::shared_ptr<playfab::PlayFabTransport> transport, const std::string& titleId,
+             bool onDevice = false);
+    // Whether this run's backend keeps its data in the data folder (the embedded one), so that a
+    // failed call may be the device's storage being full rather than the network.
+    static bool OnDevice();
+    // Opens again the backend that this run's Open could not start (an embedded one whose data
+    // folder had no room); does nothing when it runs. Called before each sign-in.
+    static void Reopen();
 
     // Waits (up to the transport's own time-out) until every request sent has answered.
     void WaitForAnswers();
@@ -50,6 +58,7 @@ public:
     class CountingTransport;
 
 private:
+    std::string wanted;  // what Open was given
     std::unique_ptr<playfab::BackendHost> host;
     std::shared_ptr<CountingTransport> counting;
     std::shared_ptr<playfab::PlayFabClientInstanceAPI> client;

@@ -83,7 +83,9 @@ void ZelmoraAPILeaderBored::GetTopPlayerLeague() {
     // No error action (the client logs it): a failed read leaves the last list in place.
     PlayFabClientAPI::GetLeaderboard(request,
                                      [self](const GetLeaderboardResult& result) {
-                                         if (self) self->Player = result;
+                                         if (!self) return;
+                                         self->Player = result;
+                                         ++self->Version;
                                      },
                                      {});
     GetPlayerAndNearByPlayer();
@@ -96,7 +98,9 @@ void ZelmoraAPILeaderBored::GetPlayerAndNearByPlayer() {
     Ref<ZelmoraAPILeaderBored> self = this;
     PlayFabClientAPI::GetLeaderboardAroundPlayer(request,
                                                  [self](const GetLeaderboardAroundPlayerResult& result) {
-                                                     if (self) self->Around = result;
+                                                     if (!self) return;
+                                                     self->Around = result;
+                                                     ++self->Version;
                                                  },
                                                  {});
 }

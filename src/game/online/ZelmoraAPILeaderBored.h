@@ -20,6 +20,9 @@ public:
     playfab::GetLeaderboardResult Player;
     // Last answer for the player's own place: at most one entry, whose Position is the place.
     playfab::GetLeaderboardAroundPlayerResult Around;
+    // Counts the answers that changed Player or Around: a table shown from older ones fills
+    // itself again (a new name shows in the league at once).
+    int Version = 0;
     // Last friends' list.
     std::vector<playfab::PlayerLeaderboardEntry> FriendLeaderboard;
 

@@ -10,18 +10,21 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/StorageRoom.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/MainMenuLink.h"
 #include "game/core/MessageUI.h"
 #include "game/core/Setting.h"
+#include "game/online/BackendLink.h"
 #include "game/online/MissionMerge.h"
 #include "game/online/RankedRound.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/storage/StorageGuard.h"
 #include "game/world/MissionProgress.h"
 #include "game/world/ZelmoraCore.h"
 #include "services/playfab/PlayFabClientAPI.h"
@@ -37,6 +40,24 @@ namespace {
 constexpr const char* kFailureText =
     "There is Error with connection by Server \r\nDo you want to reconnection again.";
 constexpr const char* kUpdateText = "There are update for the game please install from store.";
+constexpr const char* kStorageFullText =
+    "Your progress cannot be saved: this device's storage is full.\r\nFree some space and the game goes on "
+    "by itself.";
+
+// A failed call of the embedded backend when the data folder has no room left: the storage, not
+// the network, is what the player must see to.
+bool StorageIsFull() {
+    return BackendLink::OnDevice() && StorageRoom::ProbeFull(Application::PersistentDataPath());
+}
+
+// Every upload carries the whole progress, so one sent once there is room makes good all that
+// failed meanwhile.
+void UploadWhenRoom() {
+    if (!StorageGuard::instance || !StorageIsFull()) return;
+    StorageGuard::instance->WhenRoom("the progress upload", [] {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateMissionData();
+    });
+}
 
 Setting& Settings() {
     return ZelmoraCore::CurrentSetting();
@@ -113,6 +134,7 @@ std::function<void(const PlayFabError&)> ZelmoraAPIServer::FailsChain(int id) {
 
 void ZelmoraAPIServer::LoginServer() {
     const int id = ++chain;
+    BackendLink::Reopen();
     if (PlayFabClientAPI::TitleId().empty())
         PlayFabClientAPI::SetTitleId(DeploymentSettings::Current().online.titleId);
     const std::string custom = ScurityCore::Installation().IdDevice();
@@ -153,6 +175,10 @@ void ZelmoraAPIServer::OnLoginFailure(const PlayFabError&) {
 }
 
 void ZelmoraAPIServer::OnLoginFailure() {
+    if (StorageIsFull()) {
+        OnStorageFull();
+        return;
+    }
     Log::Warning("ONLINE: the sign-in did not go through; offering to reconnect");
     MessageUI* dialog = Dialog();
     if (!dialog) return;
@@ -168,6 +194,22 @@ void ZelmoraAPIServer::OnLoginFailure() {
         [shown] {
             if (shown) shown->Hide();
         });
+}
+
+void ZelmoraAPIServer::OnStorageFull() {
+    Log::Warning("ONLINE: the sign-in cannot be saved: the storage is full; waiting for room");
+    MessageUI* dialog = Dialog();
+    Ref<ZelmoraAPIServer> self = this;
+    Ref<MessageUI> shown = dialog;
+    const auto again = [self, shown] {
+        if (shown) shown->Hide();
+        if (self) self->LoginServer();
+    };
+    if (StorageGuard::instance) StorageGuard::instance->WhenRoom("the sign-in", again);
+    if (!dialog) return;
+    dialog->Show(kStorageFullText, "Retry", "Cancel", again, [shown] {
+        if (shown) shown->Hide();
+    });
 }
 
 void ZelmoraAPIServer::GetDateTimeServer() {
@@ -395,7 +437,10 @@ void ZelmoraAPIServer::UpdateMissionData() {
     request.Permission = UserDataPermission::Public;
     PlayFabClientAPI::UpdateUserData(
         request, [](const UpdateUserDataResult&) {},
-        [](const PlayFabError&) { Log::Warning("Error Update Status"); });
+        [](const PlayFabError&) {
+            Log::Warning("Error Update Status");
+            UploadWhenRoom();
+        });
 }
 
 void ZelmoraAPIServer::UpdateMissionEmptyData() {
@@ -437,12 +482,22 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
             if (InMainScene() && MainMenuLink::SetUsernameField)
                 MainMenuLink::SetUsernameField(result.DisplayName);
             hidePanel();
+            // The league lists names: read it again so that it shows the new one.
+            if (ZelmoraAPILeaderBored::instance) ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
         },
         [self, username, attempt, hidePanel](const PlayFabError& error) {
             hidePanel();
             if (error.HttpCode == 0) {
                 // Not a refusal: the backend was not reached, so another name would not help.
                 Log::Warning("ONLINE: the name could not be sent: " + error.ErrorMessage);
+                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotSentMessage);
+                return;
+            }
+            if (error.ErrorCode == static_cast<int>(PlayFabErrorCode::InvalidParams) && attempt == 1) {
+                // Refused for what it is, not because another player has it: a number on the
+                // end would not help either.
+                Log::Warning("ONLINE: the name was refused: " + error.ErrorMessage);
+                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotAllowedMessage);
                 return;
             }
             if (attempt >= kMaxNameAttempts) {

@@ -44,6 +44,8 @@ public:
     // for another name.
     static constexpr int kMaxNameAttempts = 5;
     static constexpr const char* kNameTakenMessage = "That name is taken, please choose another";
+    static constexpr const char* kNameNotAllowedMessage = "That name is not allowed";
+    static constexpr const char* kNameNotSentMessage = "No connection: the name was not saved";
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,6 +55,9 @@ public:
     void OnLoginSuccess(const playfab::LoginResult& result);
     void OnLoginFailure(const playfab::PlayFabError& error);
     void OnLoginFailure();
+    // A failure of the chain on the embedded backend while the data folder is full: says so (not
+    // a connection error) and signs in again by itself once there is room.
+    void OnStorageFull();
     void GetDateTimeServer();
     void SetPart_UserData();
     void GetPlayerCombinedInfo();

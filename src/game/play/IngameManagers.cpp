@@ -192,6 +192,7 @@ void IngameManagers::PlacePlayer(Prefab prefab) {
 }
 
 void IngameManagers::LateUpdate() {
+    BackKey();
     if (!OnDoneTutorial) return;
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();

@@ -99,6 +99,13 @@ public:
     std::string RoundResult = "running";
     // Continues granted in this round.
     int32_t CountContinue = 0;
+    // The continue video of the last crash was closed before its reward (the button is greyed
+    // for that reason); cleared by the next crash.
+    bool VideoSkipped = false;
+    // This Endless round raised the player's best score.
+    bool IsNewBest = false;
+    // The big "3", "2", "1" shown before play resumes after a pause or a continue.
+    Ref<Text> CountdownText;
 
     void Awake() override;
     void OnEnable() override;
@@ -137,6 +144,18 @@ public:
     void CalclateEndLineAgain();
     void CalclateHealthPlayer();
 
+    // The back key and resuming (IngameManagersResume.cpp). The back key that no screen above
+    // took pauses running play, or declines the continue offer of the crash menu (the run ends
+    // on the game-over panel). Resume counts down 3, 2, 1 on real time with the game frozen,
+    // then sets the time scale to 1.
+    void BackKey();
+    void ResumeAfterCountdown();
+    bool IsCountingDown() const { return countdown != 0; }
+    // Continues the Endless run still offers at its crash menu (this one included); -1 without
+    // a crash limit.
+    int ContinuesLeft() const;
+    static std::string ContinueOfferText(int left);
+
     // The current round's mode and level (from the game manager; Endless without one).
     static MetaData::GameMode Mode();
     static bool IsMission() { return Mode() == MetaData::GameMode::Mission; }
@@ -158,7 +177,9 @@ private:
     void DestroyListedTraps();
 
     std::shared_ptr<Sequence> Seq;
+    Routine Countdown();
     RoutineId menuWait = 0;
+    RoutineId countdown = 0;
     bool crashLimitTold = false;  // a crash limit that is not a number was logged this round
 };
 

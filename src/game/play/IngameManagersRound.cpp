@@ -1,5 +1,6 @@
 // The end of a run of play: crash, the crash-menu wait, continue, try again and back, the star
 // count and the score. Kept apart from the set-up and the per-frame step of IngameManagers.cpp.
+#include <algorithm>
 #include <charconv>
 
 #include "engine/app/App.h"
@@ -59,6 +60,10 @@ void IngameManagers::Crash() {
     if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
     Time::timeScale = 0;
     RoundResult = "crashed";
+    VideoSkipped = false;
+    if (countdown) StopCoroutine(countdown);
+    countdown = 0;
+    SetShown(CountdownText, false);
     if (menuWait) StopCoroutine(menuWait);
     menuWait = StartCoroutine(DurationToshowMenu());
     if (!IsMission()) {
@@ -83,6 +88,7 @@ void IngameManagers::Crash() {
 Routine IngameManagers::DurationToshowMenu() {
     co_await WaitForSecondsRealtime{DurationToShowMenu};
     CalclateScoreAndBestScore();
+    if (IsNewBest && BestScoreText) BestScoreText->text = std::to_string(Bestscore);
     ++CountCrash;
     if (!IsMission()) {
         if (OppsUI && CountCrash == MaxCrashEndless(crashLimitTold)) {
@@ -121,6 +127,7 @@ void IngameManagers::CalclateScoreAndBestScore() {
     }
     if (endless) player->UpdateCurrentScore(score);
     const int best = player->BestScore;
+    if (endless && score > best) IsNewBest = true;
     if (best == 0) {
         Bestscore = score;
         if (endless) player->UpdateBestScore(score);
@@ -158,8 +165,8 @@ void IngameManagers::ContainueInEndless() {
     ++CountContinue;
     ShowStar(true);
     HideFlashes();
-    Time::timeScale = 1;
     SetShown(CrashMenu, false);
+    ResumeAfterCountdown();
     DestroyListedTraps();
     if (GenerateTrap::instance) {
         GenerateTrap::instance->StartTrapAgain();
@@ -171,6 +178,13 @@ void IngameManagers::ContainueInEndless() {
 
 void IngameManagers::HideHelpContinueByAdsButton() {
     if (btnContenue) btnContenue->interactable = false;
+    if (RoundResult == "crashed") VideoSkipped = true;
+}
+
+int IngameManagers::ContinuesLeft() const {
+    bool told = true;  // said already by the crash-menu wait
+    const int limit = MaxCrashEndless(told);
+    return limit > 0 ? std::max(0, limit - CountCrash) : -1;
 }
 
 void IngameManagers::BtnContenue_ClickedMission() {
@@ -185,8 +199,8 @@ void IngameManagers::BtnContenue_ClickedMission() {
 void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
     ShowStar(true);
     HideFlashes();
-    Time::timeScale = 1;
     SetShown(CrashMenu, false);
+    ResumeAfterCountdown();
     if (RoundResult == "crashed") {
         RoundResult = "running";
         ++CountContinue;

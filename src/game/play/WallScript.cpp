@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/PlayColumn.h"
 
 namespace nuxa {
 
@@ -21,9 +22,9 @@ void WallScript::Start() {
     cam = Camera::main();
     if (cam) {
         distanceZ = std::fabs(cam->transform().position().z + ManagerPosition.z);
-        leftConstraint = cam->ScreenToWorldPoint({0, 0, distanceZ}).x;
-        RightConstraint =
-            cam->ScreenToWorldPoint({static_cast<float>(Application::ScreenWidth()), 0, distanceZ}).x;
+        // The edges of the play column (the screen's on a phone).
+        leftConstraint = cam->ScreenToWorldPoint({PlayColumn::Left(), 0, distanceZ}).x;
+        RightConstraint = cam->ScreenToWorldPoint({PlayColumn::Right(), 0, distanceZ}).x;
     }
     if (IngameManagers::Instance) IngameManagers::Instance->SetWallInScreenSizePhone();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Names the crash menu after what ended the run of play each time it is shown: a crash, or the
-// finish line while the scene has no mission result screen (then there is nothing to continue,
-// and the continue button is hidden).
+// Names the crash menu after what ended the run of play each time it is shown: a crash, a new
+// best score, or the finish line while the scene has no mission result screen (then there is
+// nothing to continue, and the continue button is hidden). Under the continue button it says
+// what the offer is (how many continues are left in the run) or, when the button is greyed, why.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,9 +13,12 @@ class Text;
 class CrashMenuTitle : public Component {
 public:
     Ref<Text> title;
+    Ref<Text> scoreLabel;
     Ref<GameObject> continueButton;
+    Ref<Text> note;
 
     void OnEnable() override;
+    void Update() override;
 };
 
 }  // namespace nuxa

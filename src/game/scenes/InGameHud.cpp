@@ -15,6 +15,7 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 #include "game/scenes/CrashMenuTitle.h"
+#include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
 #include "game/tutorial/TutorialScreens.h"
 
@@ -51,9 +52,35 @@ RectTransform& Marker(const std::string& name, GameObject* parent, float anchorX
     return rt;
 }
 
+// A shade that darkens the top of the field under the HUD, fading out downwards: a planet
+// falling through never makes the score or the buttons unreadable.
+void BuildTopShade(GameObject* hud, float height) {
+    RectTransform& shade = UiFactory::Element("TopShade", hud);
+    shade.anchorMin = {0, 1};
+    shade.anchorMax = {1, 1};
+    shade.pivot = {0.5f, 1};
+    shade.sizeDelta = {0, height};
+    constexpr int kBands = 12;
+    for (int i = 0; i < kBands; ++i) {
+        const float fade = 1 - static_cast<float>(i) / kBands;
+        Image& band = UiFactory::CreateImage("Band", &shade.gameObject(), "",
+                                             Color::Hex(0x05061A, 0.62f * fade * fade));
+        band.raycastTarget = false;
+        RectTransform& b = RectTransform::Of(band);
+        b.anchorMin = {0, 1};
+        b.anchorMax = {1, 1};
+        b.pivot = {0.5f, 1};
+        b.sizeDelta = {0, height / kBands + 1};
+        b.anchoredPosition = {0, -height * i / kBands};
+    }
+}
+
 void BuildTopBar(IngameManagers& round, GameObject* hud) {
+    BuildTopShade(hud, 420);
     Text& score = Label("ScoreText", hud, "0", 120, Color::white(), TextAnchor::MiddleCenter);
     score.shadowOffset = {0, -6};
+    score.outline = true;
+    score.outlineColor = Color::Hex(0x05061A, 0.7f);
     RectTransform::Of(score).anchorMin = RectTransform::Of(score).anchorMax = {0.5f, 1};
     RectTransform::Of(score).pivot = {0.5f, 1};
     RectTransform::Of(score).sizeDelta = {520, 150};
@@ -162,32 +189,44 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
 
     Image& panel = UiFactory::CreateImage("CrashPanel", menu, "PanelDark");
     RectTransform& p = RectTransform::Of(panel);
-    p.sizeDelta = {860, 1040};
-    p.anchoredPosition = {0, 40};
+    // Its top edge where it always was (the buttons stay clear of where rounds are tapped).
+    p.sizeDelta = {860, 1100};
+    p.anchoredPosition = {0, 10};
     GameObject* box = &panel.gameObject();
 
+    CrashMenuTitle& look = menu->AddComponent<CrashMenuTitle>();
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
     RectTransform::Of(title).PlaceTopLeft(40, 60, 780, 120);
-    menu->AddComponent<CrashMenuTitle>().title = &title;
-    Text& label = Label("ScoreLabel", box, "SCORE", 40, kSoftInk, TextAnchor::MiddleCenter);
-    RectTransform::Of(label).PlaceTopLeft(40, 210, 780, 60);
+    look.title = &title;
+    Text& label = Label("ScoreLabel", box, "SCORE", 44, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(label).PlaceTopLeft(40, 205, 780, 60);
+    look.scoreLabel = &label;
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
-    RectTransform::Of(value).PlaceTopLeft(40, 270, 780, 180);
+    RectTransform::Of(value).PlaceTopLeft(40, 265, 780, 180);
     round.ScoreValueAfterCrash = &value;
     // What the backend said of a ranked round; empty otherwise.
     Text& ranked = Label("RankedText", box, "", 36, kSoftInk, TextAnchor::MiddleCenter);
     RectTransform::Of(ranked).PlaceTopLeft(40, 440, 780, 56);
 
+    Button& proceed =
+        widgets::WideButton("btnContenue", box, "CONTINUE", "ButtonGreen", "Icon/Video", 480, 600, 150);
+    proceed.armDelay = widgets::kVideoArmSeconds;
+    round.btnContenue = &proceed;
+    look.continueButton = &proceed.gameObject();
+    // What the offer is and, when the button is greyed, why.
+    Text& note = Label("ContinueNote", box, "", 34, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(note).PlaceTopLeft(30, 638, 800, 56);
+    look.note = &note;
+
+    // A tap meant for the star just before the crash must not throw the run away either.
     auto button = [box](const char* name, const char* text, const char* face, float y) -> Button& {
         Button& b = UiFactory::CreateButton(name, box, text, face, {600, 150});
         RectTransform::Of(b).PlaceTopLeft(130, y, 600, 150);
+        b.armDelay = widgets::kVideoArmSeconds;
         return b;
     };
-    Button& proceed = button("btnContenue", "CONTINUE", "ButtonGreen", 500);
-    round.btnContenue = &proceed;
-    menu->GetComponent<CrashMenuTitle>()->continueButton = &proceed.gameObject();
-    round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 680);
-    round.btnBack = &button("btnBack", "MENU", "ButtonRed", 860);
+    round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
+    round.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
     round.CrashMenu = menu;
     menu->SetActive(false);
 }
@@ -203,6 +242,30 @@ void BuildPlayField(IngameManagers& round, GenerateTrap& spawner, GameObject* ro
     for (float x : first) spawner.iniPosition1.emplace_back(Marker("iniPosition1", m, x, 0));
     for (float x : second) spawner.iniPosition2.emplace_back(Marker("iniPosition2", m, x, 0));
     root->AddComponent<StaticMarkers>().group = m;
+}
+
+// Outside the play column (a landscape window): the field's sides are shaded and edged with a
+// line of light, so the eye stays on the column. Of no width on a phone.
+void BuildSides(GameObject* root) {
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        Image& shade =
+            UiFactory::CreateImage(left ? "SideLeft" : "SideRight", root, "", Color::Hex(0x05061A, 0.82f));
+        shade.raycastTarget = false;
+        RectTransform& rt = RectTransform::Of(shade);
+        rt.anchorMin = {left ? 0.0f : 0.5f, 0};
+        rt.anchorMax = {left ? 0.5f : 1.0f, 1};
+        rt.pivot = {left ? 0.0f : 1.0f, 0.5f};
+        rt.sizeDelta = {-Canvas::kReferenceResolution.x / 2, 0};
+        rt.anchoredPosition = {0, 0};
+        Image& edge = UiFactory::CreateImage("Edge", &shade.gameObject(), "", kGold.WithAlpha(0.35f));
+        edge.raycastTarget = false;
+        RectTransform& e = RectTransform::Of(edge);
+        e.anchorMin = {left ? 1.0f : 0.0f, 0};
+        e.anchorMax = {left ? 1.0f : 0.0f, 1};
+        e.pivot = {left ? 1.0f : 0.0f, 0.5f};
+        e.sizeDelta = {4, 0};
+    }
 }
 
 void BuildTutorialSeats(IngameManagers& round, GameObject* hud) {
@@ -232,16 +295,30 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     lens.transform().localScale = {0, 0, 0};
     flash.LensTransform = &RectTransform::Of(lens);
 
-    RectTransform& main = UiFactory::Element("MainUI", &root);
+    // The portrait column of the play field: the whole canvas on a phone, a centred strip of
+    // the reference width on a wider screen, whose sides are dressed.
+    RectTransform& column = UiFactory::Element("PlayColumn", &root);
+    column.anchorMin = {0.5f, 0};
+    column.anchorMax = {0.5f, 1};
+    column.pivot = {0.5f, 0.5f};
+    column.sizeDelta = {Canvas::kReferenceResolution.x, 0};
+    BuildSides(&root);
+
+    RectTransform& main = UiFactory::Element("MainUI", &column.gameObject());
     main.Stretch();
     round.MainUI = &main.gameObject();
     GameObject* hud = &main.gameObject();
-    // On the canvas itself: the walls measure the markers even while the HUD is hidden.
-    BuildPlayField(round, spawner, &root);
+    // In the column, not the HUD: the walls measure the markers even while the HUD is hidden.
+    BuildPlayField(round, spawner, &column.gameObject());
     BuildTopBar(round, hud);
     BuildMissionPanel(round, hud);
     BuildHealth(round, hud);
     BuildCrashMenu(round, &root);
+    Text& countdown = Label("Countdown", &root, "3", 320, kGold, TextAnchor::MiddleCenter);
+    countdown.shadowOffset = {0, -10};
+    RectTransform::Of(countdown).sizeDelta = {600, 420};
+    countdown.gameObject().SetActive(false);
+    round.CountdownText = &countdown;
     BuildTutorialSeats(round, &root);
     TutorialScreens::Build(round, root);
     InGameEffects::Build(round, root);

@@ -28,6 +28,7 @@ constexpr int kScreensOrder = 10;  // above the HUD, below the loading panel and
 using widgets::kGold;
 using widgets::kSoftInk;
 constexpr Color kDim = Color::Hex(0x05061A, 0.72f);
+using widgets::kVideoArmSeconds;
 
 // A full-screen dim backdrop that takes every press, named after the screen's field.
 GameObject& Screen(const std::string& name, GameObject* parent) {
@@ -108,6 +109,7 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Title", &win, "LEVEL COMPLETE!", 80, Color::white())), 0, 50, 820, 110);
     result.GetMoreStarsButton =
         &WideButton("GetMoreStarsButton", &win, "+1 STAR", "ButtonGreen", "Icon/Video", 680);
+    result.GetMoreStarsButton->armDelay = kVideoArmSeconds;
     result.HomeButtonWin = &RoundButton("HomeButtonWin", &win, "Icon/Home", "MAP", -250, 890, 170);
     result.RetunButtonWin = &RoundButton("RetunButtonWin", &win, "Icon/Retry", "REPLAY", 0, 890, 170);
     result.ContinueButtonWin = &RoundButton("ContinueButtonWin", &win, "Icon/Next", "NEXT", 250, 890, 170);
@@ -117,6 +119,14 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
              110);
     result.HelpContinueByAdsButton =
         &WideButton("HelpContinueByAdsButton", &lose, "CONTINUE", "ButtonGreen", "Icon/Video", 680);
+    result.HelpContinueByAdsButton->armDelay = kVideoArmSeconds;
+    Text& offer = Label("ContinueNote", &result.HelpContinueByAdsButton->gameObject(),
+                        IngameManagers::ContinueOfferText(1), 34, kSoftInk);
+    RectTransform& o = RectTransform::Of(offer);
+    o.anchorMin = o.anchorMax = {0.5f, 0};
+    o.pivot = {0.5f, 1};
+    o.sizeDelta = {820, 52};
+    o.anchoredPosition = {0, -4};
     result.HomeButtonLose = &RoundButton("HomeButtonLose", &lose, "Icon/Home", "MAP", -140, 890, 170);
     result.RetunButtonLose = &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "RETRY", 140, 890, 170);
 

@@ -31,6 +31,7 @@
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/ScoreUIScript.h"
 #include "game/menus/SettingUI.h"
 #include "game/menus/StarsRateusUIScript.h"
@@ -91,8 +92,16 @@ void BuildMainPanel(MainUIScript& menu, GameObject* root) {
     caption.alignment = TextAnchor::MiddleLeft;
     InputField& field = UiFactory::CreateInputField("UsernameField", &card, "Your name", {600, 116});
     RectTransform::Of(field).PlaceTopLeft(44, 82, 600, 116);
-    field.characterLimit = 20;
+    field.characterLimit = static_cast<int>(NameRules::kLongest);
     menu.UsernameField = &field;
+    Text& notice = Label("NameNotice", &card, "", 30, Color::Hex(0xFFB0B0));
+    RectTransform::Of(notice).PlaceTopLeft(300, 26, 590, 48);
+    notice.alignment = TextAnchor::MiddleRight;
+    notice.bestFit = true;
+    notice.maxSize = 30;
+    notice.minSize = 20;
+    notice.gameObject().SetActive(false);
+    menu.NameNotice = &notice;
     Button& save = UiFactory::CreateButton("ChangeNameButton", &card, "SAVE", "ButtonGreen", {224, 116});
     RectTransform::Of(save).PlaceTopLeft(660, 82, 224, 116);
     menu.ChangeNameButton = &save;
@@ -141,17 +150,18 @@ private:
     bool shownBefore = false;
 };
 
-// The two control types, each as a small looping demonstration with its gesture under it.
-void BuildControlDemonstrations(GameObject& box) {
+// The two control types, each as a small looping demonstration with its gesture under it; a
+// card is the choice of that control, and the one in use is framed and marked.
+void BuildControlDemonstrations(SettingUI& settings, GameObject& box, float top) {
     RectTransform& section = UiFactory::Element("ControlsPanel", &box);
     section.Stretch();
     GameObject* c = &section.gameObject();
     Text& heading = Label("ControlsLabel", c, "Controls", 52);
     heading.alignment = TextAnchor::MiddleLeft;
-    RectTransform::Of(heading).PlaceTopLeft(70, 860, 400, 80);
-    Text& how = Label("ControlsNote", c, "Switch in a round with the control button", 30, kMuted);
+    RectTransform::Of(heading).PlaceTopLeft(70, top, 400, 80);
+    Text& how = Label("ControlsNote", c, "Tap one to play with it", 30, kMuted);
     how.alignment = TextAnchor::MiddleRight;
-    RectTransform::Of(how).PlaceTopLeft(330, 875, 540, 50);
+    RectTransform::Of(how).PlaceTopLeft(330, top + 15, 540, 50);
     constexpr float kScale = 0.62f;
     const struct {
         bool touch;
@@ -159,16 +169,34 @@ void BuildControlDemonstrations(GameObject& box) {
         const char* name;
         const char* gesture;
     } kinds[] = {{false, 250, "SLIDE", "Swipe left or right"}, {true, 690, "TOUCH", "Tap to change side"}};
+    Ref<SettingUI> self = &settings;
     for (const auto& kind : kinds) {
+        // The card: a frame that takes the press, lit while this control is in use.
+        Button& card =
+            UiFactory::CreateButton(std::string(kind.name) + "Choice", c, "", "PanelDark", {380, 600});
+        RectTransform::Of(card).PlaceTopLeft(kind.x - 190, top + 80, 380, 600);
+        card.pressedScale = 0.97f;
+        Image& lit = UiFactory::CreateImage("InUse", &card.gameObject(), "Panel", kGold.WithAlpha(0.45f));
+        lit.raycastTarget = false;
+        RectTransform::Of(lit).Stretch();
+        Text& mark = Label("InUseText", &lit.gameObject(), "IN USE", 28, kGold);
+        RectTransform::Of(mark).PlaceTopLeft(0, 548, 380, 44);
+        const bool slide = !kind.touch;
+        card.onClick += [self, slide] {
+            if (self) self->ChooseControl(slide);
+        };
+        (slide ? settings.SlideChoice : settings.TouchChoice) = &card;
+        (slide ? settings.SlideInUse : settings.TouchInUse) = &lit.gameObject();
+
         RectTransform& seat = UiFactory::Element(std::string(kind.name) + "Seat", c);
-        seat.PlaceTopLeft(kind.x - 200 * kScale, 950, 400 * kScale, 620 * kScale);
+        seat.PlaceTopLeft(kind.x - 200 * kScale, top + 90, 400 * kScale, 620 * kScale);
         GameObject& demo = TutorialScreens::ControlDemonstration(seat.gameObject(), kind.touch, {0, 0});
         demo.transform().localScale = {kScale, kScale, 1};
         demo.AddComponent<ReplayOnShow>().demo = demo.GetComponent<AnimationMovePlanetScript>();
         Text& name = Label(std::string(kind.name) + "Name", c, kind.name, 40, kGold);
-        PlaceTopCentre(name, kind.x, 1346);
+        PlaceTopCentre(name, kind.x, top + 486);
         Text& gesture = Label(std::string(kind.name) + "Gesture", c, kind.gesture, 30, kSoftInk);
-        PlaceTopCentre(gesture, kind.x, 1394);
+        PlaceTopCentre(gesture, kind.x, top + 534);
     }
 }
 
@@ -187,6 +215,7 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
 
     Image& speaker = Picture("SoundIcon", s, "Icon/Sound");
     RectTransform::Of(speaker).PlaceTopLeft(70, 230, 90, 90);
+    settings.SoundIcon = &speaker;
     Text& soundLabel = Label("SoundLabel", s, "Sound", 52);
     soundLabel.alignment = TextAnchor::MiddleLeft;
     RectTransform::Of(soundLabel).PlaceTopLeft(190, 230, 400, 90);
@@ -222,11 +251,11 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
         settings.ValueVolumSound.emplace_back(mark);
     }
 
-    Text& master = Label("MasterLabel", s, "Master (dB)", 34, kSoftInk);
-    master.alignment = TextAnchor::MiddleLeft;
-    RectTransform::Of(master).PlaceTopLeft(70, 680, 400, 50);
+    // The steps are the one volume control shown; they reach the mixer through this slider,
+    // which keeps the stored value in decibels.
     Slider& slider = UiFactory::CreateSlider("soundslider", s, {680, 70});
     RectTransform::Of(slider).PlaceTopLeft(70, 750, 800, 70);
+    slider.gameObject().SetActive(false);
     slider.minValue = -80;
     slider.maxValue = 0;
     slider.wholeNumbers = true;
@@ -235,7 +264,7 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     };
     settings.soundslider = &slider;
 
-    BuildControlDemonstrations(box);
+    BuildControlDemonstrations(settings, box, 690);
 
     settings.WithdrowButton =
         &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1460, 700, 150);
@@ -402,7 +431,7 @@ void BuildNameEntry(MainUIScript& menu, GameObject* root) {
     user.Notice->gameObject().SetActive(false);
     InputField& field = UiFactory::CreateInputField("Username", &box, "At least 3 characters", {760, 130});
     PlaceTop(RectTransform::Of(field), 0, 340, 760, 130);
-    field.characterLimit = 20;
+    field.characterLimit = static_cast<int>(NameRules::kLongest);
     user.Username = &field;
     user.SaveButton = &WideButton("SaveButton", &box, "SAVE NAME", "ButtonGreen", "Icon/Next", 540, 620, 160);
     menu.UserUI = &user;

@@ -21,6 +21,9 @@ constexpr Color kInk = Color::Hex(0xFFFFFF);
 constexpr Color kSoftInk = Color::Hex(0xC8CCF6);
 constexpr Color kMuted = Color::Hex(0x8F95C8);
 constexpr Color kDim = Color::Hex(0x05061A, 0.78f);
+// A button that starts a video takes no press in its first half second: it comes up where the
+// player was tapping at play, and a tap meant for the star must not start a video.
+constexpr float kVideoArmSeconds = 0.5f;
 
 // Places by the top centre, x from the parent's centre.
 void PlaceTop(RectTransform& rt, float x, float y, float w, float h);

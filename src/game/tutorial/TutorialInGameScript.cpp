@@ -47,7 +47,7 @@ void TutorialInGameScript::Start() {
 }
 
 void TutorialInGameScript::Update() {
-    if (Input::GetKeyUp(KeyCode::Escape)) {
+    if (Input::TakeKeyUp(KeyCode::Escape)) {
         SkipTutorail();
         return;
     }

@@ -120,8 +120,8 @@ GameObject& TutorialScreens::ControlDemonstration(GameObject& parent, bool touch
         demo.HandRight->transform().localEulerAngles = {0, 0, -28};
         demo.HandLeft = &Point("HandLeft", s, {});
         demo.HandLeft->transform().localEulerAngles = {0, 0, 28};
-        demo.SwapRight = &Picture("SwapRight", s, "Icon/Next", {120, -200}, {90, 90}, kGold).gameObject();
-        Image& left = Picture("SwapLeft", s, "Icon/Next", {-120, -200}, {90, 90}, kGold);
+        demo.SwapRight = &Picture("SwapRight", s, "Icon/Arrow", {120, -200}, {90, 90}, kGold).gameObject();
+        Image& left = Picture("SwapLeft", s, "Icon/Arrow", {-120, -200}, {90, 90}, kGold);
         left.transform().localEulerAngles = {0, 0, 180};
         demo.SwapLeft = &left.gameObject();
     }
@@ -162,8 +162,8 @@ void BuildSlideHint(TutorialInGameScript& overlay, GameObject* parent) {
     GameObject* r = &root.gameObject();
     auto& slider = r->AddComponent<TutorialSliderScript>();
     Picture("Glow", r, "Glow", {0, 20}, {460, 300}, kGold.WithAlpha(0.25f));
-    Image& rightArrow = Picture("RightRotate", r, "Icon/Next", {150, 150}, {130, 130}, kGold);
-    Image& leftArrow = Picture("LeftRotate", r, "Icon/Next", {-150, 150}, {130, 130}, kGold);
+    Image& rightArrow = Picture("RightRotate", r, "Icon/Arrow", {150, 150}, {130, 130}, kGold);
+    Image& leftArrow = Picture("LeftRotate", r, "Icon/Arrow", {-150, 150}, {130, 130}, kGold);
     leftArrow.transform().localEulerAngles = {0, 0, 180};
     Caption("SwipeText", r, "SWIPE", 56, {0, 150}, {220, 80}, kGold);
     Image& hand = Picture("Hand", r, "Icon/Hand", {0, -120}, {190, 190});
@@ -190,6 +190,10 @@ void BuildTouchHint(TutorialInGameScript& overlay, GameObject* parent) {
     touch.HandTouch = &hand;
     touch.Hand1 = Sprites::Get("Icon/Hand");
     touch.Hand2 = Sprites::Get("Icon/Hand");
+    // On a plate of its own: the first mission's planets pass behind the hint.
+    Image& plate =
+        Picture("CaptionPlate", r, "PanelDark", {0, 180}, {760, 116}, Color::white().WithAlpha(0.88f));
+    plate.preserveAspect = false;
     touch.LeftText = &Caption("LeftText", r, "TAP TO TURN LEFT", 56, {0, 180}, {700, 80}, kGold).gameObject();
     touch.RightText =
         &Caption("RightText", r, "TAP TO TURN RIGHT", 56, {0, 180}, {700, 80}, kGold).gameObject();
@@ -223,7 +227,7 @@ void BuildOverlay(IngameManagers& round, GameObject& canvasRoot) {
     Caption("WallText", w, "CROSS THE WALL: THE VIEW FOLLOWS", 44, {0, 420}, {980, 80}, kGold);
     hint.StartPos = &Point("StartPos", w, {200, 120});
     hint.EndPos = &Point("EndPos", w, {440, 120});
-    Image& pointer = Picture("Target", w, "Icon/Next", {200, 120}, {120, 120}, kGold);
+    Image& pointer = Picture("Target", w, "Icon/Arrow", {200, 120}, {120, 120}, kGold);
     hint.Target = &pointer.gameObject();
     hint.Hand = &Picture("Hand", &pointer.gameObject(), "Icon/Hand", {0, -110}, {150, 150});
     overlay.WallObject = w;
@@ -263,10 +267,10 @@ void BuildControlButtonHint(IngameManagers& round) {
 }
 
 // Points at the mission's star counter during the guided mission.
-void BuildStarHand(IngameManagers& round) {
-    if (!round.StarValue) return;
+GameObject* BuildStarHand(IngameManagers& round) {
+    if (!round.StarValue) return nullptr;
     Transform* counter = round.StarValue->transform().parent();
-    if (!counter) return;
+    if (!counter) return nullptr;
     GameObject* c = &counter->gameObject();
     RectTransform& root = At(UiFactory::Element("TutorialStarHand", c), {0, 0}, {240, 90});
     GameObject* r = &root.gameObject();
@@ -277,6 +281,7 @@ void BuildStarHand(IngameManagers& round) {
     hand.Target = &target.gameObject();
     target.gameObject().SetActive(false);
     r->SetActive(GameManager::instance && GameManager::instance->CreateAccount);
+    return r;
 }
 
 }  // namespace
@@ -285,8 +290,8 @@ void TutorialScreens::Build(IngameManagers& round, GameObject& canvasRoot) {
     BuildControlChoice(round);
     BuildOverlay(round, canvasRoot);
     BuildControlButtonHint(round);
-    BuildStarHand(round);
-    canvasRoot.AddComponent<TutorialRoundWatch>();
+    GameObject* starHand = BuildStarHand(round);
+    canvasRoot.AddComponent<TutorialRoundWatch>().StarHand = starHand;
 }
 
 }  // namespace nuxa

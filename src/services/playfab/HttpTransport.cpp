@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "services/playfab/ExchangeWatchdog.h"
 #include "services/playfab/RequestQueue.h"
 
 namespace nuxa::playfab {
@@ -62,7 +63,10 @@ std::unique_ptr<HttpTransport> HttpTransport::Create(const std::string& baseUrl,
 }
 
 HttpTransport::HttpTransport(std::string origin, std::string pathPrefix, HttpTransportOptions options)
-    : origin(std::move(origin)), pathPrefix(std::move(pathPrefix)), options(std::move(options)) {
+    : origin(std::move(origin)),
+      pathPrefix(std::move(pathPrefix)),
+      options(std::move(options)),
+      watchdog(std::make_unique<ExchangeWatchdog>()) {
     const int count = 1 + std::max(1, this->options.readWorkers);
     for (int i = 0; i < count; ++i) {
         auto lane = std::make_unique<Lane>();
@@ -83,6 +87,74 @@ HttpTransport::HttpTransport(std::string origin, std::string pathPrefix, HttpTra
 
 HttpTransport::~HttpTransport() = default;
 
+namespace {
+
+// One POST on a lane's client, bounded in time (each read, and the whole) and in answer length.
+TransportResponse Exchange(httplib::Client& client, ExchangeWatchdog& watchdog, const std::string& path,
+                           const TransportRequest& request, const HttpTransportOptions& options) {
+    httplib::Request outgoing;
+    outgoing.method = "POST";
+    outgoing.path = path;
+    outgoing.headers = {{"X-PlayFabSDK", kSdkHeader},
+                        {"X-ReportErrorAsSuccess", "true"},
+                        {"Content-Type", "application/json"}};
+    if (!request.sessionTicket.empty()) outgoing.headers.emplace("X-Authorization", request.sessionTicket);
+    outgoing.body = request.body;
+
+    std::string body;
+    bool tooLong = false;
+    outgoing.response_handler = [&](const httplib::Response& answer) {
+        if (!answer.has_header("Content-Length")) return true;
+        // An announced length over the cap is refused before any of the body is read.
+        const std::string length = answer.get_header_value("Content-Length");
+        tooLong = length.size() > 18 || std::stoull("0" + length) > options.maxReplyBytes;
+        return !tooLong;
+    };
+    outgoing.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+        if (body.size() + size > options.maxReplyBytes) {
+            tooLong = true;
+            return false;
+        }
+        body.append(data, size);
+        return true;
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t watch = watchdog.Arm(client, started + options.deadline);
+    httplib::Response answer;
+    httplib::Error error = httplib::Error::Success;
+    const bool ok = client.send(outgoing, answer, error);
+    const bool cut = watchdog.Disarm(watch);
+
+    TransportResponse response;
+    if (ok) {
+        response.httpStatus = answer.status;
+        response.body = std::move(body);
+        return response;
+    }
+    const auto ms = [](std::chrono::milliseconds d) { return std::to_string(d.count()) + " ms"; };
+    const bool late = std::chrono::steady_clock::now() - started >= options.timeout;
+    response.failureText = httplib::to_string(error);
+    if (tooLong) {
+        response.failure = TransportFailure::SocketError;
+        response.failureText =
+            "the answer is longer than " + std::to_string(options.maxReplyBytes) + " bytes";
+    } else if (cut) {
+        response.failure = TransportFailure::ConnectionTimeout;
+        response.failureText = "no whole answer within " + ms(options.deadline);
+    } else if (error == httplib::Error::ConnectionTimeout || (error == httplib::Error::Read && late)) {
+        response.failure = TransportFailure::ConnectionTimeout;
+        response.failureText = "no answer within " + ms(options.timeout);
+    } else if (error == httplib::Error::Connection) {
+        response.failure = TransportFailure::ConnectionRefused;
+    } else {
+        response.failure = TransportFailure::SocketError;
+    }
+    return response;
+}
+
+}  // namespace
+
 void HttpTransport::Send(TransportRequest request, Completion done) {
     Lane* lane = lanes[0].get();
     if (!request.ordered) {
@@ -90,30 +162,8 @@ void HttpTransport::Send(TransportRequest request, Completion done) {
         nextLane = (nextLane + 1) % (lanes.size() - 1);
     }
     const std::string path = pathPrefix + "/Client/" + request.operation;
-    const auto timeout = options.timeout;
-    lane->queue.Push([lane, path, timeout, request = std::move(request), done = std::move(done)] {
-        httplib::Headers headers = {{"X-PlayFabSDK", kSdkHeader}, {"X-ReportErrorAsSuccess", "true"}};
-        if (!request.sessionTicket.empty()) headers.emplace("X-Authorization", request.sessionTicket);
-        const auto started = std::chrono::steady_clock::now();
-        auto result = lane->client->Post(path.c_str(), headers, request.body, "application/json");
-        TransportResponse response;
-        if (result) {
-            response.httpStatus = result->status;
-            response.body = std::move(result->body);
-        } else {
-            const auto error = result.error();
-            const bool late = std::chrono::steady_clock::now() - started >= timeout;
-            response.failureText = httplib::to_string(error);
-            if (error == httplib::Error::ConnectionTimeout || (error == httplib::Error::Read && late)) {
-                response.failure = TransportFailure::ConnectionTimeout;
-                response.failureText = "no answer within " + std::to_string(timeout.count()) + " ms";
-            } else if (error == httplib::Error::Connection) {
-                response.failure = TransportFailure::ConnectionRefused;
-            } else {
-                response.failure = TransportFailure::SocketError;
-            }
-        }
-        done(std::move(response));
+    lane->queue.Push([this, lane, path, request = std::move(request), done = std::move(done)] {
+        done(Exchange(*lane->client, *watchdog, path, request, options));
     });
 }
 

@@ -2,8 +2,12 @@
 // Sends Client API requests over HTTP, or HTTPS when the address starts with https://, from
 // worker threads that keep their connection alive. Ordered requests (writes) share one worker,
 // so they reach the server in the order sent; the others spread over the remaining workers.
-// Every exchange gives up after the timeout and reports it as ConnectionTimeout.
+// An exchange gives up when one read or write waits longer than `timeout`, or when the whole of
+// it (connecting, sending, the answer to its last byte) takes longer than `deadline`, and
+// reports either as ConnectionTimeout. An answer longer than `maxReplyBytes` is refused as a
+// SocketError as soon as its length shows, without being kept.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +16,13 @@
 
 namespace nuxa::playfab {
 
+class ExchangeWatchdog;
+
 struct HttpTransportOptions {
     std::chrono::milliseconds timeout{10000};
+    std::chrono::milliseconds deadline{15000};
+    // The service's answers are a few kB; a leaderboard of 100 rows is about 30 kB.
+    size_t maxReplyBytes = 8u << 20;
     int readWorkers = 2;
     std::string caCertFile;  // trust this certificate (a self-signed development server)
     bool verifyCertificate = true;
@@ -36,7 +45,8 @@ private:
     std::string origin;      // scheme://host:port
     std::string pathPrefix;  // "" or "/prefix"
     HttpTransportOptions options;
-    std::vector<std::unique_ptr<Lane>> lanes;  // [0]: ordered requests
+    std::unique_ptr<ExchangeWatchdog> watchdog;  // before the lanes: outlives their last exchange
+    std::vector<std::unique_ptr<Lane>> lanes;    // [0]: ordered requests
     size_t nextLane = 0;
 };
 

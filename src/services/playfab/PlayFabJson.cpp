@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/json/JsonRecord.h"
+
 namespace nuxa::playfab {
 namespace {
 
@@ -334,8 +336,17 @@ PlayFabError ReadErrorEnvelope(const json& j, int code) {
 
 template <typename T>
 bool Decode(std::string_view body, int httpStatus, T& result, PlayFabError& error) {
-    const json j = json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    // A reply is outside input: the bounded parser refuses one nested deeper than any answer of
+    // the service, before anything recurses over the tree.
+    json j;
+    try {
+        j = ParseJson(body);
+    } catch (const JsonError& e) {
+        error = LocalError(httpStatus, "The server's answer is not a JSON object (HTTP " +
+                                           std::to_string(httpStatus) + "): " + e.what());
+        return false;
+    }
+    if (!j.is_object()) {
         error = LocalError(
             httpStatus, "The server's answer is not a JSON object (HTTP " + std::to_string(httpStatus) + ")");
         return false;
@@ -347,9 +358,12 @@ bool Decode(std::string_view body, int httpStatus, T& result, PlayFabError& erro
         return false;
     }
     try {
+        static const json kNoData = json::object();
         T value{};
         auto data = j.find("data");
-        Read(data == j.end() || data->is_null() ? json::object() : *data, value);
+        // Both arms are lvalues, so the reply is read in place, never copied.
+        const json& read = data == j.end() || data->is_null() ? kNoData : *data;
+        Read(read, value);
         result = std::move(value);
         return true;
     } catch (const DecodeError& e) {

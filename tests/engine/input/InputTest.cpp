@@ -107,8 +107,13 @@ TEST_F(InputTest, TapSwipeBackAndTextGestures) {
     h.Step();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));  // the back key acts on its release
     EXPECT_EQ(Input::inputString(), "");
+    // One release is taken once: the layer that takes it is the only one to act.
+    EXPECT_TRUE(Input::TakeKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::TakeKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
     h.Step();
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::TakeKeyUp(KeyCode::Escape));
     EXPECT_TRUE(input.Idle());
 }
 

@@ -8,7 +8,10 @@
 #include "game/core/MessageUI.h"
 #include "game/menus/MenuFixture.h"
 #include "game/menus/MissionUIScript.h"
+#include "game/menus/NameRules.h"
 #include "game/menus/PlanetUIScript.h"
+#include "game/menus/ScoreUIScript.h"
+#include "game/menus/SettingUI.h"
 #include "game/menus/UserUI.h"
 
 namespace nuxa::test {
@@ -22,9 +25,17 @@ bool Shown(const Component* screen) {
 
 TEST_F(MenuTest, ReturnFromSeasonOpensTheWorldListOnce) {
     manager->ReturnFromSeason = true;
+    manager->PlanetIndex = 2;  // a mission of the third world
     OpenMenu();
     EXPECT_TRUE(Shown(Menu().PlanetUI.Get()));
+    // On the level grid of the world the mission was in.
+    EXPECT_TRUE(Shown(Menu().MissionUI.Get()));
+    EXPECT_EQ(Menu().MissionUI->currantindex, 3);
     EXPECT_FALSE(manager->ReturnFromSeason);
+    Back();
+    EXPECT_FALSE(Shown(Menu().MissionUI.Get()));
+    EXPECT_TRUE(Shown(Menu().PlanetUI.Get())) << "back from the grid goes to the world list";
+    Back();
     // Back from an Endless round the menu stays on its main panel.
     OpenMenu();
     EXPECT_FALSE(Shown(Menu().PlanetUI.Get()));
@@ -61,6 +72,30 @@ TEST_F(MenuTest, GuestNameIsSentWhenTheProfileHasNone) {
     EXPECT_EQ(Menu().UsernameField->text(), name);
 }
 
+TEST(NameRules, SaysWhyANameWouldBeRefused) {
+    struct Case {
+        const char* name;
+        const char* problem;  // empty: it may be sent
+    };
+    const Case cases[] = {
+        {"", NameRules::kTooShort},
+        {"   ", NameRules::kTooShort},
+        {" Al ", NameRules::kTooShort},
+        {"Ali", ""},
+        {"  Ali  ", ""},                                           // surrounding space does not count
+        {"\xC3\x89la", ""},                                        // characters, not bytes
+        {"\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80", ""},  // three emoji
+        {"abcdefghijklmnopqrstuvwxy", ""},                         // 25
+        {"abcdefghijklmnopqrstuvwxyz", NameRules::kTooLong},
+        {"Al\x01i", NameRules::kNotAllowed},
+        {"Ali\x7F", NameRules::kNotAllowed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameRules::Problem(c.name), c.problem);
+    }
+}
+
 TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
     struct Case {
         const char* typed;
@@ -76,7 +111,12 @@ TEST_F(MenuTest, NamesOfTwoCharactersAreNotSentOnEitherScreen) {
         Menu().UsernameField->SetText(c.typed);
         Click("ChangeNameButton");
         EXPECT_EQ(GameManager::Player->NamePlayer, c.sent ? c.typed : "Nova");
-        EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the main panel explains nothing";
+        EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the main panel needs no dialog";
+        // It says why beside the field instead.
+        EXPECT_EQ(Menu().NameNotice->gameObject().activeSelf(), !c.sent);
+        if (!c.sent) {
+            EXPECT_EQ(Menu().NameNotice->text, NameRules::kTooShort);
+        }
 
         // Name-entry screen: a short name is explained, and Ok returns to the screen.
         GameManager::Player->NamePlayer = "Nova";
@@ -116,8 +156,22 @@ TEST_F(MenuTest, BackKeyAsksToQuitFromTheMainPanelOnly) {
     EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the back key over the rate-us dialog asked to quit";
     EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
 
-    // The settings screen does not hold it back.
+    // One release closes one layer: the delete-data dialog returns to settings, settings and
+    // scores return to the main panel, and only there does the next release ask to quit.
     Click("SettingButton");
+    Click("WithdrowButton");
+    ASSERT_TRUE(Shown(Menu().WithdrowUI.Get()));
+    Back();
+    EXPECT_FALSE(Shown(Menu().WithdrowUI.Get()));
+    EXPECT_TRUE(Shown(Menu().SettingUI.Get())) << "the dialog's release closed settings too";
+    Back();
+    EXPECT_FALSE(Shown(Menu().SettingUI.Get()));
+    EXPECT_FALSE(Shown(Menu().MessageBox.Get())) << "the settings' release asked to quit too";
+    EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
+    Click("AdsButton");
+    Back();
+    EXPECT_FALSE(Shown(Menu().ScoreUI.Get()));
+    EXPECT_FALSE(Shown(Menu().MessageBox.Get()));
     Back();
     EXPECT_TRUE(Shown(Menu().MessageBox.Get()));
     Click("MessageBox/ButtonOk");

@@ -1,7 +1,9 @@
 // The menu's sub-screens through the real scene: the leaderboard tables, the settings screen
 // (volume kept across a restart, volume steps, deleting the player's data) and the rating row.
+#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -108,6 +110,54 @@ TEST_F(SubScreensTest, LeaderboardFillsOnTheFirstShowingThatHasData) {
     Answer({Entry("Ann", 30, 0), Entry("Cy", 10, 1), Entry("Eve", 5, 2)}, {});
     Click("LeaderButton");
     EXPECT_EQ(Table().Rows().size(), 2u);
+}
+
+TEST_F(SubScreensTest, ARenameShowsInTheLeagueWithoutARestart) {
+    SignIn();
+    OpenMenu();
+    GameManager::Player->UpdateBestScore(7);
+    Settle();
+    ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
+    Settle();
+    const std::string before = GameManager::Player->NamePlayer;
+    Click("LeaderButton");
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, before);
+    Back();
+    Menu().UsernameField->SetText("Renamed Pilot");
+    Click("ChangeNameButton");
+    Settle(10);
+    ASSERT_EQ(GameManager::Player->NamePlayer, "Renamed Pilot");
+    Click("LeaderButton");
+    Settle();
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, "Renamed Pilot") << "the league kept the old name";
+    EXPECT_EQ(Table().Rows()[0]->BG->sprite, Table().Sprite);
+    EXPECT_EQ(Table().CurrantPlayer->PlayerNameTxt->text, "Renamed Pilot");
+}
+
+TEST_F(SubScreensTest, ControlsAreAChoiceThatShowsTheOneInUseAndTheSpeakerShowsTheSwitch) {
+    using Keys = MetaData::ConstVariable::FilesSetting;
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().TouchInUse->activeSelf()) << "a fresh install plays with Touch";
+    EXPECT_FALSE(Settings().SlideInUse->activeSelf());
+    Click("SettingUI/Panel/ControlsPanel/SLIDEChoice");
+    EXPECT_EQ(GameManager::Scurity.Reading(Keys::Control), "1") << "the next round starts with Slide";
+    EXPECT_TRUE(Settings().SlideInUse->activeSelf());
+    EXPECT_FALSE(Settings().TouchInUse->activeSelf());
+    // A choice made elsewhere (the round's control button) shows on the next opening.
+    GameManager::Scurity.Writing(Keys::Control, "0");
+    Click("SettingUI/CloseButton");
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().TouchInUse->activeSelf());
+
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/Sound"));
+    Click("SettingUI/Panel/SoundPanel/SoundChecking");
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/SoundOff")) << "waves with the sound off";
+    Click("SettingUI/Panel/SoundPanel/SoundChecking");
+    EXPECT_EQ(Settings().SoundIcon->sprite, Sprites::Get("Icon/Sound"));
+    EXPECT_FALSE(Settings().soundslider->gameObject().activeInHierarchy()) << "two volume controls shown";
 }
 
 TEST_F(SubScreensTest, VolumeSliderIsKeptAcrossARestart) {
@@ -240,7 +290,7 @@ TEST_F(DeletionTest, CancelChangesNothing) {
     EXPECT_EQ(BackendProgress()["Levels"].substr(0, 1), "D");
 }
 
-TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
+TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsEmptyEachShowing) {
     OpenMenu();
     Click("RateUSButton");
     StarsRateusUIScript* row =
@@ -251,7 +301,7 @@ TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
         for (const auto& image : row->StarsImage) drawn += image->sprite == row->GoldStar ? 'G' : 'b';
         return drawn;
     };
-    EXPECT_EQ(gold(), "GGGGG");
+    EXPECT_EQ(gold(), "bbbbb") << "the dialog picked a rating for the player";
     Click("Star3");
     EXPECT_EQ(gold(), "GGGbb");
     row->OnClickStar(7);
@@ -259,7 +309,7 @@ TEST_F(SubScreensTest, RatingRowDrawsTheChoiceAndStartsGoldEachShowing) {
     Click("Star1");
     Click("MessageBoxRateUS/ButtonCancle");
     Click("RateUSButton");
-    EXPECT_EQ(gold(), "GGGGG");
+    EXPECT_EQ(gold(), "bbbbb");
 }
 
 }  // namespace

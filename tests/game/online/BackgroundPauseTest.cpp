@@ -2,10 +2,10 @@
 // stops, and coming back leaves the round paused until the player goes on.
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/AppLifecycle.h"
-#include "game/play/screens/GenericUIScript.h"
 #include "game/core/SoundManager.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa::test {
 namespace {

@@ -3,10 +3,12 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "game/core/DeploymentSettings.h"
 #include "game/online/ZelmoraAPIServer.h"
+#include "services/playfab/WebGet.h"
 
 namespace nuxa {
 namespace {
@@ -20,11 +22,25 @@ protected:
             response.set_content(request.has_param("body") ? request.get_param_value("body") : "",
                                  "text/html");
         });
+        // A page that trickles (a byte every 0.2 s of 100,000 announced) and one of 300 MB.
+        web.Get("/trickle", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(100000, "text/html", [this](size_t, size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return !stopping && sink.write("x", 1);
+            });
+        });
+        web.Get("/huge", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(300u << 20, "text/html", [this](size_t, size_t, httplib::DataSink& sink) {
+                static const std::string block(1 << 16, 'x');
+                return !stopping && sink.write(block.data(), block.size());
+            });
+        });
         port = web.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { web.listen_after_bind(); });
         while (!web.is_running()) std::this_thread::yield();
     }
     ~NetworkCheck() override {
+        stopping = true;
         web.stop();
         thread.join();
         ZelmoraAPIServer::NetworkReachable = nullptr;
@@ -38,6 +54,7 @@ protected:
     std::thread thread;
     int port = 0;
     std::atomic<int> hits{0};
+    std::atomic<bool> stopping{false};
     ZelmoraAPIServer server;
 };
 
@@ -76,6 +93,23 @@ TEST_F(NetworkCheck, NoReachabilityGivesFalseWithoutARequest) {
     EXPECT_TRUE(server.ChickingConnectionWithoutRequiest());
     EXPECT_TRUE(server.CheckingConnection());
     EXPECT_EQ(hits, 1);
+}
+
+// The check is a call like the backend's: bounded in time as a whole, and it reads only the start
+// of a page however long the page is.
+TEST_F(NetworkCheck, ATricklingPageFailsByItsDeadlineAndAHugeOneIsReadOnlyAtItsStart) {
+    playfab::WebGetLimits limits;
+    limits.timeout = std::chrono::seconds(5);  // longer than the trickle's pauses
+    limits.deadline = std::chrono::seconds(1);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(playfab::WebGet(Url("/trickle"), limits));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+
+    const auto huge = playfab::WebGet(Url("/huge"), limits);
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 200);
+    EXPECT_EQ(huge->body.size(), limits.keepBytes);
+    EXPECT_TRUE(server.GetHtmlFromUri(Url("/huge")));
 }
 
 }  // namespace

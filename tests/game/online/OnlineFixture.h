@@ -56,10 +56,16 @@ public:
         std::lock_guard lock(mutex);
         refusals[operation] = {times, error, code};
     }
+    // The next request of the operation gets this answer, whatever it is, without the server.
+    void AnswerOnce(const std::string& operation, std::string body) {
+        std::lock_guard lock(mutex);
+        answers[operation] = std::move(body);
+    }
     void Heal() {
         std::lock_guard lock(mutex);
         unreachable.clear();
         refusals.clear();
+        answers.clear();
     }
     std::vector<std::string> Sent() const {
         std::lock_guard lock(mutex);
@@ -81,6 +87,15 @@ public:
             lock.unlock();
             queue.Push([done] {
                 done({playfab::TransportFailure::ConnectionRefused, "refused on purpose", 0, ""});
+            });
+            return;
+        }
+        if (auto it = answers.find(request.operation); it != answers.end()) {
+            std::string body = std::move(it->second);
+            answers.erase(it);
+            lock.unlock();
+            queue.Push([done, body = std::move(body)] {
+                done({playfab::TransportFailure::None, "", 200, body});
             });
             return;
         }
@@ -110,6 +125,7 @@ private:
     mutable std::mutex mutex;
     std::set<std::string> unreachable;
     std::map<std::string, Refusal> refusals;
+    std::map<std::string, std::string> answers;
     std::vector<std::string> sent, bodies;
     std::shared_ptr<playfab::PlayFabTransport> inner;
     playfab::RequestQueue queue;  // last: drained first

@@ -1,6 +1,11 @@
 // The sign-in chain against the bundled server: a first start, the title data, the version
 // check, and a failure at each step with its "Reconnect".
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "engine/input/InputInjector.h"
 #include "engine/platform/Log.h"
@@ -9,6 +14,7 @@
 #include "game/play/DrowLine.h"
 #include "game/world/ZelmoraCore.h"
 #include "server/BackendHttpServer.h"
+#include "services/playfab/HttpTransport.h"
 
 namespace nuxa {
 namespace {
@@ -128,6 +134,78 @@ TEST_F(SignIn, AFailureAtEachStepShowsTheDialogAndReconnectRunsTheChainAgain) {
         EXPECT_EQ(flaky->Bodies("LoginWithCustomID").size(), logins + 1);
         EXPECT_EQ(mainLoads, 1);
         EXPECT_TRUE(GameManager::Scurity.Chicking(Keys::PlayId, true));
+    }
+}
+
+// A reply is outside input: one nested far too deep, trickled, or far too long is a failed
+// sign-in like any other, with its "Reconnect", on the in-process path and over HTTP.
+TEST_F(SignIn, AHostileReplyIsAFailedSignInWithItsReconnect) {
+    const std::string deep = R"({"code":200,"status":"OK","data":{"SessionTicket":)" +
+                             std::string(400000, '[') + std::string(400000, ']') + "}}";
+    std::atomic<bool> release{false};
+    struct Case {
+        const char* what;
+        bool overHttp;
+        std::function<void(httplib::Response&)> answer;
+    };
+    const Case cases[] = {
+        {"nested 400,000 deep, in process", false, nullptr},
+        {"nested 400,000 deep, over HTTP", true,
+         [&](httplib::Response& response) { response.set_content(deep, "application/json"); }},
+        {"100,000 bytes announced, then a byte every 0.2 s", true,
+         [&](httplib::Response& response) {
+             response.set_content_provider(100000, "application/json",
+                                           [&](size_t, size_t, httplib::DataSink& sink) {
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                               return !release && sink.write(" ", 1);
+                                           });
+         }},
+        {"300 MB", true,
+         [&](httplib::Response& response) {
+             response.set_content_provider(300u << 20, "application/json",
+                                           [&](size_t, size_t, httplib::DataSink& sink) {
+                                               static const std::string zeros(1 << 16, '0');
+                                               return !release && sink.write(zeros.data(), zeros.size());
+                                           });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness.Scenes().DestroyAll();
+        PlayerPrefs::Close();
+        ScurityCore::Installation::sID.reset();
+        mainLoads = 0;
+        StartServer();
+        httplib::Server web;
+        std::thread serving;
+        if (c.overHttp) {
+            web.Post("/Client/LoginWithCustomID",
+                     [&](const httplib::Request&, httplib::Response& response) { c.answer(response); });
+            const int port = web.bind_to_any_port("127.0.0.1");
+            serving = std::thread([&] { web.listen_after_bind(); });
+            playfab::HttpTransportOptions quick;
+            quick.deadline = std::chrono::seconds(1);
+            std::string error;
+            std::shared_ptr<playfab::PlayFabTransport> http =
+                playfab::HttpTransport::Create("http://127.0.0.1:" + std::to_string(port), quick, error);
+            ASSERT_TRUE(http) << error;
+            link->Use(http, kTitle);
+        } else {
+            flaky->AnswerOnce("LoginWithCustomID", deep);
+        }
+        StartEntry();
+        harness.StepSeconds(3);
+        EXPECT_TRUE(DialogShown());
+        EXPECT_EQ(Dialog().TextOkButon->text, "Reconnect");
+        EXPECT_EQ(Startup().InitializeEnum, MetaData::InitEnum::DataFileSaves);
+        EXPECT_EQ(mainLoads, 0);
+        if (c.overHttp) {
+            release = true;
+            harness.Scenes().DestroyAll();  // the transport goes, and with it its connections
+            web.stop();
+            serving.join();
+            release = false;
+        }
     }
 }
 

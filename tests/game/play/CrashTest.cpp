@@ -82,7 +82,7 @@ TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
     const auto canvasOf = [](Transform& t) { return t.root().gameObject().GetComponent<Canvas>(); };
     Transform& menu = Round().CrashMenu->transform();
     ASSERT_EQ(&menu.root(), &lens.root());
-    EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("MainUI")->GetSiblingIndex());
+    EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("PlayColumn")->GetSiblingIndex());  // the HUD
     EXPECT_LT(lens.GetSiblingIndex(), menu.GetSiblingIndex());
     for (GameObject* panel : {&Round().PauseUI->gameObject(), &Round().OppsUI->gameObject(),
                               &Round().ResultMission->gameObject()}) {
@@ -94,8 +94,9 @@ TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
 TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
     struct Case {
         int score, current, best;
+        bool newBest;  // celebrated on the crash menu and shown at once in the HUD
     };
-    const Case rounds[] = {{7, 7, 7}, {5, 5, 7}, {9, 9, 9}};
+    const Case rounds[] = {{7, 7, 7, true}, {5, 5, 7, false}, {9, 9, 9, true}};
     for (const Case& c : rounds) {
         SCOPED_TRACE(c.score);
         StartClear();
@@ -107,6 +108,11 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
         EXPECT_EQ(Round().Bestscore, c.best);
         EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore),
                   std::to_string(c.best));
+        EXPECT_EQ(Round().IsNewBest, c.newBest);
+        EXPECT_EQ(Round().BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
+        const Transform* label = Round().CrashMenu->transform().Find("CrashPanel/ScoreLabel");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->gameObject().GetComponent<Text>()->text, c.newBest ? "NEW BEST!" : "SCORE");
     }
 }
 
@@ -126,10 +132,29 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             ASSERT_TRUE(MenuUp());
             EXPECT_FALSE(opps.activeSelf());
             ASSERT_TRUE(Round().btnContenue->interactable);
+            // The menu came up 0.1 s ago, where the player was tapping: a tap now starts no
+            // video; one half a second after it came up does.
             ASSERT_TRUE(input->Click("btnContenue"));
             Settle();
-            EXPECT_EQ(Time::timeScale, 1);
+            EXPECT_TRUE(MenuUp()) << "a tap right after the menu came up started the video";
+            // Taps kept up at a playing rhythm never start it, however long they go on.
+            for (int tap = 0; tap < 4; ++tap) {
+                harness.StepSeconds(0.25);
+                ASSERT_TRUE(input->Click("btnContenue"));
+                Settle();
+                EXPECT_TRUE(MenuUp()) << "tap " << tap << " of a streak started the video";
+            }
+            harness.StepSeconds(0.5);
+            ASSERT_TRUE(input->Click("btnContenue"));
+            Settle();
             EXPECT_FALSE(MenuUp());
+            // 3, 2, 1 with the game still frozen, then play goes on.
+            EXPECT_EQ(Time::timeScale, 0);
+            EXPECT_TRUE(Round().CountdownText->gameObject().activeSelf());
+            EXPECT_EQ(Round().CountdownText->text, "3");
+            ASSERT_TRUE(harness.StepUntil([&] { return !Round().IsCountingDown(); }, 400));
+            EXPECT_FALSE(Round().CountdownText->gameObject().activeSelf());
+            EXPECT_EQ(Time::timeScale, 1);
             EXPECT_TRUE(Round().NuxaBall->activeSelf());
             EXPECT_EQ(Round().CountContinue, crash);
             EXPECT_TRUE(Spawner().IsInvoking("InitTrap"));
@@ -197,7 +222,7 @@ TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {
 TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     StartClear();
     CrashNow();
-    harness.StepSeconds(0.5);
+    harness.StepSeconds(1.0);  // the menu, and half a second until its buttons take presses
     Ref<IngameManagers> first = &Round();
     Round().score = 4;
     ASSERT_TRUE(input->Click("btnTryAgin"));
@@ -211,7 +236,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
 
     Tap();
     CrashNow();
-    harness.StepSeconds(0.5);
+    harness.StepSeconds(1.0);
     ASSERT_FALSE(App::IsEnding());
     ASSERT_TRUE(input->Click("btnBack"));
     Settle();

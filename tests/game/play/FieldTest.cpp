@@ -1,7 +1,10 @@
 // What the star meets besides traps: the walls' sideways jump and the finish line.
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/play/FinishLine.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/GenerateTrap.h"
@@ -67,6 +70,25 @@ TEST_F(FieldTest, WallsMoveTheViewByTheScreenEdgeTheWallAndTheExtraTravel) {
     const float settled = ViewX();
     harness.StepSeconds(1.0);
     EXPECT_EQ(ViewX(), settled);
+}
+
+TEST_F(FieldTest, ALandscapeScreenPlaysInACentredPortraitColumn) {
+    // 1280 x 720: the column is 405 pixels wide, as a 540 x 960 phone's screen scaled down, so
+    // the walls, their jump and the HUD are those of the phone.
+    Application::SetScreenSize(1280, 720);
+    StartEndless();
+    ClearField();
+    auto* left = Round().LeftWall->GetComponent<WallScript>();
+    auto* right = Round().RightWall->GetComponent<WallScript>();
+    EXPECT_NEAR(left->leftConstraint, -2.8125f, 1e-3f);
+    EXPECT_NEAR(right->RightConstraint, 2.8125f, 1e-3f);
+    EXPECT_NEAR(Round().Left.x, -2.5f, 1e-3f);
+    EXPECT_NEAR(Round().Right.x, 2.5f, 1e-3f);
+    const Rect score = Round().ScoreText->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(score.center().x, 640, 1);
+    const Rect pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LT(pause.x + pause.width, 640 + 405 / 2.0f + 1) << "the HUD sticks to the window's corner";
+    EXPECT_GT(pause.x, 640);
 }
 
 TEST_F(FieldTest, AWallJumpCarriesTrapsAndStarsWithTheView) {

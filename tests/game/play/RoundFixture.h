@@ -77,6 +77,12 @@ protected:
         harness.StepUntil([&] { return input->Idle(); }, 600);
     }
     void StepSeconds(double seconds) { harness.StepSeconds(seconds); }
+    // After a resume or a continue: play stays frozen through the 3-2-1 count-down, then runs.
+    void PastCountdown() {
+        EXPECT_TRUE(Round().IsCountingDown()) << "play resumed without a count-down";
+        EXPECT_EQ(Time::timeScale, 0);
+        EXPECT_TRUE(harness.StepUntil([&] { return !Round().IsCountingDown(); }, 400));
+    }
 
     // Removes what the spawner made so far and stops it, for tests that place things by hand.
     void ClearField() {

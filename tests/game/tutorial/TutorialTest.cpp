@@ -6,9 +6,11 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/screens/GenericUIScript.h"
 #include "game/tutorial/PauseTutorialScript.h"
 #include "game/tutorial/TutorialControlHandIngame.h"
 #include "game/tutorial/TutorialInGameScript.h"
@@ -214,6 +216,17 @@ TEST_F(TutorialTest, SkipByButtonOrBackKeyEndsTheGuidedMissionAndMakesThePlanets
         EXPECT_TRUE(Stored(Keys::FirstRun));
         EXPECT_FALSE(OverlayUp());
         EXPECT_EQ(Round().TutorialEnum, Step::None);
+        EXPECT_FALSE(Round().PauseUI->gameObject().activeSelf()) << "the skip's back release paused too";
+        // The star waits with a hint of what starts it, and no hand is left over.
+        harness.Step();
+        Transform* canvas = Round().TutorialUI->transform().parent();
+        Transform* hint = canvas->Find("TapToPlay");
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->gameObject().activeInHierarchy()) << "nothing says how to start after the skip";
+        EXPECT_EQ(hint->Find("TapToPlayText")->gameObject().GetComponent<Text>()->text, "SWIPE TO PLAY");
+        Transform* hand = Round().StarValue->transform().parent()->Find("TutorialStarHand");
+        ASSERT_TRUE(hand);
+        EXPECT_FALSE(hand->gameObject().activeSelf()) << "the star-counter hand stayed after the skip";
         for (const Ref<GameObject>& point : FirstMissionScript::instance->Triggered)
             EXPECT_FALSE(point->activeSelf()) << point->name;
         for (const Ref<GameObject>& body : FirstMissionScript::instance->Planet)

@@ -89,7 +89,7 @@ TEST(PlayFabJson, NullsAreAbsentAndUnknownFieldsIgnored) {
 
 TEST(PlayFabJson, BadAnswersBecomeErrors) {
     struct Case {
-        const char* body;
+        std::string body;
         int httpStatus;
         int code;
         const char* name;
@@ -103,11 +103,14 @@ TEST(PlayFabJson, BadAnswersBecomeErrors) {
         {"<html>502 Bad Gateway</html>", 502, 502, "UnknownError", "not a JSON object"},
         {"", 200, 200, "UnknownError", "not a JSON object"},
         {R"([1,2])", 200, 200, "UnknownError", "not a JSON object"},
+        // Nested past any answer of the service: refused before anything recurses over it.
+        {R"({"code":200,"data":{"DisplayName":)" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+         200, 200, "UnknownError", "nested deeper"},
         {R"({"code":200,"data":{"DisplayName":5}})", 200, 200, "UnknownError",
          "data.DisplayName: must be a string"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 80));
         UpdateUserTitleDisplayNameResult result;
         PlayFabError error;
         ASSERT_FALSE(DecodeResponse(c.body, c.httpStatus, result, error));

@@ -352,6 +352,16 @@ const std::vector<std::pair<std::string_view, Glyph>>& Glyphs() {
              StrokeRound(cr, 15);
          }},
         {"Heart", Heart},
+        {"Arrow",  // a plain arrow to the right (a swipe's direction), turned for the left
+         [](cairo_t* cr) {
+             White(cr);
+             cairo_move_to(cr, 30, 64);
+             cairo_line_to(cr, 94, 64);
+             cairo_move_to(cr, 68, 36);
+             cairo_line_to(cr, 96, 64);
+             cairo_line_to(cr, 68, 92);
+             StrokeRound(cr, 15);
+         }},
     };
     return glyphs;
 }

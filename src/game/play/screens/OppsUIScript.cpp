@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -40,6 +41,10 @@ void OppsUIScript::SetUp() {
     const int best = GameManager::Player ? GameManager::Player->BestScore : 0;
     if (OppsScoreText) OppsScoreText->text = "Score :" + std::to_string(score);
     if (OppsBestText) OppsBestText->text = "Best Score :" + std::to_string(best);
+}
+
+void OppsUIScript::Update() {
+    if (HomeButton && Input::TakeKeyUp(KeyCode::Escape)) HomeButton->onClick.Invoke();
 }
 
 }  // namespace nuxa

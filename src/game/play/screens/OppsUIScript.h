@@ -22,6 +22,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The back key presses HomeButton.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "game/play/screens/PauseUIMissionScript.h"
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
@@ -25,8 +26,10 @@ void PauseUIMissionScript::SetUp() {
     isSetUp = true;
     Ref<PauseUIMissionScript> self = this;
     ScreenParts::OnClick(ContinueButton, [self] {
-        if (IngameManagers::Instance) IngameManagers::Instance->BtnContenue_ClickedMission(false);
+        // Hidden first: hiding sets the time scale to 1, and the count-down that follows
+        // freezes play again until it is over.
         if (self) self->gameObject().SetActive(false);
+        if (IngameManagers::Instance) IngameManagers::Instance->BtnContenue_ClickedMission(false);
     });
     ScreenParts::OnClick(HomeButton, [] {
         SoundManager::PlayClick();
@@ -41,6 +44,10 @@ void PauseUIMissionScript::SetUp() {
     if (IngameManagers::Instance)
         ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
     if (ContinueButton) ContinueButton->gameObject().SetActive(true);
+}
+
+void PauseUIMissionScript::Update() {
+    if (ContinueButton && Input::TakeKeyUp(KeyCode::Escape)) ContinueButton->onClick.Invoke();
 }
 
 }  // namespace nuxa

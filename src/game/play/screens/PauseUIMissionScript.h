@@ -17,6 +17,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The back key presses ContinueButton.
+    void Update() override;
 
 private:
     void SetUp();

@@ -1,5 +1,6 @@
 #include "game/play/screens/PauseUIScript.h"
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/MetaData.h"
@@ -28,11 +29,16 @@ void PauseUIScript::SetUp() {
     ScreenParts::OnClick(ContinueButton, [self] {
         SoundManager::PlayClick();
         if (self) self->gameObject().SetActive(false);
+        if (IngameManagers::Instance) IngameManagers::Instance->ResumeAfterCountdown();
     });
     ScreenParts::OnClick(BackMenuButton, [] {
         SoundManager::PlayClick();
         IngameManagers::LoadScene(MetaData::ConstVariable::Scenes::MainScene);
     });
+}
+
+void PauseUIScript::Update() {
+    if (ContinueButton && Input::TakeKeyUp(KeyCode::Escape)) ContinueButton->onClick.Invoke();
 }
 
 }  // namespace nuxa

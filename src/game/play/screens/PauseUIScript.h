@@ -16,6 +16,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The back key presses ContinueButton.
+    void Update() override;
 
 private:
     void SetUp();

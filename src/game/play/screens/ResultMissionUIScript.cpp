@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -63,9 +64,22 @@ void ResultMissionUIScript::OnDisable() {
     waitsContinue = false;
 }
 
+void ResultMissionUIScript::Update() {
+    if (!Input::TakeKeyUp(KeyCode::Escape)) return;
+    const bool lose = LoseGameObject && LoseGameObject->activeSelf();
+    if (lose && IsShown(HelpContinueByAdsButton)) {
+        SoundManager::PlayClick();
+        HideHelpContinueByAdsButton();
+        return;
+    }
+    const Ref<Button>& home = lose ? HomeButtonLose : HomeButtonWin;
+    if (home) home->onClick.Invoke();
+}
+
 void ResultMissionUIScript::CalclateStars() {
     for (const Ref<Image>& star : Stars) SetShown(star, false);
-    const int count = std::min<int>(RunStars() > 2 ? 3 : RunStars(), static_cast<int>(Stars.size()));
+    const int run = RunStars() + (extraStar ? 1 : 0);
+    const int count = std::min<int>(run > 2 ? 3 : run, static_cast<int>(Stars.size()));
     for (int i = 0; i < count; ++i) {
         if (!Stars[i]) continue;
         SetShown(Stars[i], true);
@@ -169,7 +183,10 @@ void ResultMissionUIScript::AfterWatchAds() {
         const int stored = level.GetPointByMaximum();
         if (RunStars() >= stored) level.OpenedOnWinInGame(stored + 1, true);
     }
-    IngameManagers::LoadScene(MetaData::ConstVariable::Scenes::MainScene);
+    // Back to this screen with the star drawn, so the player goes on with NEXT.
+    extraStar = true;
+    SetShown(GetMoreStarsButton, false);
+    CalclateStars();
 }
 
 void ResultMissionUIScript::AfterWatchAdsContinue() {

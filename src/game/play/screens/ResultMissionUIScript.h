@@ -27,6 +27,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The back key declines the continue offer while it stands (no thanks), else goes home.
+    void Update() override;
 
     void CalclateStars();
     void HelpByAds();
@@ -49,6 +51,7 @@ private:
     // Which reward this screen waits for; cleared when it is hidden, so a late event grants nothing.
     bool waitsExtraStar = false;
     bool waitsContinue = false;
+    bool extraStar = false;  // the video's star was granted: one more star is drawn
 };
 
 }  // namespace nuxa

@@ -61,7 +61,8 @@ protected:
         TrapAhead();
         ASSERT_TRUE(harness.StepUntil([] { return Time::timeScale == 0; }, 120));
         Spawner().StopGeneratorTrap();
-        harness.StepSeconds(0.5);
+        // The menu after 0.4 s, and its video button takes presses half a second later.
+        harness.StepSeconds(1.0);
     }
     void Click(const char* path) {
         ASSERT_TRUE(input->Click(path)) << path;
@@ -112,6 +113,7 @@ TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOv
         Round().btnContenue->interactable = true;  // the menu made it clickable only if loaded then
         Click("btnContenue");
         Watch(true);
+        PastCountdown();
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_FALSE(MenuUp());
         EXPECT_EQ(Round().CountContinue, crash);
@@ -144,6 +146,7 @@ TEST_F(ScreensTest, ACrashLimitThatIsNoNumberMeansNoLimitAndIsLoggedOnce) {
         CrashAndWait();
         ASSERT_TRUE(MenuUp());
         Round().ContainueInEndless();
+        PastCountdown();
         harness.StepSeconds(4.1);
     }
     EXPECT_FALSE(Round().OppsUI->gameObject().activeSelf());
@@ -162,6 +165,7 @@ TEST_F(ScreensTest, MissionContinueIsOfferedOncePerRound) {
     Click("HelpContinueByAdsButton");
     Watch(true);
     EXPECT_FALSE(Round().ResultMission->gameObject().activeSelf());
+    PastCountdown();
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_TRUE(Round().NuxaBall->activeSelf());
     EXPECT_FALSE(Star().EffectCollistion);
@@ -266,6 +270,7 @@ TEST_F(ResultTest, ExtraStarRaisesTheStoredCountOnlyWhenTheRunEarnsIt) {
         if (c.stored) ZelmoraCore::FindLevel("Planet_1_Level_4")->OpenedOnWinInGame(c.stored, false);
         Finish("Planet_1_Level_4", 2);
         ASSERT_TRUE(Shown(Result().GetMoreStarsButton));
+        harness.StepSeconds(0.5);  // the video button takes presses half a second after it shows
         Click("GetMoreStarsButton");
         Watch(false);
         EXPECT_EQ(harness.Scenes().ActiveSceneName(), "InGame") << "a skipped video gave the star";
@@ -273,7 +278,14 @@ TEST_F(ResultTest, ExtraStarRaisesTheStoredCountOnlyWhenTheRunEarnsIt) {
         Click("GetMoreStarsButton");
         Watch(true);
         EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_4")->GetPointByMaximum(), c.after);
-        EXPECT_EQ(harness.Scenes().ActiveSceneName(), "Main");
+        // Back on the result screen with the star drawn, and NEXT to go on.
+        EXPECT_EQ(harness.Scenes().ActiveSceneName(), "InGame");
+        EXPECT_TRUE(Shown(Result().CongratesObject));
+        EXPECT_FALSE(Shown(Result().GetMoreStarsButton));
+        EXPECT_TRUE(Shown(Result().ContinueButtonWin));
+        int drawn = 0;
+        for (const auto& star : Result().Stars) drawn += star->gameObject().activeSelf() ? 1 : 0;
+        EXPECT_EQ(drawn, 3);
         Time::timeScale = 1;
     }
 }
@@ -330,15 +342,28 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
     struct Case {
         bool mission;
         const char* screen;
+        bool backKey;  // pause and resume with the back key instead of the buttons
     };
-    const Case cases[] = {{false, "PauseUI"}, {true, "PauseMissionUI"}};
+    const Case cases[] = {
+        {false, "PauseUI", false},
+        {true, "PauseMissionUI", false},
+        {false, "PauseUI", true},
+        {true, "PauseMissionUI", true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.screen);
+        SCOPED_TRACE(std::string(c.screen) + (c.backKey ? " by the back key" : ""));
         Load(c.mission, c.mission ? "Planet_1_Level_5" : "");
         ClearField();
         Tap();
         harness.StepSeconds(0.5);
-        Click("PuaseButton");
+        if (c.backKey) {
+            input->Back();
+            Settle();
+        } else {
+            Click("PuaseButton");
+        }
+        ASSERT_TRUE(Shown(Round().IsMission() ? Round().PauseMissionUI->gameObject()
+                                              : Round().PauseUI->gameObject()));
         const Vec3 at = StarAt();
         const int score = Round().score;
         EXPECT_EQ(Time::timeScale, 0);
@@ -348,9 +373,18 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
         EXPECT_EQ(Round().score, score);
         Tap();  // a press on the pause screen does not steer
         EXPECT_EQ(StarAt().y, at.y);
-        Click((std::string(c.screen) + "/ContinueButton").c_str());
-        EXPECT_EQ(Time::timeScale, 1);
+        if (c.backKey) {
+            input->Back();
+            Settle();
+        } else {
+            Click((std::string(c.screen) + "/ContinueButton").c_str());
+        }
         EXPECT_FALSE(Round().UIEnabled);
+        EXPECT_FALSE(Shown(Round().PauseUI->gameObject()) || Shown(Round().PauseMissionUI->gameObject()))
+            << "one back release paused again";
+        PastCountdown();
+        EXPECT_EQ(StarAt().y, at.y) << "the star moved during the count-down";
+        EXPECT_EQ(Time::timeScale, 1);
         harness.StepSeconds(0.2);
         EXPECT_GT(StarAt().y, at.y);
         EXPECT_TRUE(Star().EffectCollistion) << "a pause is no continue: no invulnerability";
@@ -385,6 +419,42 @@ TEST_F(ScreensTest, PauseLeavesForTheMenuOrRestartsTheMission) {
     harness.Step();
     EXPECT_EQ(harness.Scenes().ActiveSceneName(), "Main");
     EXPECT_FALSE(manager->ReturnFromSeason) << "Endless leaves for the main menu, not the map";
+}
+
+TEST_F(ScreensTest, TheBackKeyDeclinesTheContinueOfferThenLeaves) {
+    // Endless: the crash menu's offer declined ends the run on the game-over panel; back there
+    // leaves for the menu.
+    StartWithVideo(false);
+    Round().score = 4;
+    CrashAndWait();
+    ASSERT_TRUE(MenuUp());
+    input->Back();
+    Settle();
+    EXPECT_FALSE(MenuUp());
+    ASSERT_TRUE(OppsUIScript::instance);
+    EXPECT_TRUE(OppsUIScript::instance->gameObject().activeSelf()) << "one release closed two layers";
+    EXPECT_EQ(Round().CountContinue, 0);
+    input->Back();
+    Settle();
+    harness.Step();
+    EXPECT_EQ(harness.Scenes().ActiveSceneName(), "Main");
+
+    // Mission: the first release withdraws the continue, the second goes to the map.
+    StartWithVideo(true, "Planet_1_Level_2");
+    CrashAndWait();
+    ASSERT_TRUE(Shown(Result().HelpContinueByAdsButton));
+    input->Back();
+    Settle();
+    EXPECT_FALSE(Shown(Result().HelpContinueByAdsButton));
+    EXPECT_TRUE(Shown(Result().LoseGameObject));
+    EXPECT_EQ(harness.Scenes().ActiveSceneName(), "InGame");
+    manager->ReturnFromSeason = false;
+    input->Back();
+    Settle();
+    harness.Step();
+    EXPECT_EQ(harness.Scenes().ActiveSceneName(), "Main");
+    EXPECT_TRUE(manager->ReturnFromSeason);
+    Time::timeScale = 1;
 }
 
 TEST_F(ScreensTest, TheRoundCannotBePausedOnceItHasCrashed) {

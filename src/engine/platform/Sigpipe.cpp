@@ -1,0 +1,11 @@
+#include "engine/platform/Sigpipe.h"
+
+#include <csignal>
+
+namespace nuxa {
+
+void IgnoreSigpipe() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace nuxa
