@@ -7,7 +7,7 @@ set(NUXA_SKIP "" CACHE STRING "Regex of source paths to leave out of the librari
 # One platform's files: desktop_* in the desktop build, web_* in the browser build, where the
 # files that need sockets, threads of their own or other processes stay out as well.
 if(EMSCRIPTEN)
-  set(NUXA_OTHER_PLATFORM "/desktop_[^/]*\\.cpp$|/(HttpTransport|WebGet|BackendHttpServer|LevelAudit|RoundChecker)\\.cpp$")
+  set(NUXA_OTHER_PLATFORM "/desktop_[^/]*\\.cpp$|/(HttpTransport|ExchangeWatchdog|WebGet|BackendHttpServer|LevelAudit|RoundChecker)\\.cpp$")
 else()
   set(NUXA_OTHER_PLATFORM "/web_[^/]*\\.cpp$")
 endif()

@@ -12,6 +12,10 @@
 #include "services/playfab/HttpTransport.h"
 
 namespace nuxa::playfab {
+
+// The page's fetch bounds the whole exchange itself, so nothing watches it from a thread.
+class ExchangeWatchdog {};
+
 namespace {
 
 constexpr const char* kSdkHeader = "NuxaStarSdk-" NUXA_VERSION;
@@ -31,6 +35,7 @@ struct Exchange {
     std::vector<std::string> headerText;
     std::vector<const char*> headers;  // name, value, ..., null
     std::chrono::milliseconds timeout;
+    size_t maxReplyBytes = 0;
     double startedMs = 0;
     PlayFabTransport::Completion done;
     std::shared_ptr<OrderedLine> line;  // null for requests that may overtake each other
@@ -41,7 +46,10 @@ void Start(Exchange* exchange);
 void Finished(emscripten_fetch_t* fetch) {
     auto* exchange = static_cast<Exchange*>(fetch->userData);
     TransportResponse response;
-    if (fetch->status != 0) {
+    if (fetch->status != 0 && fetch->numBytes > exchange->maxReplyBytes) {
+        response.failure = TransportFailure::SocketError;
+        response.failureText = "the answer is larger than " + std::to_string(exchange->maxReplyBytes) + " bytes";
+    } else if (fetch->status != 0) {
         response.httpStatus = fetch->status;
         response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
     } else {
@@ -130,7 +138,9 @@ void HttpTransport::Send(TransportRequest request, Completion done) {
     }
     for (const std::string& text : exchange->headerText) exchange->headers.push_back(text.c_str());
     exchange->headers.push_back(nullptr);
-    exchange->timeout = options.timeout;
+    // The whole exchange's deadline: fetch has no separate connect and read times.
+    exchange->timeout = options.deadline;
+    exchange->maxReplyBytes = options.maxReplyBytes;
     exchange->done = std::move(done);
     if (!request.ordered) {
         Start(exchange);
