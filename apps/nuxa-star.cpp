@@ -3,13 +3,16 @@
 
 #include "engine/app/App.h"
 #include "engine/app/EngineRecords.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Sigpipe.h"
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
 #include "game/online/BackendLink.h"
 #include "game/scenes/GameScenes.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Start(int argc, char** argv) {
     nuxa::IgnoreSigpipe();
     // A round started directly must name a mode and level the game has, before anything starts.
     const nuxa::App::Parsed parsed = nuxa::App::ParseCommandLine(argc, argv);
@@ -25,4 +28,10 @@ int main(int argc, char** argv) {
     // The installation id signs in to the player's account; records are shared.
     nuxa::RunRecords::LeaveOutOfRecords(nuxa::MetaData::ConstVariable::FilesSetting::INSTALLATION);
     return nuxa::App::Main(argc, argv, nuxa::RegisterGameScenes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return nuxa::platform::EndOfMain(Start(argc, argv));
 }

@@ -1,7 +1,7 @@
 # Packaged resources: files compiled into the binary and registered with the engine's
 # Resources by name at start-up (an OBJECT library, so the registrars are always linked).
-find_file(NUXA_FONT_MAIN Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH)
-find_file(NUXA_FONT_FALLBACK DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+find_file(NUXA_FONT_MAIN Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(NUXA_FONT_FALLBACK DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 # name | source file | encode as Base64 first
 set(NUXA_ASSETS

@@ -4,8 +4,17 @@
 # folder is half-written; empty in every real build).
 set(NUXA_SKIP "" CACHE STRING "Regex of source paths to leave out of the libraries")
 
+# One platform's files: desktop_* in the desktop build, web_* in the browser build, where the
+# files that need sockets, threads of their own or other processes stay out as well.
+if(EMSCRIPTEN)
+  set(NUXA_OTHER_PLATFORM "/desktop_[^/]*\\.cpp$|/(HttpTransport|ExchangeWatchdog|WebGet|BackendHttpServer|LevelAudit|RoundChecker)\\.cpp$")
+else()
+  set(NUXA_OTHER_PLATFORM "/web_[^/]*\\.cpp$")
+endif()
+
 function(nuxa_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "${NUXA_OTHER_PLATFORM}")
   if(NUXA_SKIP)
     list(FILTER sources EXCLUDE REGEX "${NUXA_SKIP}")
   endif()

@@ -1,9 +1,14 @@
 #include "server/LeaderboardIndex.h"
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 #include <tuple>
 #include <unordered_map>
+#if __has_include(<ext/pb_ds/assoc_container.hpp>)
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+#else
+#include <algorithm>
+#include <vector>
+#endif
 
 namespace nuxa::server {
 namespace {
@@ -17,8 +22,33 @@ struct RankKey {
     }
 };
 
+#if __has_include(<ext/pb_ds/assoc_container.hpp>)
 using RankTree = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
+#else
+// Where the C++ library has no order-statistic tree (the browser build's): a sorted vector with
+// the same calls. Its inserts cost O(n), which the one player of a game's own backend never feels.
+class RankTree {
+public:
+    using const_iterator = std::vector<RankKey>::const_iterator;
+    void insert(const RankKey& key) { keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key); }
+    void erase(const RankKey& key) {
+        auto it = std::lower_bound(keys.begin(), keys.end(), key);
+        if (it != keys.end() && !(key < *it)) keys.erase(it);
+    }
+    const_iterator find_by_order(size_t order) const {
+        return order < keys.size() ? keys.begin() + static_cast<std::ptrdiff_t>(order) : keys.end();
+    }
+    size_t order_of_key(const RankKey& key) const {
+        return static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+    }
+    const_iterator end() const { return keys.end(); }
+    size_t size() const { return keys.size(); }
+
+private:
+    std::vector<RankKey> keys;
+};
+#endif
 
 struct Board {
     RankTree tree;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/text/Text.h"
 #include "server/Database.h"
 #include "server/SecureRandom.h"
@@ -104,7 +105,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         error = file.string() + ": " + e.what();
         return nullptr;
     }
-    store->checkpointThread = std::thread([s = store.get()] { s->CheckpointLoop(); });
+    if (platform::HasThreads()) {
+        store->checkpointThread = std::thread([s = store.get()] { s->CheckpointLoop(); });
+    } else {
+        // Without a thread to fold the log back, the writer does it as it commits.
+        store->writer->Exec("PRAGMA wal_autocheckpoint=1000");
+    }
     return store;
 }
 

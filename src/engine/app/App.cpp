@@ -28,6 +28,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/platform/sdl_SdlPlatform.h"
@@ -124,12 +125,13 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
-    } replayFolder;
+    };
+    auto replayFolder = std::make_unique<ReplayFolder>();
     if (!state.options.replayFile.empty()) {
         std::string error;
         replay = RunRecords::PrepareReplay(state.options, error);
         if (!replay) return BadArguments(error);
-        replayFolder.path = options.dataDir;
+        replayFolder->path = options.dataDir;
         // A check must never reach a backend named in the record.
         if (state.options.checking) {
             state.options.backend = "embedded";
@@ -142,8 +144,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         return BadArguments("cannot use the data folder " + options.dataDir.string() +
                             (ec ? ": " + ec.message() : std::string()));
     }
-    DataFolderLock folderLock;  // held until the run returns
-    if (std::string lockError; !folderLock.Take(options.dataDir, lockError)) return BadArguments(lockError);
+    auto folderLock = std::make_unique<DataFolderLock>();  // held until the run has finished
+    if (std::string lockError; !folderLock->Take(options.dataDir, lockError)) return BadArguments(lockError);
     if (options.headless && options.summary) Log::SetEcho(false);
     Log::SetFile(options.dataDir / "nuxa-star.log");
     Application::SetPersistentDataPath(options.dataDir);
@@ -180,8 +182,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         std::fprintf(stderr, "nuxa-star: cannot start the platform (see the log)\n");
         return kInternalError;
     }
-    NullRenderer nullRenderer(options.windowWidth, options.windowHeight);
-    Renderer* drawing = platform->DrawingRenderer() ? platform->DrawingRenderer() : &nullRenderer;
+    auto nullRenderer = std::make_unique<NullRenderer>(options.windowWidth, options.windowHeight);
+    Renderer* drawing = platform->DrawingRenderer() ? platform->DrawingRenderer() : nullRenderer.get();
 
     // Pictures are drawn when first shown (see RenderSystem).
     Sprites::SetRenderer(drawing);
@@ -214,61 +216,86 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     }
     if (!options.inputScript.empty()) engine->AddSystem<InputScriptPlayer>(std::move(script));
     AddStandardSystems(*engine);
-    auto& render = engine->AddSystem<RenderSystem>(*drawing, options.headless ? &nullRenderer : nullptr);
+    auto& render = engine->AddSystem<RenderSystem>(*drawing, options.headless ? nullRenderer.get() : nullptr);
     for (const auto& shot : options.screenshots) render.AddScreenshot(shot.path, shot.atSeconds);
     render.SetInterpolation(!options.headless);
 
     engine->Scenes().LoadSceneImmediately(scene);
     Log::Info("APP: started scene " + scene + " in " + std::to_string(Milliseconds(startedAt)) + " ms");
 
-    std::set<std::string> modesPlayed;
-    RealClock clock;
-    double frameStart = clock.Now();
-    while (true) {
-        if (options.frames && engine->Frames() >= *options.frames) break;
-        if (options.seconds && engine->TimelineSeconds() >= *options.seconds - Time::kEpsilon) break;
-        if (Application::IsQuitRequested() || state.ending || engine->Halted()) break;
-        const double dt = NextFrameTime(*engine, options, clock, frameStart);
-        const double from = engine->TimelineSeconds();
-        if (!platform->PumpEvents(from,
-                                  from + std::min(dt, Engine::kMaxTicksPerFrame * Engine::kTickSeconds))) {
+    // What the frames share; kept until the run has finished (in a page, long after Run returned).
+    struct Running {
+        std::unique_ptr<ReplayFolder> replayFolder;  // first: removed after everything else
+        std::unique_ptr<DataFolderLock> folderLock;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<SdlPlatform> platform;
+        std::unique_ptr<NullRenderer> nullRenderer;
+        std::unique_ptr<RoundRecorder> recorder;
+        RenderSystem* render = nullptr;
+        std::set<std::string> modesPlayed;
+        RealClock clock;
+        double frameStart = 0;
+    };
+    auto run = std::make_shared<Running>();
+    run->replayFolder = std::move(replayFolder);
+    run->folderLock = std::move(folderLock);
+    run->engine = std::move(engine);
+    run->platform = std::move(platform);
+    run->nullRenderer = std::move(nullRenderer);
+    run->recorder = std::move(recorder);
+    run->render = &render;
+    run->frameStart = run->clock.Now();
+
+    auto frame = [run, &state = state]() {
+        const AppOptions& options = state.options;
+        Engine& engine = *run->engine;
+        if (options.frames && engine.Frames() >= *options.frames) return false;
+        if (options.seconds && engine.TimelineSeconds() >= *options.seconds - Time::kEpsilon) return false;
+        if (Application::IsQuitRequested() || state.ending || engine.Halted()) return false;
+        const double dt = NextFrameTime(engine, options, run->clock, run->frameStart);
+        const double from = engine.TimelineSeconds();
+        if (!run->platform->PumpEvents(from,
+                                       from + std::min(dt, Engine::kMaxTicksPerFrame * Engine::kTickSeconds))) {
             Log::Info("APP: the window was closed");
-            break;
+            return false;
         }
-        engine->Step(dt);
-        if (!state.summary.mode.empty()) modesPlayed.insert(state.summary.mode);
-        if (engine->Frames() == 1) {
+        engine.Step(dt);
+        if (!state.summary.mode.empty()) run->modesPlayed.insert(state.summary.mode);
+        if (engine.Frames() == 1) {
             Log::Info("APP: first frame presented " + std::to_string(Milliseconds(kProcessStart)) +
                       " ms after the start");
         }
-        if (!options.headless) {
-            SdlPlatform::SleepUntil(clock.Now(),
-                                    frameStart + 1.0 / std::max(1, Application::TargetFrameRate()));
+        return true;
+    };
+
+    auto finished = [run, &state = state]() {
+        const AppOptions& options = state.options;
+        if (const int signal = StopSignals::Received())
+            Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+        AppLifecycle::NotifyQuitting();
+        if (run->recorder) RunRecords::Save(run->recorder->Record(), options, run->modesPlayed, run->engine->Ticks());
+        if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(run->engine->Ticks()));
+        run->render->TakeFinalScreenshots();
+        const bool screenshotsFailed = run->render->ScreenshotsFailed() > 0;
+        if (options.summary) {
+            std::printf("%s\n", App::SummaryLine(run->engine->Scenes().ActiveSceneName(), run->engine->Frames(),
+                                                 Time::realtimeExact)
+                                     .c_str());
+            std::fflush(stdout);
         }
-    }
 
-    if (const int signal = StopSignals::Received())
-        Log::Info(std::string("APP: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
-    AppLifecycle::NotifyQuitting();
-    if (recorder) RunRecords::Save(recorder->Record(), options, modesPlayed, engine->Ticks());
-    if (App::IsReplay()) Log::Info("APP: replay ended at tick " + std::to_string(engine->Ticks()));
-    render.TakeFinalScreenshots();
-    const bool screenshotsFailed = render.ScreenshotsFailed() > 0;
-    if (options.summary) {
-        std::printf("%s\n", App::SummaryLine(engine->Scenes().ActiveSceneName(), engine->Frames(),
-                                             Time::realtimeExact)
-                                .c_str());
-        std::fflush(stdout);
-    }
-
-    // Objects first (their sources and sprites), then the sound device and the renderer.
-    recorder.reset();
-    engine.reset();
-    AudioDevice::Install(nullptr);
-    Sprites::SetRenderer(nullptr);
-    Sprites::Clear();
-    platform.reset();
-    return screenshotsFailed ? kInternalError : 0;
+        // Objects first (their sources and sprites), then the sound device and the renderer.
+        run->recorder.reset();
+        run->engine.reset();
+        AudioDevice::Install(nullptr);
+        Sprites::SetRenderer(nullptr);
+        Sprites::Clear();
+        run->platform.reset();
+        platform::DataSaved();
+        return screenshotsFailed ? kInternalError : 0;
+    };
+    return platform::RunFrames(options.headless ? platform::Pace::Fastest : platform::Pace::Display,
+                               std::move(frame), std::move(finished));
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace nuxa {
 namespace {
@@ -429,6 +430,8 @@ std::future<std::vector<uint8_t>>& StartedMusic() {
 }  // namespace
 
 void SoundSynth::Begin() {
+    // Without threads TakeMusic makes it when the sounds are made.
+    if (!platform::HasThreads()) return;
     if (!StartedMusic().valid()) StartedMusic() = std::async(std::launch::async, &SoundSynth::Music);
 }
 

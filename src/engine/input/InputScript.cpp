@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/text/NumberText.h"
+
 namespace nuxa {
 namespace {
 
@@ -32,7 +34,7 @@ std::string_view NextWord(std::string_view& rest) {
 bool ParseNumber(std::string_view word, double& value) {
     if (word.empty()) return false;
     if (word.front() == '+') word.remove_prefix(1);
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, error] = NumberFromChars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size() && std::isfinite(value);
 }
 

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/text/NumberText.h"
 
 namespace nuxa {
 namespace {
@@ -53,7 +55,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
 // Shortest text that reads back as the same float.
 std::string Number(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = NumberToChars(text, text + sizeof text, value);
     return std::string(text, ec == std::errc() ? end : text);
 }
 
@@ -89,7 +91,12 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <typename T>
 bool Read(std::string_view word, T& value) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = [&] {
+        if constexpr (std::is_floating_point_v<T>)
+            return NumberFromChars(word.data(), word.data() + word.size(), value);
+        else
+            return std::from_chars(word.data(), word.data() + word.size(), value);
+    }();
     return ec == std::errc() && end == word.data() + word.size();
 }
 

@@ -1,20 +1,12 @@
 #include "engine/platform/Application.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/StopSignals.h"
-
-extern char** environ;
 
 namespace nuxa {
 namespace {
@@ -54,32 +46,6 @@ bool IsAllowedUrl(std::string_view url) {
     return false;
 }
 
-bool Launch(const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        Log::Error(std::string("PLATFORM: cannot start xdg-open: ") + std::strerror(error));
-        return false;
-    }
-    // Reaps the helper without holding up the frame; it may wait for the browser to start.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            Log::Warning("PLATFORM: xdg-open could not open the address");
-        }
-    }).detach();
-    return true;
-}
-
 }  // namespace
 
 std::string Application::Version() {
@@ -106,7 +72,7 @@ OpenUrlResult Application::OpenURL(std::string_view url) {
         Log::Info("PLATFORM: open URL " + state.lastUrl);
         return OpenUrlResult::Logged;
     }
-    return Launch(state.lastUrl) ? OpenUrlResult::Launched : OpenUrlResult::Failed;
+    return platform::OpenExternal(state.lastUrl) ? OpenUrlResult::Launched : OpenUrlResult::Failed;
 }
 
 std::string Application::LastUrl() {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/Platform.h"
+
 namespace nuxa {
 namespace {
 
@@ -81,6 +83,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& dir, s
         failure = errno;
         return "cannot sync the folder of " + std::string(name) + ": " + std::strerror(failure);
     }
+    platform::DataSaved();
     return std::nullopt;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/StorageRoom.h"
+#include "engine/text/NumberText.h"
 #include "engine/text/Text.h"
 
 namespace nuxa {
@@ -111,7 +112,7 @@ void AppendFloat(std::string& out, float value) {
     } else {
         // The float's exact double value, in the shortest text that reads back as that double.
         char text[32];
-        auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value));
+        auto result = NumberToChars(text, text + sizeof text, static_cast<double>(value));
         out.append(text, result.ptr);
     }
 }
@@ -238,8 +239,12 @@ void KeepReadOnly(const std::string& reason) {
 
 // Renames without replacing anything already at `to`.
 bool RenameNew(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     error = errno;
+#else
+    error = ENOSYS;  // a C library without renameat2 (the browser build's)
+#endif
     if (error != EINVAL && error != ENOSYS) return false;
     // A file system without the flag; the folder lock keeps other writers out meanwhile.
     struct stat info;

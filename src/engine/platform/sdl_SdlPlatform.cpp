@@ -99,9 +99,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
         return nullptr;
     }
     platform->videoStarted = true;
-    platform->window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         settings.width, settings.height, SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas is sized in CSS pixels; drawn at the screen's own density it stays sharp
+    // on a phone. The game then sees the canvas's device pixels as its screen.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    platform->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
     if (!platform->window) {
         Log::Error(std::string("PLATFORM: cannot open a window: ") + SDL_GetError());
         return nullptr;
@@ -180,6 +185,11 @@ bool SdlPlatform::PumpEvents(double fromSeconds, double toSeconds) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED)
                     AppLifecycle::NotifyPaused(false);
+#ifdef __EMSCRIPTEN__
+                // The page's tab was hidden (visibilitychange) or shown again.
+                if (event.window.event == SDL_WINDOWEVENT_HIDDEN) AppLifecycle::NotifyPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN) AppLifecycle::NotifyPaused(false);
+#endif
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -260,11 +270,6 @@ bool SdlPlatform::PumpEvents(double fromSeconds, double toSeconds) {
         }
     }
     return open;
-}
-
-void SdlPlatform::SleepUntil(double nowSeconds, double targetSeconds) {
-    const double wait = targetSeconds - nowSeconds;
-    if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(std::floor(wait * 1000)));
 }
 
 }  // namespace nuxa

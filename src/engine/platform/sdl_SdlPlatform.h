@@ -43,8 +43,6 @@ public:
     // The events came in since the last pump; their SDL time stamps are spread over
     // [fromSeconds, toSeconds] of tick time, so each lands in the tick in which it happened.
     bool PumpEvents(double fromSeconds = -1, double toSeconds = -1);
-    // Sleeps until `seconds` on the given clock's time line is reached (pacing in a window).
-    static void SleepUntil(double nowSeconds, double targetSeconds);
     // The sound device, or null when there is none (or headless).
     std::unique_ptr<AudioBackend> OpenAudio();
 

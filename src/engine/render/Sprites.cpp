@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ImageLevels.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/art/ArtKit.h"
@@ -179,6 +180,8 @@ void Enqueue(const std::vector<std::string>& names, bool first) {
     SpriteCache& cache = Cache();
     // Without pixels to show there is nothing to draw.
     if (!cache.renderer || !cache.renderer->Draws()) return;
+    // Without threads each picture is drawn on the main thread when a frame first needs it.
+    if (!platform::HasThreads()) return;
     const bool withLevels = cache.renderer->UsesSmallerLevels();
     size_t added = 0;
     {

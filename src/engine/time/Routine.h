@@ -12,19 +12,20 @@
 //   StartCoroutine(Flash());                  // runs at once up to the first wait
 //
 // A routine ends with its component's object (deactivated or destroyed) or by StopCoroutine.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/time/Coroutine.h"
 
 namespace nuxa {
 
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
@@ -44,16 +45,16 @@ public:
     }
 
     // Hands the coroutine to the scheduler.
-    std::coroutine_handle<> Release() { return std::exchange(handle, nullptr); }
+    coro::coroutine_handle<> Release() { return std::exchange(handle, nullptr); }
 
     // Awaiting a routine runs it as a nested step of the awaiting one.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    void await_suspend(std::coroutine_handle<>);
+    void await_suspend(coro::coroutine_handle<>);
     void await_resume() const noexcept {}
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
-    std::coroutine_handle<promise_type> handle;
+    explicit Routine(coro::coroutine_handle<promise_type> h) : handle(h) {}
+    coro::coroutine_handle<promise_type> handle;
 };
 
 // Identifies a started routine for StopCoroutine; 0 is "none".
@@ -64,26 +65,26 @@ enum class WaitKind { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, Nes
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(coro::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(coro::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(coro::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(coro::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 
@@ -91,7 +92,7 @@ struct EndOfFrame {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const;
+    void await_suspend(coro::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
 

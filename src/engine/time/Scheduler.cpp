@@ -19,21 +19,21 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-void Routine::await_suspend(std::coroutine_handle<>) { Scheduler::PushNested(Release()); }
+void Routine::await_suspend(coro::coroutine_handle<>) { Scheduler::PushNested(Release()); }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<>) const {
+void WaitForSeconds::await_suspend(coro::coroutine_handle<>) const {
     Scheduler::SetCurrentWait(WaitKind::Seconds, Time::timeExact + seconds);
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
+void WaitForSecondsRealtime::await_suspend(coro::coroutine_handle<>) const {
     Scheduler::SetCurrentWait(WaitKind::Realtime, Time::realtimeExact + seconds);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::SetCurrentWait(WaitKind::NextFrame); }
+void NextFrame::await_suspend(coro::coroutine_handle<>) const { Scheduler::SetCurrentWait(WaitKind::NextFrame); }
 
-void EndOfFrame::await_suspend(std::coroutine_handle<>) const { Scheduler::SetCurrentWait(WaitKind::EndOfFrame); }
+void EndOfFrame::await_suspend(coro::coroutine_handle<>) const { Scheduler::SetCurrentWait(WaitKind::EndOfFrame); }
 
-void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+void WaitUntil::await_suspend(coro::coroutine_handle<>) const {
     Scheduler::SetCurrentWait(WaitKind::Until, 0, predicate);
 }
 
@@ -56,7 +56,7 @@ void Scheduler::SetCurrentWait(WaitKind kind, double until, std::function<bool()
     }
 }
 
-void Scheduler::PushNested(std::coroutine_handle<> child) {
+void Scheduler::PushNested(coro::coroutine_handle<> child) {
     assert(current && "co_await of a routine outside a routine started with StartCoroutine");
     if (!current || !child) return;
     current->stack.push_back(child);
@@ -64,7 +64,7 @@ void Scheduler::PushNested(std::coroutine_handle<> child) {
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
-    std::coroutine_handle<> handle = routine.Release();
+    coro::coroutine_handle<> handle = routine.Release();
     if (!handle) return 0;
     auto entry = std::make_unique<Entry>();
     entry->id = ++lastId;
@@ -86,7 +86,7 @@ void Scheduler::Run(Entry& entry) {
     entry.running = true;
     while (!entry.finished) {
         entry.wait = WaitKind::None;
-        std::coroutine_handle<> top = entry.stack.back();
+        coro::coroutine_handle<> top = entry.stack.back();
         top.resume();
         if (entry.finished) break;
         if (top.done()) {

@@ -3,13 +3,13 @@
 // due invokes (game time) and then the routines waiting on game time, real time, the next frame
 // or a condition; step 10 runs the EndOfFrame waits. Entries belong to a component and end with
 // its object.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/time/Coroutine.h"
 #include "engine/time/Routine.h"
 
 namespace nuxa {
@@ -42,14 +42,14 @@ public:
 
     // Used by the awaiters: sets how the routine being run now waits.
     static void SetCurrentWait(WaitKind kind, double until = 0, std::function<bool()> predicate = {});
-    static void PushNested(std::coroutine_handle<> child);
+    static void PushNested(coro::coroutine_handle<> child);
 
 private:
     struct Entry {
         RoutineId id = 0;
         const Component* owner = nullptr;
         std::shared_ptr<Liveness> ownerLife;
-        std::vector<std::coroutine_handle<>> stack;
+        std::vector<coro::coroutine_handle<>> stack;
         WaitKind wait = WaitKind::None;
         double until = 0;
         int64_t sinceFrame = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
+#include "engine/text/NumberText.h"
 #include "game/core/DeploymentSettings.h"
 #include "services/ads/MobileAds.h"
 
@@ -17,7 +18,7 @@ ads::AdRequest EmptyRequest() {
 // The shortest text that reads back as the same number: 1 is "1", 2.5 is "2.5".
 std::string Decimal(double value) {
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, error] = NumberToChars(buffer, buffer + sizeof buffer, value);
     return error == std::errc{} ? std::string(buffer, end) : std::to_string(value);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DeploymentSettings.h"
@@ -38,6 +39,10 @@ constexpr const char* kQueueFolder = "ranked";
 // One exchange, waited for (the transport gives up after its own timeout).
 TransportResponse Exchange(PlayFabTransport& transport, const std::string& operation, const json& body,
                            const std::string& ticket) {
+    // A page has one thread, and the answer would come on it: waiting here would never end.
+    if (!platform::HasThreads()) {
+        return {TransportFailure::ConnectionRefused, "a page cannot wait for an answer", 0, ""};
+    }
     auto promise = std::make_shared<std::promise<TransportResponse>>();
     auto answer = promise->get_future();
     transport.Send(TransportRequest{operation, body.dump(), ticket, true},
@@ -152,7 +157,7 @@ void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const st
     if (!backendUrl.starts_with("http") || std::filesystem::is_empty(QueueDir(dataDir), ec) || ec) return;
     std::string error;
     std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
-    if (!transport) return;
+    if (!transport || !platform::HasThreads()) return;
     std::thread([transport, ticket, dataDir] {
         if (int sent = SendQueued(*transport, ticket, dataDir))
             Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
@@ -278,7 +283,7 @@ void RankedRound::Submit() {
         std::lock_guard lock(shared->mutex);
         shared->answer = answer;
     };
-    if (Application::IsHeadless()) {
+    if (Application::IsHeadless() || !platform::HasThreads()) {
         send();
         LateUpdate();
     } else {

@@ -1,8 +1,12 @@
 #include "services/playfab/RequestQueue.h"
 
+#include "engine/platform/Platform.h"
+
 namespace nuxa::playfab {
 
-RequestQueue::RequestQueue() : worker([this] { Run(); }) {}
+RequestQueue::RequestQueue() {
+    if (platform::HasThreads()) worker = std::thread([this] { Run(); });
+}
 
 RequestQueue::~RequestQueue() {
     {
@@ -10,10 +14,14 @@ RequestQueue::~RequestQueue() {
         stopping = true;
     }
     wake.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
 }
 
 void RequestQueue::Push(std::function<void()> job) {
+    if (!worker.joinable()) {
+        job();
+        return;
+    }
     {
         std::lock_guard lock(mutex);
         jobs.push_back(std::move(job));

@@ -1,6 +1,8 @@
 #pragma once
 // A worker thread that runs jobs in the order they were queued. The destructor runs the jobs
 // already queued, then joins (so writes handed to a transport are not lost at shutdown).
+// Where the platform has no threads (a page) Push runs the job at once, on the caller's thread;
+// the backend client still delivers its answer through the main-thread queue, a frame later.
 #include <condition_variable>
 #include <deque>
 #include <functional>
