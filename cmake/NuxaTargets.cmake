@@ -47,6 +47,19 @@ function(nuxa_tests name dir)
   gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# A test target that starts programs of the build folder builds them first, so building only
+# the tests never leaves a stale or missing program for them to run.
+function(nuxa_tests_run tests)
+  if(NOT TARGET ${tests})
+    return()
+  endif()
+  foreach(program ${ARGN})
+    if(TARGET ${program})
+      add_dependencies(${tests} ${program})
+    endif()
+  endforeach()
+endfunction()
+
 # One executable per bench/*.cpp.
 function(nuxa_benches dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

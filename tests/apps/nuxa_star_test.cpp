@@ -76,8 +76,6 @@ TEST_F(NuxaStar, HeadlessRunPrintsOneSummaryLineAndSavesTheScreenshots) {
     const fs::path half = dataDir / "half.png", end = dataDir / "end.png";
     const Result result = Run("--headless --seconds 1 --screenshot '" + half.string() +
                               "' --screenshot-at 0.5 --screenshot '" + end.string() + "' --summary");
-    if (result.output.find("there is no scene to start") != std::string::npos)
-        GTEST_SKIP() << "no game scene yet";
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(fs::exists(half));
     EXPECT_TRUE(fs::exists(end));
@@ -148,8 +146,6 @@ TEST_F(NuxaStar, ADamagedSettingsFileIsNamedInTheLogAndTheGameStartsOnDefaults) 
 TEST_F(NuxaStar, UnwritableScreenshotIsAFailureNotASuccess) {
     const Result result =
         Run("--headless --frames 2 --screenshot '" + (dataDir / "no" / "such" / "x.png").string() + "'");
-    if (result.output.find("there is no scene to start") != std::string::npos)
-        GTEST_SKIP() << "no game scene yet";
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("cannot write"), std::string::npos) << result.output;
 }

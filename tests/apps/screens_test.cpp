@@ -37,9 +37,7 @@ TEST_F(ScreensRun, EndlessCrashWatchContinueCrashAndLeave) {
     EXPECT_EQ(summary["crashes"], 2);
     EXPECT_EQ(summary["continues"], 1);
     EXPECT_EQ(summary["result"], "crashed");
-    // Leaving lands on the menu, or ends the run in a build without one.
-    EXPECT_TRUE(summary["scene"] == "Main" || summary["seconds"].get<double>() < 40)
-        << "the menu button did not leave the round: " << summary;
+    EXPECT_EQ(summary["scene"], "Main") << "the menu button did not leave the round: " << summary;
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
 }
 
@@ -52,8 +50,8 @@ TEST_F(ScreensRun, MissionResultScreenGoesOnToTheNextLevel) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(summary["level"], "Planet_1_Level_4");
     EXPECT_EQ(summary["result"], "running");
-    EXPECT_TRUE(summary["scene"] == "Main" || summary["seconds"].get<double>() < 50)
-        << "the pause screen's home button did not leave the round: " << summary;
+    EXPECT_EQ(summary["scene"], "Main") << "the pause screen's home button did not leave the round: "
+                                        << summary;
     EXPECT_TRUE(summary["errors"].empty()) << summary["errors"];
 }
 

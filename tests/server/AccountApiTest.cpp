@@ -439,6 +439,9 @@ TEST_F(AccountApi, UserDataHasATotalCapAndAWriteRate) {
               200);
 
     // The service's rate, as nuxa-backend sets it: a burst of 10 writes, then one every 1.5 s.
+    // The clock stands still, so a slow machine refills nothing between the writes.
+    const auto now = std::chrono::steady_clock::now();
+    options.steadyClock = [now] { return now; };
     options.userDataWrites = ServerOptions::kServiceUserDataWrites;
     Start();
     const Player writer = Login("device-2");

@@ -20,7 +20,7 @@ namespace {
 class BackendApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(BackendProcess::Binary())) GTEST_SKIP() << "nuxa-backend is not built";
+        ASSERT_TRUE(std::filesystem::exists(BackendProcess::Binary())) << "nuxa-backend is not built";
         dir = FreshDirectory("app");
         database = std::make_unique<TestDatabase>(dir);
         titleData = (dir / "title-data.json").string();

@@ -213,6 +213,8 @@ TEST_F(HttpServer, SlowClientsDoNotHoldUpOthers) {
 
 TEST_F(HttpServer, ThrottledWritesCarryRetryAfter) {
     options.userDataWrites = ServerOptions::RateLimit{1, std::chrono::seconds(60)};
+    const auto now = std::chrono::steady_clock::now();
+    options.steadyClock = [now] { return now; };  // a whole minute still to wait
     Start();
     StartHttp({});
     auto client = Client();

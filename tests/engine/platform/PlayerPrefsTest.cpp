@@ -208,45 +208,24 @@ TEST_F(PlayerPrefsTest, TextAtOpenIsTheFileAsFound) {
 
 // When the file cannot be read or set aside, the player's progress may still be in it: the run
 // must leave its bytes alone rather than start an empty store over it.
-TEST_F(PlayerPrefsTest, FileThatCannotBeReadOrSetAsideIsLeftAsItIs) {
-    struct Case {
-        const char* name;
-        std::function<void()> prepare;
-        const char* logged;
-    };
-    const std::string progress = "{\"version\":1,\"values\":{\"Stars\":{\"type\":\"int\",\"value\":";
-    const Case cases[] = {
-        {"no room for another backup",
-         [&] {
-             WriteFile(File(), progress);  // cut short: damaged
-             for (int copy = 1; copy <= 20; ++copy)
-                 std::filesystem::create_directory(
-                     dir / (copy == 1 ? "prefs.json.bad" : "prefs.json.bad." + std::to_string(copy)));
-         },
-         "cannot be moved aside"},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, "prefs.json is not a regular file"},
-        {"a folder", [&] { std::filesystem::create_directory(File()); }, "prefs.json is not a regular file"},
-        {"no permission",
-         [&] {
-             WriteFile(File(), progress + "3}}}");
-             std::filesystem::permissions(File(), std::filesystem::perms::none);
-         },
-         "cannot read prefs.json: Permission denied"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+class UnusablePrefsTest : public PlayerPrefsTest {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
         PlayerPrefs::Close();
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
-        c.prepare();
-        if (std::string(c.name) == "no permission" && ::geteuid() == 0) continue;  // root reads anyway
+        std::error_code ignored;
+        std::filesystem::permissions(File(), std::filesystem::perms::owner_all, ignored);
+    }
+
+    // Opens the store on the prepared folder and checks the run goes on in memory only.
+    void ExpectLeftAsItIs(const char* logged) {
         struct stat before;
         ASSERT_EQ(::lstat(File().c_str(), &before), 0);
         const std::string bytes = S_ISREG(before.st_mode) ? ReadFile(File()) : "";
 
         LogCapture log;
         PlayerPrefs::Open(dir.path());
-        EXPECT_EQ(log.Count(c.logged), 1u);
+        EXPECT_EQ(log.Count(logged), 1u);
         EXPECT_EQ(log.Count("preferences are not saved in this run"), 1u);
         EXPECT_TRUE(PlayerPrefs::IsReadOnly());
         PlayerPrefs::SetInt("Stars", 0);
@@ -260,7 +239,43 @@ TEST_F(PlayerPrefsTest, FileThatCannotBeReadOrSetAsideIsLeftAsItIs) {
             EXPECT_EQ(ReadFile(File()), bytes);
         }
     }
-    std::filesystem::permissions(File(), std::filesystem::perms::owner_all);
+
+    const std::string progress = "{\"version\":1,\"values\":{\"Stars\":{\"type\":\"int\",\"value\":";
+};
+
+TEST_F(UnusablePrefsTest, FileThatCannotBeSetAsideOrIsNoFileIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no room for another backup",
+         [&] {
+             WriteFile(File(), progress);  // cut short: damaged
+             for (int copy = 1; copy <= 20; ++copy)
+                 std::filesystem::create_directory(
+                     dir / (copy == 1 ? "prefs.json.bad" : "prefs.json.bad." + std::to_string(copy)));
+         },
+         "cannot be moved aside"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, "prefs.json is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(File()); }, "prefs.json is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        c.prepare();
+        ExpectLeftAsItIs(c.logged);
+    }
+}
+
+TEST_F(UnusablePrefsTest, FileThatCannotBeReadIsLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads a file whatever its permissions";
+    WriteFile(File(), progress + "3}}}");
+    std::filesystem::permissions(File(), std::filesystem::perms::none);
+    ExpectLeftAsItIs("cannot read prefs.json: Permission denied");
 }
 
 // A writer killed at an arbitrary moment must leave every value it had finished writing.
