@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/app/StandardSystems.h"
@@ -35,6 +37,7 @@ using namespace nuxa;
 
 constexpr double kDt = 1.0 / 60;
 constexpr int kFrames = 10 * 60 * 60;
+constexpr int64_t kTicks = 10 * 60 * Time::kTickRate;
 
 double PeakMegabytes() {
     rusage usage{};
@@ -75,7 +78,15 @@ void EndlessRound(benchmark::State& state, bool bot) {
 
         state.PauseTiming();
         traps += IngameManagers::Instance->score;
-        if (IngameManagers::Instance->score < 600)
+        // The round must have run in play the whole time: every frame's ticks of game time (no
+        // freeze after a crash, no pause), with the star climbing and the spawner scoring.
+        const int64_t ticks = std::llround(Time::timeExact / Time::kTickSeconds);
+        if (ticks != kTicks) {
+            state.SkipWithError(("the round ran " + std::to_string(ticks) + " ticks of play, not " +
+                                 std::to_string(kTicks)).c_str());
+            break;
+        }
+        if (!IngameManagers::IsStartGame || IngameManagers::Instance->score < 600)
             state.SkipWithError("the round did not play for 10 minutes");
         engine.reset();
         GameManager::Player.reset();
@@ -85,6 +96,7 @@ void EndlessRound(benchmark::State& state, bool bot) {
     state.counters["spawn_ticks"] =
         benchmark::Counter(static_cast<double>(traps), benchmark::Counter::kAvgIterations);
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["ticks"] = benchmark::Counter(static_cast<double>(kTicks));
     state.counters["x_realtime"] =
         benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

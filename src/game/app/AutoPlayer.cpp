@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <array>
 
 #include "engine/app/App.h"
 #include "engine/app/Engine.h"
@@ -63,46 +64,137 @@ struct Flight {
     }
 };
 
-// Plays a plan (flip after t1 steps, again after t2; -1 never) from `start` and scores it.
-float Score(const AutoPlayer::Field& f, Flight flight, int startStep, int horizon, int t1, int t2) {
-    std::vector<bool> caught(f.bodies.size(), false);
+// The plans share most of their flights: every plan with the same first flip flies the same way
+// up to its second flip, and every plan flies straight up to its first. So a flight runs once from
+// its branch point, leaving a snapshot at each later flip time, and each snapshot starts a child
+// flight. Every plan gets exactly the score that flying it alone from the start would give: the
+// same operations on the same values in the same order.
+struct PlanState {
+    Flight flight;
     float nearest = kClearanceCap;
     float centred = 0;
     int stars = 0;
-    const int jumpsBefore = flight.jumps;
-    for (int step = 1; step <= horizon; ++step) {
-        if (step - 1 == t1 || step - 1 == t2) flight.heading = -flight.heading;
-        flight.Advance(f);
-        centred += 1.0f - std::min(1.0f, std::fabs(flight.star.x - flight.viewX) / 2.5f);
-        const float t = static_cast<float>(startStep + step) * kStep;
-        for (size_t i = 0; i < f.bodies.size(); ++i) {
-            const AutoPlayer::Body& b = f.bodies[i];
-            const float dx = b.position.x + flight.drift - flight.star.x;
-            const float dy = b.position.y - b.fallSpeed * t - flight.star.y;
-            // Beyond the clearance the score counts, a body changes nothing: skip the root.
-            const float far = b.radius + f.starRadius + kClearanceCap;
-            if (dx * dx + dy * dy > far * far) continue;
-            const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f.starRadius;
-            if (b.friendly) {
-                if (!caught[i] && gap < 0) {
-                    caught[i] = true;
-                    ++stars;
-                }
-                continue;
+    std::vector<uint64_t> caught;  // a bit per friendly star
+};
+
+class PlanFlights {
+public:
+    // A flight's scores for the plans that end with it: with 0, 1 or 2 flips paid for (the flips
+    // made, and those planned past a crash or the horizon, which change nothing else).
+    using Scores = std::array<float, 3>;
+
+    void Prepare(const AutoPlayer::Field& field, float starY, int startStep, int planHorizon) {
+        f = &field;
+        horizon = planHorizon;
+        far2.resize(f->bodies.size());
+        friendBit.assign(f->bodies.size(), -1);
+        int friends = 0;
+        for (size_t i = 0; i < f->bodies.size(); ++i) {
+            const float far = f->bodies[i].radius + f->starRadius + kClearanceCap;
+            far2[i] = far * far;
+            if (f->bodies[i].friendly) friendBit[i] = friends++;
+        }
+        words = static_cast<size_t>(friends + 63) / 64;
+        // The star climbs at one rate whatever its heading, so a body's height against the star's
+        // at each step is the same in every plan: work it out once, and keep per step only the
+        // bodies close enough in height to matter (dx * dx + dy * dy is never below dy * dy).
+        rowStart.assign(1, 0);
+        index.clear();
+        dys.clear();
+        for (int step = 1; step <= horizon; ++step) {
+            starY += f->climb * kStep;
+            const float t = static_cast<float>(startStep + step) * kStep;
+            for (size_t i = 0; i < f->bodies.size(); ++i) {
+                const AutoPlayer::Body& b = f->bodies[i];
+                const float dy = b.position.y - b.fallSpeed * t - starY;
+                if (dy * dy > far2[i]) continue;
+                index.push_back(static_cast<int>(i));
+                dys.push_back(dy);
             }
-            if (!f.hurts) continue;
-            // Later crashes are less bad.
-            if (gap < kMargin) return -1000.0f + 100.0f * step * kStep + 20.0f * stars;
-            nearest = std::min(nearest, gap);
+            rowStart.push_back(static_cast<int>(index.size()));
         }
     }
-    const int flipsUsed = (t1 >= 0) + (t2 >= 0);
-    const int jumps = flight.jumps - jumpsBefore;
-    // Like a person, the bot keeps the star near the middle, where it sees what comes and can
-    // dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
-    return 60.0f * stars + 4.0f * nearest + 1.5f * centred / static_cast<float>(horizon) - 2.5f * jumps -
-           0.3f * flipsUsed;
-}
+
+    void Start(PlanState& state, const Flight& flight) const {
+        state.flight = flight;
+        state.nearest = kClearanceCap;
+        state.centred = 0;
+        state.stars = 0;
+        state.caught.assign(words, 0);
+    }
+
+    // Flies `state` (steps 1..from-1 done) to the end of the plan, flipping first when `flipFirst`,
+    // copies into snapshots[k] the state before step branchAt[k] + 1 for each branch point reached
+    // before a crash (reached[k] says which were), and returns the flight's scores.
+    Scores Fly(PlanState& state, int from, bool flipFirst, const int* branchAt, size_t branches,
+               std::vector<PlanState>& snapshots, std::vector<char>& reached, int jumpsBefore) const {
+        if (snapshots.size() < branches) snapshots.resize(branches);
+        reached.assign(branches, 0);
+        size_t next = 0;
+        if (flipFirst) state.flight.heading = -state.flight.heading;
+        for (int step = from; step <= horizon; ++step) {
+            for (; next < branches && branchAt[next] == step - 1; ++next) {
+                snapshots[next] = state;
+                reached[next] = 1;
+            }
+            state.flight.Advance(*f);
+            state.centred += 1.0f - std::min(1.0f, std::fabs(state.flight.star.x - state.flight.viewX) / 2.5f);
+            for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
+                const int i = index[k];
+                const float dy = dys[k];
+                const AutoPlayer::Body& b = f->bodies[i];
+                const float dx = b.position.x + state.flight.drift - state.flight.star.x;
+                if (dx * dx + dy * dy > far2[i]) continue;
+                const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f->starRadius;
+                if (b.friendly) {
+                    uint64_t& word = state.caught[friendBit[i] / 64];
+                    const uint64_t bit = uint64_t{1} << (friendBit[i] % 64);
+                    if (!(word & bit) && gap < 0) {
+                        word |= bit;
+                        ++state.stars;
+                    }
+                    continue;
+                }
+                if (!f->hurts) continue;
+                // Later crashes are less bad.
+                if (gap < kMargin) {
+                    const float crash = -1000.0f + 100.0f * step * kStep + 20.0f * state.stars;
+                    return {crash, crash, crash};
+                }
+                state.nearest = std::min(state.nearest, gap);
+            }
+        }
+        const int jumps = state.flight.jumps - jumpsBefore;
+        Scores scores;
+        for (int flipsUsed = 0; flipsUsed < 3; ++flipsUsed) {
+            // Like a person, the bot keeps the star near the middle, where it sees what comes and
+            // can dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
+            scores[flipsUsed] = 60.0f * state.stars + 4.0f * state.nearest +
+                                1.5f * state.centred / static_cast<float>(horizon) - 2.5f * jumps -
+                                0.3f * flipsUsed;
+        }
+        return scores;
+    }
+
+private:
+    const AutoPlayer::Field* f = nullptr;
+    int horizon = 0;
+    size_t words = 0;
+    std::vector<float> far2;     // per body, the squared distance beyond which it is ignored
+    std::vector<int> friendBit;  // per body, its bit in PlanState::caught (-1: a trap)
+    std::vector<int> rowStart;   // per step, where its bodies start in index and dys
+    std::vector<int> index;      // the bodies close enough in height, step by step
+    std::vector<float> dys;      // their height against the star's
+};
+
+// The planner's buffers, kept between decisions: a decision runs every frame.
+struct Planner {
+    PlanFlights flights;
+    PlanState straight, once, twice;
+    std::vector<PlanState> firstFlips, secondFlips;
+    std::vector<char> firstReached, secondReached, none;
+    std::vector<int> flipAt;
+};
 
 }  // namespace
 
@@ -173,20 +265,47 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
         near.bodies.push_back(b);
     }
     const int choices = std::max(1, static_cast<int>(std::lround(planAhead * 0.625f / kFlipGrid)) + 1);
+    thread_local Planner p;
+    // The plans: no flip; a flip at flipAt[a]; a flip at flipAt[a] and another at a later flipAt[b].
+    p.flipAt.resize(choices);
+    for (int a = 0; a < choices; ++a) p.flipAt[a] = static_cast<int>(std::lround(a * kFlipGrid / kStep));
+    p.flights.Prepare(near, flight.star.y, pastSteps, horizon);
+    const int jumpsBefore = flight.jumps;
     float bestNow = -std::numeric_limits<float>::infinity();
     float bestLater = -std::numeric_limits<float>::infinity();
-    for (int a = 0; a <= choices; ++a) {
-        const int t1 = a == choices ? -1 : static_cast<int>(std::lround(a * kFlipGrid / kStep));
-        for (int b = a + 1; b <= choices + 1; ++b) {
-            const int t2 =
-                (b >= choices || t1 < 0) ? -1 : static_cast<int>(std::lround(b * kFlipGrid / kStep));
-            const float value = Score(near, flight, pastSteps, horizon, t1, t2);
-            if (t1 == 0) {
-                bestNow = std::max(bestNow, value);
-            } else {
-                bestLater = std::max(bestLater, value);
+    const auto keep = [&](int firstFlip, float value) {
+        if (firstFlip == 0) {
+            bestNow = std::max(bestNow, value);
+        } else {
+            bestLater = std::max(bestLater, value);
+        }
+    };
+
+    p.flights.Start(p.straight, flight);
+    const PlanFlights::Scores straight =
+        p.flights.Fly(p.straight, 1, false, p.flipAt.data(), choices, p.firstFlips, p.firstReached, jumpsBefore);
+    keep(-1, straight[0]);
+    for (int a = 0; a < choices; ++a) {
+        const int t1 = p.flipAt[a];
+        // A flip past the horizon, or after a crash, leaves the flight as it was.
+        if (!p.firstReached[a]) {
+            keep(t1, straight[1]);
+            for (int b = a + 1; b < choices; ++b) keep(t1, straight[2]);
+            continue;
+        }
+        p.once = p.firstFlips[a];
+        const int* later = p.flipAt.data() + a + 1;
+        const size_t laterCount = static_cast<size_t>(choices - a - 1);
+        const PlanFlights::Scores once = p.flights.Fly(p.once, t1 + 1, true, later, laterCount, p.secondFlips,
+                                                       p.secondReached, jumpsBefore);
+        keep(t1, once[1]);
+        for (size_t b = 0; b < laterCount; ++b) {
+            if (!p.secondReached[b]) {
+                keep(t1, once[2]);
+                continue;
             }
-            if (t1 < 0) break;
+            p.twice = p.secondFlips[b];
+            keep(t1, p.flights.Fly(p.twice, later[b] + 1, true, nullptr, 0, p.secondFlips, p.none, jumpsBefore)[2]);
         }
     }
     return bestNow > bestLater;

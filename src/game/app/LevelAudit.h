@@ -13,12 +13,18 @@ namespace nuxa {
 
 class LevelAudit {
 public:
+    // The seeds the content is tuned on are 1 to 100; the verdicts are judged on later seeds,
+    // which tuning never uses, so that they say how the content plays, not how well it was fitted.
+    static constexpr int kFirstHeldOutSeed = 101;
+
     struct Options {
-        int seeds = 10;
+        int firstSeed = kFirstHeldOutSeed;
+        int seeds = 30;  // firstSeed, firstSeed + 1, ...
         int jobs = 2;
         double dt = 1.0 / 60;
         double endlessSeconds = 600;  // an Endless round that lasts this long counts as survived
         std::vector<int> worlds;      // empty: every world
+        std::vector<std::string> bots;  // empty: every bot (perfect, human, one-tap)
         bool missions = true;
         bool endless = true;
         std::string roundsFile;  // when set, every round is written there, one line each
@@ -33,6 +39,7 @@ public:
         std::string result;  // win, lose, crashed or running (survived)
         int stars = 0;
         double seconds = 0;  // from the starting tap to the end of the round
+        int starsTouching = 0;  // friendly stars that spawned touching a trap
     };
 
     // Runs the audit; prints to stdout. Returns 0 when every target holds, 1 when one fails.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -135,7 +137,8 @@ void GenerateTrap::InitTrap() {
 
 void GenerateTrap::GeneraterTrap() {
     if (!IsTrapGenerated) return;
-    const Vec3 at = SpawnPoint(Selector ? iniPosition1 : iniPosition2);
+    const std::vector<Ref<RectTransform>>& points = Selector ? iniPosition1 : iniPosition2;
+    const int point = PickPoint(points);
     const Prefab* chosen = nullptr;
     if (!IngameManagers::IsMission()) {
         if (!ArryTraps.empty())
@@ -146,9 +149,10 @@ void GenerateTrap::GeneraterTrap() {
             &currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     }
     if (chosen) {
-        GameObject& trap = Spawn(*chosen, at);
-        if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
-        L_activeTraps.emplace_back(trap);
+        GameObject* trap = nullptr;
+        SpawnClear(*chosen, points, point, trap);
+        if (auto* items = trap->GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+        L_activeTraps.emplace_back(*trap);
     }
     Selector = !Selector;
 }
@@ -171,8 +175,10 @@ void GenerateTrap::IniFriendStar() {
         return;
     if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
     if (!FrindStar) return;
-    GameObject& star = Spawn(FrindStar, SpawnPoint(Selector ? iniPosition1 : iniPosition2));
-    if (auto* falling = star.GetComponent<StarInGame>()) falling->Speed = PlantSpeed;
+    GameObject* star = nullptr;
+    const std::vector<Ref<RectTransform>>& points = Selector ? iniPosition1 : iniPosition2;
+    if (!SpawnClear(FrindStar, points, PickPoint(points), star)) ++starsSpawnedTouching;
+    if (auto* falling = star->GetComponent<StarInGame>()) falling->Speed = PlantSpeed;
     --StartLevelCount;
     Selector = !Selector;
 }
@@ -191,6 +197,41 @@ Vec3 GenerateTrap::SpawnPoint(const std::vector<Ref<RectTransform>>& points, int
         }
     }
     return {x, origin.y + kSpawnAbove, origin.z};
+}
+
+int GenerateTrap::PickPoint(const std::vector<Ref<RectTransform>>& points) const {
+    return points.empty() ? -1 : Random::Range(0, static_cast<int>(points.size()));
+}
+
+bool GenerateTrap::SpawnClear(const Prefab& prefab, const std::vector<Ref<RectTransform>>& points, int first,
+                              GameObject*& spawned) {
+    spawned = &Spawn(prefab, SpawnPoint(points, first));
+    if (first < 0 || !TouchesOtherKind(*spawned)) return true;
+    const std::vector<Ref<RectTransform>>& other = &points == &iniPosition1 ? iniPosition2 : iniPosition1;
+    const Vec3 blocked = spawned->transform().position();
+    for (const std::vector<Ref<RectTransform>>* set : {&points, &other}) {
+        for (size_t k = 0; k < set->size(); ++k) {
+            const int index = static_cast<int>((static_cast<size_t>(first) + k) % set->size());
+            spawned->transform().SetPosition(SpawnPoint(*set, index));
+            if (!TouchesOtherKind(*spawned)) return true;
+        }
+    }
+    spawned->transform().SetPosition(blocked);
+    return false;
+}
+
+bool GenerateTrap::TouchesOtherKind(const GameObject& body) const {
+    const auto* shape = body.GetComponent<CircleCollider2D>();
+    if (!shape) return false;
+    const bool friendly = body.GetComponent<StarInGame>() != nullptr;
+    const Shape2D mine = shape->WorldShape();
+    for (Transform* child : transform().Children()) {
+        const GameObject& other = child->gameObject();
+        if (&other == &body || (other.GetComponent<StarInGame>() != nullptr) == friendly) continue;
+        const auto* theirs = other.GetComponent<CircleCollider2D>();
+        if (theirs && Overlaps(mine, theirs->WorldShape())) return true;
+    }
+    return false;
 }
 
 GameObject& GenerateTrap::Spawn(const Prefab& prefab, Vec3 at) {

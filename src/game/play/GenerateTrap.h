@@ -57,10 +57,23 @@ public:
     // Destroys what it spawned that lies outside the view by more than a margin.
     void RemoveOutOfView();
 
+    // Friendly stars that had to spawn touching a trap because every spawn point was taken, since
+    // the process started (read by the level audit; traps and stars fall together, so a star
+    // spawned on a trap stays on it all the way down).
+    static inline int starsSpawnedTouching = 0;
+
 private:
     // A random point of the set (or the given index): its world x, 10 above the view origin.
     Vec3 SpawnPoint(const std::vector<Ref<RectTransform>>& points, int forcedIndex = -1) const;
     GameObject& Spawn(const Prefab& prefab, Vec3 at);
+    // A random index into the set (-1 for an empty set).
+    int PickPoint(const std::vector<Ref<RectTransform>>& points) const;
+    // Spawns at point `first` of the set, moving on to the set's next points, then the other
+    // set's, while the body would touch one of the other kind (a trap and a friendly star).
+    // False when every point was taken and it stays where it first spawned.
+    bool SpawnClear(const Prefab& prefab, const std::vector<Ref<RectTransform>>& points, int first,
+                    GameObject*& spawned);
+    bool TouchesOtherKind(const GameObject& body) const;
 };
 
 }  // namespace nuxa

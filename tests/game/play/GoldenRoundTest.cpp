@@ -92,7 +92,7 @@ TEST_F(GoldenRound, EndlessWithTheBotForFortySeconds) {
 
 TEST_F(GoldenRound, MissionWithTheBotToTheFinish) {
     const EndState s = Play(true, "Planet_2_Level_1", 90);
-    Expect(s, 3662, 20, 2, 0, 40, "win", 0xd2ac113089fe6601ull);
+    Expect(s, 3662, 20, 3, 0, 37, "win", 0x042224ffec56546full);
 }
 
 }  // namespace

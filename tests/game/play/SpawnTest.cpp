@@ -1,7 +1,9 @@
 // The spawner: its two point sets, the score of spawn ticks and the friendly stars' schedule.
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Shape2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -115,6 +117,43 @@ TEST_F(SpawnTest, FriendlyStarsSpreadOverTheFirstThirdOfTheWay) {
         EXPECT_LE(FriendlyStars(), c.friends);
         for (size_t i = 1; i < drops.size(); ++i) EXPECT_NEAR(drops[i] - drops[i - 1], c.interval, 0.02) << i;
     }
+}
+
+// Stars and traps fall at one speed, so a star spawned on a trap would ride it all the way down,
+// out of reach. World 2's stars come about every second trap tick, the densest such meeting.
+TEST_F(SpawnTest, NoFriendlyStarSpawnsTouchingATrap) {
+    auto touching = [&] {
+        std::vector<Shape2D> stars, traps;
+        for (Transform* child : Spawner().transform().Children()) {
+            const auto* body = child->gameObject().GetComponent<CircleCollider2D>();
+            if (!body) continue;
+            (child->gameObject().GetComponent<StarInGame>() ? stars : traps).push_back(body->WorldShape());
+        }
+        for (const Shape2D& star : stars) {
+            for (const Shape2D& trap : traps) {
+                if (Overlaps(star, trap)) return true;
+            }
+        }
+        return false;
+    };
+    int spawned = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const char* levelId : {"Planet_2_Level_1", "Planet_2_Level_8"}) {
+            SCOPED_TRACE(std::string(levelId) + " seed " + std::to_string(seed));
+            Random::InitState(seed);
+            StartMission(levelId);
+            Star().EffectCollistion = false;
+            Round().Speed = 0;  // the star waits below while everything falls past it
+            Tap();
+            for (int frame = 0; frame < 60 * 15; ++frame) {
+                harness.Step();
+                ASSERT_FALSE(touching()) << "frame " << frame;
+            }
+            spawned += static_cast<int>(GameManager::instance->Level.FriendlyPlanets.size()) -
+                       Spawner().StartLevelCount;
+        }
+    }
+    EXPECT_GT(spawned, 30) << "too few stars came to prove anything";
 }
 
 TEST_F(SpawnTest, TheFirstLevelUsesItsHandMadeLayoutInsteadOfSpawns) {
