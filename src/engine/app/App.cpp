@@ -2,6 +2,9 @@
 
 #include <signal.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -416,6 +419,12 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
 }
 
 int App::Main(int argc, char** argv, const SceneRegistration& registerScenes) {
+#ifdef __GLIBC__
+    // Pictures are drawn on background threads and freed on the main one once they are
+    // textures; with an arena per thread, what they leave stays resident in each thread's arena.
+    // One arena beside the main thread's keeps a round's peak memory about 1 MB lower.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     try {
         return Run(argc, argv, registerScenes);
     } catch (const std::exception& e) {

@@ -180,7 +180,7 @@ void PutU32(uint8_t* at, uint32_t v) {
 constexpr size_t kWavHeaderBytes = 44;
 
 // A WAV file with its header written and room for `samples` interleaved 16-bit samples.
-std::vector<uint8_t> WavWithRoom(size_t samples, int channels) {
+std::vector<uint8_t> WavWithRoom(size_t samples, int channels, int rate = SoundSynth::kSampleRate) {
     const auto dataBytes = static_cast<uint32_t>(samples * 2);
     std::vector<uint8_t> out(kWavHeaderBytes + dataBytes);
     uint8_t* h = out.data();
@@ -190,8 +190,8 @@ std::vector<uint8_t> WavWithRoom(size_t samples, int channels) {
     PutU32(h + 16, 16);
     PutU16(h + 20, 1);  // PCM
     PutU16(h + 22, static_cast<uint32_t>(channels));
-    PutU32(h + 24, SoundSynth::kSampleRate);
-    PutU32(h + 28, SoundSynth::kSampleRate * channels * 2);
+    PutU32(h + 24, static_cast<uint32_t>(rate));
+    PutU32(h + 28, static_cast<uint32_t>(rate * channels * 2));
     PutU16(h + 32, static_cast<uint32_t>(channels * 2));
     PutU16(h + 34, 16);
     std::copy_n("data", 4, h + 36);
@@ -386,10 +386,12 @@ std::vector<uint8_t> SoundSynth::Music() {
     }
     AddLoopingEcho(bells, kBeatSeconds * 0.75, 0.38f, bellRate);
 
-    // The mix is made at the bells' rate and doubled to the output rate as it is written, in two
-    // passes (peak, then write) rather than through another buffer: fresh memory costs more in
-    // page faults than mixing twice. Every step interpolates linearly, so the peak of the output
-    // is the peak at these frames. Interpolation wraps from the last frame to the first.
+    // The mix is made at the bells' rate, which is the track's rate: the sound device doubles it
+    // as it plays, so the track takes half the memory. Two passes (peak, then write) rather than
+    // through another buffer: fresh memory costs more in page faults than mixing twice. Every
+    // step interpolates linearly, so the peak of the output is the peak at these frames.
+    // Interpolation wraps from the last frame to the first.
+    static_assert(kBellDivisor * SoundSynth::kMusicRate == SoundSynth::kSampleRate);
     constexpr size_t kPadPerBell = kPadDivisor / kBellDivisor;
     const size_t mixFrames = bells.size(), padFrames = padLeft.size();
     auto padAt = [&](const std::vector<float>& pad, size_t m) {
@@ -402,20 +404,11 @@ std::vector<uint8_t> SoundSynth::Music() {
         peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
     }
     const float gain = peak > 0 ? 0.5f / peak : 1.0f;
-    static_assert(kBellDivisor == 2, "the output loop below writes two frames per mixed frame");
-    std::vector<uint8_t> wav = WavWithRoom(frames * 2, 2);
+    std::vector<uint8_t> wav = WavWithRoom(mixFrames * 2, 2, SoundSynth::kMusicRate);
     uint8_t* data = wav.data() + kWavHeaderBytes;
-    float l = (padAt(padLeft, 0) + bells[0]) * gain, r = (padAt(padRight, 0) + bells[0]) * gain;
-    for (size_t m = 0; m < mixFrames; ++m, data += 8) {
-        const size_t next = m + 1 == mixFrames ? 0 : m + 1;
-        const float nextL = (padAt(padLeft, next) + bells[next]) * gain;
-        const float nextR = (padAt(padRight, next) + bells[next]) * gain;
-        PutU16(data, static_cast<uint16_t>(ToPcm(l)));
-        PutU16(data + 2, static_cast<uint16_t>(ToPcm(r)));
-        PutU16(data + 4, static_cast<uint16_t>(ToPcm(0.5f * (l + nextL))));
-        PutU16(data + 6, static_cast<uint16_t>(ToPcm(0.5f * (r + nextR))));
-        l = nextL;
-        r = nextR;
+    for (size_t m = 0; m < mixFrames; ++m, data += 4) {
+        PutU16(data, static_cast<uint16_t>(ToPcm((padAt(padLeft, m) + bells[m]) * gain)));
+        PutU16(data + 2, static_cast<uint16_t>(ToPcm((padAt(padRight, m) + bells[m]) * gain)));
     }
     return wav;
 }

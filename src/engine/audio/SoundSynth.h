@@ -2,7 +2,8 @@
 // The game's sounds, synthesised into memory at start-up as complete WAV files (RIFF, 16-bit
 // PCM, 44100 Hz) that the mixer loads like files from disk. Every clip is the same bytes on every
 // run. The music track is 18 s of stereo and loops without a seam: its last sample leads into
-// its first as any two neighbouring samples do.
+// its first as any two neighbouring samples do. Nothing in it lies above 11 kHz, so it is kept
+// at half the rate (kMusicRate) and a sound device doubles it, interpolating, as it plays.
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct SoundBank {
     std::vector<uint8_t> click;  // mono, 60 ms: a soft UI tick
     std::vector<uint8_t> crash;  // mono, 0.9 s: a noise burst over a falling tone
     std::vector<uint8_t> chime;  // mono, 0.7 s: two bell notes for a collected star
-    std::vector<uint8_t> music;  // stereo, 18 s, loops
+    std::vector<uint8_t> music;  // stereo at kMusicRate, 18 s, loops
     double synthesisMilliseconds = 0;
 };
 
@@ -20,6 +21,7 @@ class SoundSynth {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kMusicSeconds = 18;
+    static constexpr int kMusicRate = kSampleRate / 2;
 
     static std::vector<uint8_t> Click();
     static std::vector<uint8_t> Crash();

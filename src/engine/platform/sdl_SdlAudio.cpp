@@ -14,6 +14,42 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// A looping clip at half the device's rate, doubled as it plays: the channel plays a short
+// silence over and over, and this effect writes the clip into it. Frames between two of the
+// clip's are their mean; the clip's last frame leads into its first.
+struct DoubledLoop {
+    std::shared_ptr<const std::vector<uint8_t>> wav;
+    const Uint8* samples = nullptr;  // 16-bit stereo frames
+    size_t frames = 0;
+    size_t at = 0;  // in output frames, 0..2 * frames
+};
+
+int16_t SampleAt(const Uint8* frame, int side) {
+    return static_cast<int16_t>(frame[2 * side] | (frame[2 * side + 1] << 8));
+}
+
+void WriteDoubled(int, void* stream, int length, void* data) {
+    auto& loop = *static_cast<DoubledLoop*>(data);
+    auto* out = static_cast<int16_t*>(stream);
+    const size_t outFrames = static_cast<size_t>(length) / 4;
+    for (size_t i = 0; i < outFrames; ++i, loop.at = (loop.at + 1) % (2 * loop.frames)) {
+        const size_t frame = loop.at / 2;
+        const Uint8* a = loop.samples + 4 * frame;
+        for (int side = 0; side < 2; ++side) {
+            if (loop.at % 2 == 0) {
+                out[2 * i + side] = SampleAt(a, side);
+            } else {
+                const Uint8* b = loop.samples + 4 * (frame + 1 == loop.frames ? 0 : frame + 1);
+                out[2 * i + side] = static_cast<int16_t>((SampleAt(a, side) + SampleAt(b, side)) / 2);
+            }
+        }
+    }
+}
+
+void ForgetDoubled(int, void* data) {
+    delete static_cast<DoubledLoop*>(data);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
@@ -34,18 +70,22 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [id, chunk] : chunks) Mix_FreeChunk(chunk);
+    if (silence) Mix_FreeChunk(silence);
     Mix_CloseAudio();
     playedInPlace.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (loop && clip.frequency() * 2 == rate && clip.channels() == 2 && channels == 2 &&
+        format == AUDIO_S16LSB)
+        return PlayDoubled(clip, volume);
     Mix_Chunk*& chunk = chunks[clip.Id()];
     if (!chunk) {
         const std::shared_ptr<const std::vector<uint8_t>> wav = clip.SharedWav();
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
         // Samples already in the device's form are played where they are instead of decoded into
         // a second copy (the music is 3 MB); the bytes are kept for as long as the chunk.
         if (!wav->empty() && rate == clip.frequency() && channels == clip.channels() &&
@@ -64,7 +104,31 @@ int SdlAudio::Play(const AudioClip& clip, bool loop, float volume) {
             return 0;
         }
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    return Started(Mix_PlayChannel(-1, chunk, loop ? -1 : 0), volume);
+}
+
+int SdlAudio::PlayDoubled(const AudioClip& clip, float volume) {
+    const std::shared_ptr<const std::vector<uint8_t>> wav = clip.SharedWav();
+    if (wav->empty() || clip.DataBytes() < 4 || clip.DataOffset() + clip.DataBytes() > wav->size()) return 0;
+    if (!silence) {
+        static const std::vector<Uint8> quiet(4096, 0);
+        silence = Mix_QuickLoad_RAW(const_cast<Uint8*>(quiet.data()), static_cast<Uint32>(quiet.size()));
+        if (!silence) return 0;
+    }
+    const int channel = Mix_PlayChannel(-1, silence, -1);
+    if (channel < 0 || channel >= kChannels) return 0;
+    auto* doubled = new DoubledLoop{wav, wav->data() + clip.DataOffset(), clip.DataBytes() / 4, 0};
+    // Halting the channel removes the effect, which frees it.
+    if (Mix_RegisterEffect(channel, &WriteDoubled, &ForgetDoubled, doubled) == 0) {
+        delete doubled;
+        Mix_HaltChannel(channel);
+        Log::Error(std::string("AUDIO: cannot play ") + clip.name() + ": " + Mix_GetError());
+        return 0;
+    }
+    return Started(channel, volume);
+}
+
+int SdlAudio::Started(int channel, float volume) {
     if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the sound is dropped
     voiceOnChannel[channel] = ++lastVoice;
     channelVolume[channel] = volume;

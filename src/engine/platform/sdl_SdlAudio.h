@@ -1,7 +1,8 @@
 #pragma once
 // The AudioBackend over SDL2_mixer: 16 channels at 44.1 kHz stereo; clips are decoded once, on
 // first play, and kept (or played from their own bytes when those are in the device's form). A voice's volume
-// times the master gain is the channel volume.
+// times the master gain is the channel volume. A looping stereo clip at half the device's rate
+// (the music) is doubled as it plays rather than converted into a copy twice its size.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,9 +32,12 @@ public:
 private:
     SdlAudio() = default;
     int ChannelOf(int voice) const;
+    int PlayDoubled(const AudioClip& clip, float volume);
+    int Started(int channel, float volume);
     void ApplyVolume(int channel);
 
     std::map<uint64_t, Mix_Chunk*> chunks;
+    Mix_Chunk* silence = nullptr;  // what a doubled loop plays under its effect
     // The WAV bytes of the chunks that play them in place.
     std::map<uint64_t, std::shared_ptr<const std::vector<uint8_t>>> playedInPlace;
     std::vector<int> voiceOnChannel;  // the voice each channel last started

@@ -77,7 +77,7 @@ void SoundManager::PlayCrash() {
 
 const SoundManager::Clips& SoundManager::SynthesizedClips() {
     // The music is made when a sound device first plays it: a silent run never makes it.
-    static const Clips clips = {AudioClip::Later("Music", 2, SoundSynth::kSampleRate,
+    static const Clips clips = {AudioClip::Later("Music", 2, SoundSynth::kMusicRate,
                                                  SoundSynth::kMusicSeconds, &SoundSynth::TakeMusic),
                                 AudioClip::FromWav("Click", SoundSynth::Click()),
                                 AudioClip::FromWav("Crash", SoundSynth::Crash()),

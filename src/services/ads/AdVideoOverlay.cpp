@@ -55,8 +55,9 @@ void AdVideoOverlay::Build() {
     RectOf(backdrop).Stretch();
 
     // The clip: a world background with the logo, a pulsing glow and stars drifting through,
-    // clipped to its frame like a video.
-    Image& clip = UiFactory::CreateImage("AdVideo", root, "Background/3");
+    // clipped to its frame like a video. The first world's, which the menus and Endless show
+    // already: another 540 x 960 picture would stay in memory for the rest of the run.
+    Image& clip = UiFactory::CreateImage("AdVideo", root, "Background/0");
     clip.sliced = false;
     RectOf(clip).Pin({0.5f, 0.5f}, kClipSize, {0, -40});
     clip.gameObject().AddComponent<RectMask2D>();

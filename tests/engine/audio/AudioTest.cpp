@@ -141,6 +141,14 @@ TEST(SdlAudio, PlaysOnTheDummyDeviceWhenThereIsOne) {
     audio->Stop(looped);
     EXPECT_FALSE(audio->IsPlaying(looped));
     EXPECT_FALSE(audio->IsPlaying(0));
+    // The music is kept at half the device's rate and doubled as it plays; it starts again after
+    // a stop like any clip.
+    ASSERT_EQ(music->frequency() * 2, SoundSynth::kSampleRate);
+    const int again = audio->Play(*music, true, 0.5f);
+    EXPECT_GT(again, looped);
+    EXPECT_TRUE(audio->IsPlaying(again));
+    audio->StopAll();
+    EXPECT_FALSE(audio->IsPlaying(again));
 }
 
 }  // namespace

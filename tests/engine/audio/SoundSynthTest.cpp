@@ -69,6 +69,7 @@ TEST(SoundSynth, ClipsAreValidWavFilesOfTheExpectedShape) {
         std::vector<uint8_t> bytes;
         int channels;
         double minSeconds, maxSeconds;
+        int rate = SoundSynth::kSampleRate;
     };
     const SoundBank bank = SoundSynth::SynthesizeAll();
     RecordProperty("synthesis_ms", std::to_string(bank.synthesisMilliseconds));
@@ -77,12 +78,12 @@ TEST(SoundSynth, ClipsAreValidWavFilesOfTheExpectedShape) {
         {"click", bank.click, 1, 0.02, 0.15},
         {"crash", bank.crash, 1, 0.4, 1.5},
         {"chime", bank.chime, 1, 0.3, 1.2},
-        {"music", bank.music, 2, 15, 30},
+        {"music", bank.music, 2, 15, 30, SoundSynth::kMusicRate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Wav wav = ParseWav(c.bytes);
-        EXPECT_EQ(wav.rate, 44100);
+        EXPECT_EQ(wav.rate, c.rate);
         EXPECT_EQ(wav.bits, 16);
         ASSERT_EQ(wav.channels, c.channels);
         EXPECT_GE(wav.Seconds(), c.minSeconds);
@@ -103,7 +104,7 @@ TEST(SoundSynth, ClipsAreValidWavFilesOfTheExpectedShape) {
         Uint32 length = 0;
         SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
         ASSERT_NE(SDL_LoadWAV_RW(rw, 1, &loaded, &buffer, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(loaded.freq, 44100);
+        EXPECT_EQ(loaded.freq, c.rate);
         EXPECT_EQ(loaded.format, AUDIO_S16LSB);
         EXPECT_EQ(loaded.channels, c.channels);
         EXPECT_EQ(length, c.bytes.size() - 44);
