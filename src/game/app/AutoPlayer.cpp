@@ -113,6 +113,33 @@ public:
             }
             rowStart.push_back(static_cast<int>(index.size()));
         }
+        // How many friendly stars are still to be met after each step, for Bound.
+        friendsAfter.assign(horizon + 1, 0);
+        std::vector<char> met(f->bodies.size(), 0);
+        int count = 0;
+        for (int step = horizon; step >= 1; --step) {
+            friendsAfter[step] = count;
+            for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
+                const int i = index[k];
+                if (f->bodies[i].friendly && !met[i]) {
+                    met[i] = 1;
+                    ++count;
+                }
+            }
+        }
+        friendsAfter[0] = count;
+    }
+
+    // A score no plan flown on from `state` (after step `step`) can reach: stars only add up to
+    // those still to come, the nearest clearance only shrinks, the centring adds at most one a
+    // step, jumps only add. A small margin covers the rounding of the real score.
+    double Bound(const PlanState& state, int step, int jumpsBefore, int flipsUsed) const {
+        const double stars = state.stars + friendsAfter[step];
+        const double flown = 60.0 * stars + 4.0 * state.nearest +
+                             1.5 * (state.centred + (horizon - step)) / horizon -
+                             2.5 * (state.flight.jumps - jumpsBefore) - 0.3 * flipsUsed;
+        const double crash = -1000.0 + 100.0 * horizon * kStep + 20.0 * stars;
+        return std::max(flown, crash) + 1e-3;
     }
 
     void Start(PlanState& state, const Flight& flight) const {
@@ -185,6 +212,7 @@ private:
     std::vector<int> rowStart;   // per step, where its bodies start in index and dys
     std::vector<int> index;      // the bodies close enough in height, step by step
     std::vector<float> dys;      // their height against the star's
+    std::vector<int> friendsAfter;  // per step, friendly stars met only after it
 };
 
 // The planner's buffers, kept between decisions: a decision runs every frame.
@@ -293,6 +321,9 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
             for (int b = a + 1; b < choices; ++b) keep(t1, straight[2]);
             continue;
         }
+        // A plan can only change the decision by beating the best of its kind so far.
+        const float& best = t1 == 0 ? bestNow : bestLater;
+        if (p.flights.Bound(p.firstFlips[a], t1, jumpsBefore, 1) < best) continue;
         p.once = p.firstFlips[a];
         const int* later = p.flipAt.data() + a + 1;
         const size_t laterCount = static_cast<size_t>(choices - a - 1);
@@ -304,6 +335,7 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
                 keep(t1, once[2]);
                 continue;
             }
+            if (p.flights.Bound(p.secondFlips[b], later[b], jumpsBefore, 2) < best) continue;
             p.twice = p.secondFlips[b];
             keep(t1, p.flights.Fly(p.twice, later[b] + 1, true, nullptr, 0, p.secondFlips, p.none, jumpsBefore)[2]);
         }
