@@ -183,12 +183,11 @@ void GenerateTrap::IniFriendStar() {
     Selector = !Selector;
 }
 
-Vec3 GenerateTrap::SpawnPoint(const std::vector<Ref<RectTransform>>& points, int forcedIndex) const {
+Vec3 GenerateTrap::SpawnPoint(const std::vector<Ref<RectTransform>>& points, int index) const {
     const Vec3 origin = Ingamemanager ? Ingamemanager->transform().position() : Vec3{};
     float x = origin.x;
-    if (!points.empty()) {
-        const int index = forcedIndex >= 0 ? std::min(forcedIndex, static_cast<int>(points.size()) - 1)
-                                           : Random::Range(0, static_cast<int>(points.size()));
+    if (!points.empty() && index >= 0) {
+        index = std::min(index, static_cast<int>(points.size()) - 1);
         const Ref<RectTransform>& point = points[static_cast<size_t>(index)];
         Camera* camera = Camera::main();
         if (point && camera) {

@@ -63,8 +63,9 @@ public:
     static inline int starsSpawnedTouching = 0;
 
 private:
-    // A random point of the set (or the given index): its world x, 10 above the view origin.
-    Vec3 SpawnPoint(const std::vector<Ref<RectTransform>>& points, int forcedIndex = -1) const;
+    // Point `index` of the set (the last one past its end; none below 0): its world x, 10 above
+    // the view origin.
+    Vec3 SpawnPoint(const std::vector<Ref<RectTransform>>& points, int index) const;
     GameObject& Spawn(const Prefab& prefab, Vec3 at);
     // A random index into the set (-1 for an empty set).
     int PickPoint(const std::vector<Ref<RectTransform>>& points) const;
