@@ -21,15 +21,6 @@ using nuxa::server::RoundChecker;
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
 
-// The record's checksum (its current version's).
-std::string Fnv1aHex(const std::string& bytes) {
-    nuxa::Fnv1a64 sum;
-    sum.Add(bytes);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum.value));
-    return text;
-}
-
 // A round of `seconds` by the perfect bot, made into a hand-played record.
 std::string MakeRecord(int seconds, int seed) {
     const auto dir = std::filesystem::temp_directory_path() / ("nuxa-bench-check-" + std::to_string(seed));
@@ -48,7 +39,7 @@ std::string MakeRecord(int seconds, int seed) {
         body += line + "\n";
     }
     std::filesystem::remove_all(dir);
-    return body + "end " + Fnv1aHex(body) + "\n";
+    return nuxa::RoundRecord::Sealed(body);
 }
 
 std::string BuildOf(const std::string& record) {

@@ -63,9 +63,7 @@ std::string Hex64(uint64_t value) {
 
 // The record's body (everything before its end line) closed with a good checksum.
 std::string Sealed(const std::string& body) {
-    nuxa::Fnv1a64 sum;
-    sum.Add(body);
-    return body + "end " + Hex64(sum.value) + "\n";
+    return nuxa::RoundRecord::Sealed(body);
 }
 
 // A record with one piece changed and the checksum made good again.

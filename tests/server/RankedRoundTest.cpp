@@ -19,15 +19,6 @@ namespace {
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
 
-// The record's checksum (its current version's).
-std::string Fnv1aHex(const std::string& bytes) {
-    nuxa::Fnv1a64 sum;
-    sum.Add(bytes);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum.value));
-    return text;
-}
-
 // The record with its body changed by `edit` and its checksum made to match again, as a forger
 // with the game's source would do.
 std::string Reseal(const std::string& record, const std::function<void(std::vector<std::string>&)>& edit) {
@@ -37,7 +28,7 @@ std::string Reseal(const std::string& record, const std::function<void(std::vect
     edit(lines);
     std::string body;
     for (const auto& line : lines) body += line + "\n";
-    return body + "end " + Fnv1aHex(body) + "\n";
+    return nuxa::RoundRecord::Sealed(body);
 }
 
 // A record as a person's taps make it: the same events, without the script or bot that made them.

@@ -182,11 +182,19 @@ std::string RoundRecord::ToText() const {
         std::fseek(earlierLines.get(), 0, SEEK_END);
     }
     text += latest.str();
+    if (version != 1) return Sealed(std::move(text));
     Fnv1a64 sum;
-    if (version == 1) sum.value = kVersion1Basis;
+    sum.value = kVersion1Basis;
     sum.Add(text);
     text += "end " + Hex64(sum.value) + "\n";
     return text;
+}
+
+std::string RoundRecord::Sealed(std::string body) {
+    Fnv1a64 sum;
+    sum.Add(body);
+    body += "end " + Hex64(sum.value) + "\n";
+    return body;
 }
 
 // Reads a stream a line at a time, never more than a record may hold, nor a line longer than

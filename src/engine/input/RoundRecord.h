@@ -75,6 +75,9 @@ struct RoundRecord {
     std::shared_ptr<std::FILE> earlierLines;
 
     std::string ToText() const;
+    // A record of the current version from its body (every line before "end"), closed with its
+    // checksum line: what a tool that edits a record writes back.
+    static std::string Sealed(std::string body);
     // The whole record in memory (tests, tools), or nullopt with `error` saying what is wrong
     // (for `source`, a file name).
     static std::optional<RoundRecord> Parse(std::string_view text, std::string_view source,
