@@ -25,28 +25,33 @@ public:
 
     void Send(TransportRequest request, Completion done) override {
         {
-            std::lock_guard lock(mutex);
-            ++inFlight;
+            std::lock_guard lock(count->mutex);
+            ++count->inFlight;
         }
-        inner->Send(std::move(request), [this, done = std::move(done)](TransportResponse response) {
+        // The answer may come on a worker of the inner transport after this one is gone: it
+        // reports to the count it shares, never to this object.
+        inner->Send(std::move(request), [count = count, done = std::move(done)](TransportResponse response) {
             done(std::move(response));
-            std::lock_guard lock(mutex);
-            --inFlight;
-            settled.notify_all();
+            std::lock_guard lock(count->mutex);
+            --count->inFlight;
+            count->settled.notify_all();
         });
     }
 
     // False when the answers did not all come within the time.
     bool Wait(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex);
-        return settled.wait_for(lock, limit, [this] { return inFlight == 0; });
+        std::unique_lock lock(count->mutex);
+        return count->settled.wait_for(lock, limit, [this] { return count->inFlight == 0; });
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable settled;
-    int inFlight = 0;
-    // Last: its workers finish the queued requests (which report here) before the rest goes.
+    struct Count {
+        std::mutex mutex;
+        std::condition_variable settled;
+        int inFlight = 0;
+    };
+    std::shared_ptr<Count> count = std::make_shared<Count>();
+    // Last: its workers finish the queued requests (which report to the count) before the rest goes.
     std::shared_ptr<PlayFabTransport> inner;
 };
 
