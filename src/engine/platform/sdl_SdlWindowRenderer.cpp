@@ -2,15 +2,44 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/sdl_SdlOffscreenRenderer.h"
 
 namespace nuxa {
+namespace {
+
+// Whether the machine has no device a GPU driver could draw through (on Linux: no DRM node, no
+// NVIDIA or WSL device). OpenGL there is a software rasterizer, which maps tens of MB of its
+// compiler into the process and keeps its own copy of every texture, to draw what the offscreen
+// renderer draws in memory anyway.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    std::error_code error;
+    for (const char* device : {"/dev/nvidiactl", "/dev/dxg"})
+        if (std::filesystem::exists(device, error)) return false;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error)) {
+        (void)node;
+        return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* renderer = nullptr;
+    if ((asked && *asked) || !NoGpuDevice())
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    else
+        Log::Info("RENDER: no GPU device, drawing in memory");
     if (renderer) {
         SDL_RendererInfo info{};
         const bool software =
@@ -19,6 +48,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window) {
         // Asked for by SDL_RENDER_DRIVER: the offscreen renderer makes its own.
         SDL_DestroyRenderer(renderer);
     }
+    // The window's surface is shown as it is (on X11 through shared memory), not through a
+    // texture of a GL renderer that SDL would otherwise make for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (auto offscreen = SdlOffscreenRenderer::ForWindowSurface(window)) return offscreen;
     // A window surface the offscreen renderer cannot blend into: SDL's software renderer on
     // its own, slower and without the smaller levels, still draws every picture.

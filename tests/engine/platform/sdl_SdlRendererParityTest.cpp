@@ -173,5 +173,32 @@ TEST(SdlRendererParity, AWindowShowsWhatTheOffscreenFrameHolds) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST(SdlRendererParity, AWindowDrawnInMemoryFollowsItsSize) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("resized", 0, 0, 120, 90, SDL_WINDOW_RESIZABLE);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        auto renderer = SdlRenderer::ForWindow(window);
+        ASSERT_TRUE(renderer);
+        const Color shade{0.2f, 0.4f, 0.6f, 0.5f};  // blended into the frame in memory
+        for (auto [w, h] : {std::pair{120, 90}, std::pair{300, 200}, std::pair{64, 48}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            SDL_SetWindowSize(window, w, h);
+            SDL_PumpEvents();
+            ASSERT_EQ(renderer->Width(), w);
+            ASSERT_EQ(renderer->Height(), h);
+            renderer->Clear({0, 0, 0, 1});
+            renderer->FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, shade);
+            const ArtImage frame = renderer->ReadFrame();
+            ASSERT_EQ(frame.pixels.size(), static_cast<size_t>(w) * h);
+            EXPECT_EQ(frame.pixels.front(), frame.pixels.back());
+            EXPECT_NE(frame.pixels.back(), 0xFF000000u);
+            renderer->Present();
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 }  // namespace nuxa
