@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/StarInGame.h"
@@ -391,7 +392,7 @@ bool AutoPlayer::See(Field& field) {
     field.star = at.xy() + ErrorOf(star->gameObject());
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
-    field.climb = 2.7f * round->Speed;
+    field.climb = PlayTuning::kClimbRate * round->Speed;
     field.viewX = round->transform().position().x;
     field.hurts = star->EffectCollistion;
     field.leftInner = -1e9f;

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
@@ -15,7 +16,7 @@ namespace nuxa {
 namespace {
 
 using Tutorial = MetaData::Tutorial;
-constexpr float kStep = 0.06f;  // with a heading of 45 this is 2.7 units per second per axis
+using PlayTuning::kHeading;
 
 bool CreateAccount() {
     return GameManager::instance && GameManager::instance->CreateAccount;
@@ -69,7 +70,7 @@ void DrowLine::LateUpdate() {
             {0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
     if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame) || round->IsStopMove) return;
-    Position += Direction * (kStep * round->Speed * Time::deltaTime);
+    Position += Direction * (PlayTuning::kStarStep * round->Speed * Time::deltaTime);
     transform().SetPosition(Position);
 }
 
@@ -124,8 +125,8 @@ void DrowLine::SetFirstControl() {
     Log::Info("Days : " + std::to_string(days));
     const std::string level = manager->Level.LevelId;
     const bool endless = manager->GameMode == MetaData::GameMode::Endless;
-    const bool early =
-        endless ? manager->CountEndless < 3 : (level == "Planet_1_Level_1" || level == "Planet_1_Level_2");
+    const bool early = endless ? manager->CountEndless < 3
+                               : (level == PlayTuning::kFirstLevel || level == PlayTuning::kSecondLevel);
     manager->FirstControl = !(days < 2.0 && early);
 }
 
@@ -143,10 +144,10 @@ void DrowLine::TouchMovement() {
         PauseButtonInteractable();
         StartTouchControls = touch.position;
         if (isRight) {
-            changeDirection(45, 45);
+            changeDirection(kHeading, kHeading);
             isRight = false;
         } else {
-            changeDirection(-45, 45);
+            changeDirection(-kHeading, kHeading);
             isRight = true;
         }
         if (CreateAccount()) round->TutorialEnum = Tutorial::NoTouch;
@@ -174,13 +175,13 @@ void DrowLine::PlayerMovement() {
         if (SwipeDelta.x < 0) {
             if (!tutorial || round->TutorialEnum == Tutorial::ControlLeftOrOnTouch) {
                 isRight = false;
-                changeDirection(-45, 45);
+                changeDirection(-kHeading, kHeading);
                 if (!CreateAccount()) IngameManagers::IsStartGame = true;
             }
         } else if (!tutorial || round->TutorialEnum == Tutorial::ControlRightOrOnTouch ||
                    round->TutorialEnum == Tutorial::Complete) {
             isRight = true;
-            changeDirection(45, 45);
+            changeDirection(kHeading, kHeading);
             IngameManagers::IsStartGame = true;
         }
         if (!FirstControl() && IngameManagers::OnDoneTutorial) ReportControl("Slide");

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
@@ -14,8 +15,8 @@
 namespace nuxa {
 namespace {
 
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
-constexpr float kResultDelay = 2;
+using PlayTuning::kFirstLevel;
+using PlayTuning::kResultDelay;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -33,7 +34,8 @@ void FinishLine::Update() {
     }
     const Vec3 origin = round->transform().position();
     transform().SetPosition({origin.x, height, 0});
-    if (height <= origin.y + 10 && GenerateTrap::instance) GenerateTrap::instance->IsTrapGenerated = false;
+    if (height <= origin.y + PlayTuning::kSpawnAbove && GenerateTrap::instance)
+        GenerateTrap::instance->IsTrapGenerated = false;
 }
 
 void FinishLine::OnTriggerEnter2D(Collider2D& other) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
@@ -24,10 +25,10 @@ namespace nuxa {
 namespace {
 
 using Keys = MetaData::ConstVariable::FilesSetting;
-constexpr float kClimbRate = 2.7f;  // world units per second at speed 1
-constexpr float kTopSpeed = 3.0f;
-constexpr float kFinishWarning = 15;  // units below the finish height
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
+using PlayTuning::kClimbRate;
+using PlayTuning::kFinishWarning;
+using PlayTuning::kFirstLevel;
+using PlayTuning::kTopSpeed;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -57,7 +58,7 @@ void IngameManagers::Awake() {
     IsStartGame = false;
     Instance = this;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = distance > 0 ? distance : 75;
+    MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
     SetShown(StartCountContener, false);
     SetShown(ContainerHealth, false);
     if (IsMission()) {

@@ -20,6 +20,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
+#include "game/core/PlayTuning.h"
 
 namespace nuxa {
 
@@ -45,13 +46,13 @@ public:
     Ref<GenericUIScript> PauseMissionUI;
     Ref<MissionResultView> ResultMission;
     Ref<Button> PuaseButton;
-    float IncreaseAmound = 0.25f;
+    float IncreaseAmound = PlayTuning::kSpeedRise;
     Ref<Text> ScoreText;
     int32_t score = 0;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
     int32_t Bestscore = 0;
-    int32_t timeToIncrease = 10;
+    int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
     Ref<GameObject> CrashMenu;
     Ref<Text> ScoreValueAfterCrash;
     Ref<Text> StarValue;
@@ -63,7 +64,7 @@ public:
     Ref<GameObject> Flash;
     Ref<GameObject> FlashStars;
     Ref<GameObject> FinishLine;
-    float DurationToShowMenu = 0.4f;
+    float DurationToShowMenu = PlayTuning::kCrashMenuDelay;
     float MissionLenght = 0;
     Ref<GameObject> StartCountContener;
     std::vector<std::shared_ptr<Sprite>> BG_Sprite;
@@ -77,7 +78,7 @@ public:
     Ref<GameObject> ContainerHealth;
     bool IsMissionWillFinish = false;
     std::vector<Ref<GameObject>> ListHealth;
-    float DurationToBackEnableNuxaBall = 2;
+    float DurationToBackEnableNuxaBall = PlayTuning::kBlinkAfterContinue;
     Ref<SpriteRenderer> SpritePlayer;
     bool OnFinishLineTriger = true;
     std::vector<Prefab> ParticlWalls;

@@ -280,7 +280,7 @@ void IngameManagers::PuaseUIShow() {
 void IngameManagers::CalclateEndLineAgain() {
     const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = height + distance > 0 ? height + distance : 75;
+    MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
     LogicStarCount = 0;
     if (StarValue) StarValue->text = std::to_string(LogicStarCount);
 }
