@@ -449,7 +449,7 @@ void AutoPlayer::Decide() {
     IngameManagers* round = IngameManagers::Instance;
     DrowLine* star = DrowLine::Instance;
     const bool playing = round && star && star->gameObject().activeInHierarchy() && Time::timeScale != 0 &&
-                         round->OnFinishLineTriger && !round->UIEnabled;
+                         round->OnFinishLineTriger() && !round->UIEnabled;
     if (!playing) {
         // What was seen before a pause or a crash says nothing about the field after it.
         looks.clear();
@@ -457,7 +457,7 @@ void AutoPlayer::Decide() {
         return;
     }
     // Let the scene settle for a moment, then start the round like a player would.
-    if (!IngameManagers::IsStartGame) {
+    if (!IngameManagers::IsStartGame()) {
         if (Time::unscaledTime >= kStartAfter) {
             Flip(1);
             startedAt = Time::timeExact;
@@ -491,13 +491,13 @@ void AutoPlayer::EndWhenOver() {
     if (!round) return;
     // With an input script the script drives the screens after the round (continue, next level).
     if (!App::Options().inputScript.empty()) return;
-    const std::string& result = round->RoundResult;
+    const std::string_view result = round->RoundResult();
     if (result != "win" && result != "lose" && result != "crashed") return;
     ending = true;
     lastRoundSeconds = Time::timeExact - startedAt;
     char line[160];
     std::snprintf(line, sizeof line, "the %s bot's round is over after %.2f s: %s", model.name,
-                  lastRoundSeconds, result.c_str());
+                  lastRoundSeconds, std::string(result).c_str());
     App::EndRun(line);
 }
 

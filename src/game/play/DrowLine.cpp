@@ -67,9 +67,9 @@ void DrowLine::LateUpdate() {
     }
     if (playertype == PlayerType::planet) {
         transform().Rotate(
-            {0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
+            {0, 0, (IngameManagers::IsStartGame() ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
-    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame) || round->IsStopMove) return;
+    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame()) || round->IsStopMove) return;
     Position += Direction * (PlayTuning::kStarStep * round->Speed * Time::deltaTime);
     transform().SetPosition(Position);
 }
@@ -140,7 +140,7 @@ void DrowLine::TouchMovement() {
     if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
-        IngameManagers::IsStartGame = true;
+        round->StartGame();
         PauseButtonInteractable();
         StartTouchControls = touch.position;
         if (isRight) {
@@ -176,13 +176,13 @@ void DrowLine::PlayerMovement() {
             if (!tutorial || round->TutorialEnum == Tutorial::ControlLeftOrOnTouch) {
                 isRight = false;
                 changeDirection(-kHeading, kHeading);
-                if (!CreateAccount()) IngameManagers::IsStartGame = true;
+                if (!CreateAccount()) round->StartGame();
             }
         } else if (!tutorial || round->TutorialEnum == Tutorial::ControlRightOrOnTouch ||
                    round->TutorialEnum == Tutorial::Complete) {
             isRight = true;
             changeDirection(kHeading, kHeading);
-            IngameManagers::IsStartGame = true;
+            round->StartGame();
         }
         if (!FirstControl() && IngameManagers::OnDoneTutorial) ReportControl("Slide");
     }

@@ -44,7 +44,7 @@ void FinishLine::OnTriggerEnter2D(Collider2D& other) {
     if (reached) return;
     reached = true;
     IngameManagers& round = *IngameManagers::Instance;
-    round.OnFinishLineTriger = false;
+    round.ReachFinishLine();
     other.gameObject().SetActive(false);
     if (Animation) Animation->SetEnabled(true);
     StartCoroutine(ShowResult());
@@ -62,14 +62,14 @@ void FinishLine::showFinishUI() {
     if (!round) return;
     MissionResultView* result = round->ResultMission.Get();
     if (round->LogicStarCount <= 0) {
-        round->RoundResult = "lose";
+        round->ShowResult(false);
         if (result) {
             SetShown(result->LoseGameObject, true);
             if (result->HelpContinueByAdsButton)
                 result->HelpContinueByAdsButton->gameObject().SetActive(false);
         }
     } else {
-        round->RoundResult = "win";
+        round->ShowResult(true);
         if (GameManager::instance) {
             ZelmoraCore::Level& level = GameManager::instance->Level;
             PlayServices::Report("Level", level.LevelId);

@@ -124,7 +124,7 @@ void GenerateTrap::GeneratFriendlyStars() {
 }
 
 void GenerateTrap::InitTrap() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame) return;
+    if (OnFirstLevel() || !IngameManagers::IsStartGame()) return;
     GeneraterTrap();
     IngameManagers* round = IngameManagers::Instance;
     if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
@@ -172,7 +172,7 @@ void GenerateTrap::GenerateTrapFirstLevel() {
 }
 
 void GenerateTrap::IniFriendStar() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame || Time::timeScale != 1.0f || StartLevelCount < 1)
+    if (OnFirstLevel() || !IngameManagers::IsStartGame() || Time::timeScale != 1.0f || StartLevelCount < 1)
         return;
     if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
     if (!FrindStar) return;

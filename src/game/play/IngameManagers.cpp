@@ -55,7 +55,7 @@ std::string IngameManagers::LevelId() {
 }
 
 void IngameManagers::Awake() {
-    IsStartGame = false;
+    Phase = RoundPhase::Ready;
     Instance = this;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
@@ -197,9 +197,21 @@ void IngameManagers::LateUpdate() {
     if (!OnDoneTutorial) return;
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();
-    if (OnFinishLineTriger && IsStartGame && !IsStopMove) {
+    if (OnFinishLineTriger() && IsStartGame() && !IsStopMove) {
         transform().Translate({0, kClimbRate * Speed * Time::deltaTime, 0});
     }
+}
+
+void IngameManagers::StartGame() {
+    if (Phase == RoundPhase::Ready) Phase = RoundPhase::Playing;
+}
+
+void IngameManagers::ReachFinishLine() {
+    Phase = RoundPhase::Finishing;
+}
+
+void IngameManagers::ShowResult(bool won) {
+    Phase = won ? RoundPhase::Won : RoundPhase::Lost;
 }
 
 void IngameManagers::OnDisable() {

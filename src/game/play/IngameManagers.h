@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
 #include "game/core/PlayTuning.h"
+#include "game/play/RoundPhase.h"
 
 namespace nuxa {
 
@@ -57,7 +59,6 @@ public:
     Ref<Text> ScoreValueAfterCrash;
     Ref<Text> StarValue;
     Ref<Text> WorldText, LevelText;
-    static inline bool IsStartGame = false;
     static inline bool OnDoneTutorial = true;
     Ref<Button> btnContenue, btnTryAgin, btnBack;
     Ref<GameObject> NuxaBall;
@@ -80,7 +81,6 @@ public:
     std::vector<Ref<GameObject>> ListHealth;
     float DurationToBackEnableNuxaBall = PlayTuning::kBlinkAfterContinue;
     Ref<SpriteRenderer> SpritePlayer;
-    bool OnFinishLineTriger = true;
     std::vector<Prefab> ParticlWalls;
     Ref<GameObject> RefranceParticalWalls;
     bool UIEnabled = false;
@@ -95,9 +95,9 @@ public:
     bool IsStopMove = false;
     int32_t LogicStarCount = 0;
 
-    // How the round stands, for the run summary: "running", "crashed" (frozen after a crash,
-    // until a continue), "win" or "lose" (the finish line decided).
-    std::string RoundResult = "running";
+    // Where the round stands; set only through StartGame, Crash, the continues and the finish
+    // line.
+    RoundPhase Phase = RoundPhase::Ready;
     // Continues granted in this round.
     int32_t CountContinue = 0;
     // The continue video of the last crash was closed before its reward (the button is greyed
@@ -114,6 +114,20 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // The round has begun (the first accepted input came); false without a round.
+    static bool IsStartGame() { return Instance && Instance->Phase != RoundPhase::Ready; }
+    // The first accepted input begins the round; later ones change nothing.
+    void StartGame();
+    // The star reached the finish line: the view stops; the result follows (ShowResult).
+    void ReachFinishLine();
+    void ShowResult(bool won);
+    // The view keeps rising until the star reaches a mission's finish line.
+    bool OnFinishLineTriger() const {
+        return Phase != RoundPhase::Finishing && Phase != RoundPhase::Won && Phase != RoundPhase::Lost;
+    }
+    // "running", "crashed", "win" or "lose": the word the run summary prints.
+    std::string_view RoundResult() const { return ResultWord(Phase); }
 
     // Control type and tutorials.
     void ControlType();
