@@ -33,6 +33,12 @@ enum : int32_t { kScaledCopy = 1, kNineSliceCopy = 2, kTurnedCopy = 3 };
 // Smaller draws gain too little from a copy to be worth keeping one.
 constexpr int kSmallestCopyArea = 1024;
 constexpr int kLargestCopySide = 4096;
+
+// A copy larger than the frame is mostly never shown (a flash or a glow grown past the screen's
+// edges), and would keep megabytes for it; such a draw is drawn directly, clipped to the frame.
+bool FitsTheFrame(const SDL_Surface* frame, int width, int height) {
+    return frame && static_cast<int64_t>(width) * height <= static_cast<int64_t>(frame->w) * frame->h;
+}
 // A transparent gap in a row shorter than this is blended through rather than split around.
 constexpr int kShortestSkip = 16;
 
@@ -190,7 +196,8 @@ bool SdlOffscreenRenderer::DrawTurned(const Chosen& chosen, SDL_Rect region, int
     const int left = static_cast<int>(std::ceil(halfW - cx)), top = static_cast<int>(std::ceil(halfH - cy));
     const int width = left + static_cast<int>(std::ceil(cx + halfW)),
               height = top + static_cast<int>(std::ceil(cy + halfH));
-    if (width > kLargestCopySide || height > kLargestCopySide) return false;
+    if (width > kLargestCopySide || height > kLargestCopySide || !FitsTheFrame(Frame(), width, height))
+        return false;
     auto bits = [](float v) {
         int32_t out;
         std::memcpy(&out, &v, sizeof out);
@@ -243,7 +250,7 @@ template <class Draw>
 bool SdlOffscreenRenderer::DrawPrepared(PreparedKey key, int width, int height, bool scaled,
                                         const Chosen& chosen, const DrawSpriteParams& params, Draw&& draw) {
     if (width <= 0 || height <= 0 || width > kLargestCopySide || height > kLargestCopySide ||
-        width * height < kSmallestCopyArea)
+        width * height < kSmallestCopyArea || !FitsTheFrame(Frame(), width, height))
         return false;
     const size_t pixels = static_cast<size_t>(width) * height;
     auto make = [&](uint32_t tint) {

@@ -124,6 +124,15 @@ TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
              r.DrawSprite(*soft, p);
          },
          true},
+        {"grown past the frame on every side: drawn directly rather than kept larger than the frame",
+         [&](Renderer& r) {
+             r.DrawSprite(*soft, At({-130, -100, 420, 320}, {1, 1, 1, 0.9f}));
+             DrawSpriteParams p = At({-150, -150, 460, 420});
+             p.angleDegrees = 10;
+             p.center = {230, 210};
+             r.DrawSprite(*soft, p);
+         },
+         false},
         {"translucent fills",
          [&](Renderer& r) {
              r.FillRect({3.7f, 8.2f, 50.9f, 40.5f}, {1, 1, 1, 0.07f});
