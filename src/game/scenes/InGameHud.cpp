@@ -14,6 +14,7 @@
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
+#include "game/scenes/ComfortNote.h"
 #include "game/scenes/CrashMenuTitle.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
@@ -227,6 +228,9 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     };
     round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
     round.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
+    Text& comfort = Label("ComfortText", box, "", 30, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(comfort).PlaceTopLeft(30, 1046, 800, 44);
+    comfort.gameObject().AddComponent<ComfortNote>();
     round.CrashMenu = menu;
     menu->SetActive(false);
 }
