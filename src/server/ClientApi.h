@@ -29,7 +29,7 @@ struct ServerOptions {
     // setting, off there by default too). Off, only re-played ranked rounds write them; clients
     // may still post any other statistic.
     bool clientStatisticWrites = false;
-    std::vector<std::string> rankedStatistics = {"League"};
+    std::vector<std::string> rankedStatistics = {"League", "LeagueAssisted"};
     // Ranked rounds (the StartRankedRound and SubmitRankedRound server functions).
     struct Ranked {
         std::shared_ptr<RoundChecker> checker;  // null: the functions are not offered
