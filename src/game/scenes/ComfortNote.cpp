@@ -4,16 +4,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/Comfort.h"
+#include "game/play/IngameManagers.h"
 
 namespace nuxa {
 
 std::string ComfortNote::Text() {
     std::string line;
-    auto add = [&line](const std::string& part) { line += (line.empty() ? "" : " · ") + part; };
+    auto add = [&line](const std::string& part) {
+        line += (line.empty() ? "" : line.back() == ')' ? "\n" : " · ") + part;
+    };
     // The round's own pace: the setting may have changed since it started.
     const Engine* engine = Engine::CurrentOrNull();
     const int percent = Comfort::NearestStep((engine ? engine->Pace() : Comfort::GameSpeed()) * 100);
-    if (percent < 100) add(std::to_string(percent) + "% speed (assisted league)");
+    // Only Endless rounds are ranked.
+    if (percent < 100)
+        add(std::to_string(percent) + "% speed (" + (IngameManagers::IsMission() ? "assisted" : "assisted league") + ")");
     if (Comfort::ReducedMotion()) add("Reduced motion");
     if (Comfort::ShapeCoding()) add("Shape coding");
     if (Comfort::LargeTargets()) add("Large targets");
@@ -24,7 +29,7 @@ void ComfortNote::OnEnable() {
     if (auto* label = gameObject().GetComponent<::nuxa::Text>()) {
         label->text = Text();
         label->bestFit = true;
-        label->minSize = 18;
+        label->minSize = 20;
         label->maxSize = 30;
     }
 }

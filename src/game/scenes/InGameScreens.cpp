@@ -132,7 +132,7 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     result.RetunButtonLose = &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "RETRY", 140, 890, 170);
 
     Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
-    PlaceTop(RectTransform::Of(comfort), 0, 1170, 800, 44);
+    PlaceTop(RectTransform::Of(comfort), 0, 1150, 800, 76);
     comfort.gameObject().AddComponent<ComfortNote>();
     result.CongratesObject = &win;
     result.LoseGameObject = &lose;
@@ -158,7 +158,7 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     opps.ReturnButton = &WideButton("ReturnButton", box, "PLAY AGAIN", "ButtonGreen", "Icon/Retry", 690, 620);
     opps.HomeButton = &WideButton("HomeButton", box, "MENU", "ButtonRed", "Icon/Home", 870, 620);
     Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
-    PlaceTop(RectTransform::Of(comfort), 0, 1026, 800, 44);
+    PlaceTop(RectTransform::Of(comfort), 0, 1000, 800, 76);
     comfort.gameObject().AddComponent<ComfortNote>();
     round.OppsUI = &opps;
     screen.SetActive(false);
