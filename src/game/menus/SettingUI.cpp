@@ -175,6 +175,8 @@ void SettingUI::MessageWithDrow() {
     Ref<MessageUI> box = dialog;
     dialog->OkClicked = [self, box] {
         GameManager::Scurity.DeleteAllData();
+        Comfort::SetRunSpeed(std::nullopt);
+        Comfort::Apply();  // the comfort options went with the data
         if (self) self->UpdateLeagueWithOnDeleteAccount();
         if (box) box->Hide();
         if (MainUIScript* menu = MainUIScript::instance) {
