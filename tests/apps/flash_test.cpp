@@ -124,16 +124,17 @@ TEST(Flashes, ABusyRoundFlashesAtMostThreeTimesASecondWithOrWithoutReducedMotion
         SCOPED_TRACE(calm ? "reduced motion" : "as it comes");
         const fs::path data = root / (calm ? "calm" : "plain");
         if (calm) {
-            const auto set = nuxa::test::RunNuxaStar(
-                data, "--headless --scene Main --seconds 3 --input '" +
-                          nuxa::test::Script("comfort-reduced-motion.txt") + "'");
+            const auto set =
+                nuxa::test::RunNuxaStar(data, "--headless --scene Main --seconds 3 --input '" +
+                                                  nuxa::test::Script("comfort-reduced-motion.txt") + "'");
             ASSERT_EQ(set.exitCode, 0) << set.output;
         }
         // A small screen: the windows average its pixels anyway.
         const fs::path record = data / "busy.txt";
         const auto played = nuxa::test::RunNuxaStar(
-            data, "--headless --summary --window 90x160 --scene InGame --mode endless --seconds 30 --input '" +
-                      nuxa::test::Script("endless-busy.txt") + "' --record '" + record.string() + "'");
+            data,
+            "--headless --summary --window 90x160 --scene InGame --mode endless --seconds 30 --input '" +
+                nuxa::test::Script("endless-busy.txt") + "' --record '" + record.string() + "'");
         const nlohmann::json summary = nuxa::test::SummaryOf(played.output);
         ASSERT_TRUE(summary.is_object()) << played.output;
         ASSERT_EQ(summary["crashes"], 2) << summary;
@@ -147,8 +148,8 @@ TEST(Flashes, ABusyRoundFlashesAtMostThreeTimesASecondWithOrWithoutReducedMotion
             files.push_back(data / ("shot" + std::to_string(files.size()) + ".png"));
             shots += " --screenshot '" + files.back().string() + "' --screenshot-at " + std::to_string(at);
         }
-        const auto replayed =
-            nuxa::test::RunNuxaStar(root / "replay", "--headless --summary --replay '" + record.string() + "'" + shots);
+        const auto replayed = nuxa::test::RunNuxaStar(
+            root / "replay", "--headless --summary --replay '" + record.string() + "'" + shots);
         ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
         const auto series = QuarterLuminances(files);
         ASSERT_EQ(series.size(), 10u);

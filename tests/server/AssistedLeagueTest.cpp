@@ -31,8 +31,9 @@ protected:
 
     // Runs the game on a data folder of its own; its summary line.
     json Run(const std::string& data, const std::string& arguments) {
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kGame + "' --headless --summary --data-dir '" +
-                                    (dir / data).string() + "' " + arguments + " 2>/dev/null";
+        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kGame +
+                                    "' --headless --summary --data-dir '" + (dir / data).string() + "' " +
+                                    arguments + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buffer[4096];
@@ -49,8 +50,9 @@ protected:
         for (int i = 0; i < 300; ++i) script += std::to_string(0.5 + i * 0.6) + " tap\n";
         std::ofstream(dir / (data + "-taps.txt")) << script;
         const auto record = dir / (data + "-round.txt");
-        Run(data, "--scene InGame --mode endless --seconds 150 --seed " + std::to_string(seed) + " --input '" +
-                      (dir / (data + "-taps.txt")).string() + "' --record '" + record.string() + "' " + extra);
+        Run(data, "--scene InGame --mode endless --seconds 150 --seed " + std::to_string(seed) +
+                      " --input '" + (dir / (data + "-taps.txt")).string() + "' --record '" +
+                      record.string() + "' " + extra);
         std::ifstream in(record, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -62,13 +64,15 @@ protected:
 
     json Submit(const Player& p, const std::string& record, const json& claims) {
         const json round =
-            Call("ExecuteCloudScript", json{{"FunctionName", "StartRankedRound"}, {"FunctionParameter", json::object()}},
+            Call("ExecuteCloudScript",
+                 json{{"FunctionName", "StartRankedRound"}, {"FunctionParameter", json::object()}},
                  p.ticket)["data"]["FunctionResult"];
         nowMs += 200'000;  // the round's play time passes
         json parameter = claims;
         parameter["Token"] = round["Token"];
         parameter["Record"] = record;
-        return Call("ExecuteCloudScript", json{{"FunctionName", "SubmitRankedRound"}, {"FunctionParameter", parameter}},
+        return Call("ExecuteCloudScript",
+                    json{{"FunctionName", "SubmitRankedRound"}, {"FunctionParameter", parameter}},
                     p.ticket)["data"]["FunctionResult"];
     }
 
@@ -107,13 +111,16 @@ TEST_F(AssistedLeague, SlowedRoundsRankOnTheAssistedBoardWhateverTheClientSays) 
         const json result = Submit(p, record, claims);
         ASSERT_EQ(result["Status"], "ranked") << result.dump();
         EXPECT_EQ(result["Statistic"], c.assisted ? "LeagueAssisted" : "League");
-        EXPECT_EQ(Statistic(p, "LeagueAssisted"), result["Score"].get<int>()) << "every round here scores the same";
-        if (c.assisted) EXPECT_EQ(Statistic(p, "League"), std::nullopt) << "an assisted round on the main board";
+        EXPECT_EQ(Statistic(p, "LeagueAssisted"), result["Score"].get<int>())
+            << "every round here scores the same";
+        if (c.assisted)
+            EXPECT_EQ(Statistic(p, "League"), std::nullopt) << "an assisted round on the main board";
     }
     EXPECT_TRUE(Statistic(p, "League").has_value());
 
     // Nor may a client post the assisted board itself.
-    Call("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"LeagueAssisted","Value":99999}]})", p.ticket);
+    Call("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"LeagueAssisted","Value":99999}]})",
+         p.ticket);
     EXPECT_EQ(last.httpStatus, 403);
 }
 

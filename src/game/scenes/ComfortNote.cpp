@@ -18,7 +18,8 @@ std::string ComfortNote::Text() {
     const int percent = Comfort::NearestStep((engine ? engine->Pace() : Comfort::GameSpeed()) * 100);
     // Only Endless rounds are ranked.
     if (percent < 100)
-        add(std::to_string(percent) + "% speed (" + (IngameManagers::IsMission() ? "assisted" : "assisted league") + ")");
+        add(std::to_string(percent) + "% speed (" +
+            (IngameManagers::IsMission() ? "assisted" : "assisted league") + ")");
     if (Comfort::ReducedMotion()) add("Reduced motion");
     if (Comfort::ShapeCoding()) add("Shape coding");
     if (Comfort::LargeTargets()) add("Large targets");

@@ -2,8 +2,9 @@
 // A line of a result screen that names the comfort options the round was played with (game
 // speed below 100% and that it ranks on the assisted league, reduced motion, shape coding,
 // large touch targets), each time the screen is shown; empty when none was on.
-#include "engine/core/Component.h"
 #include <string>
+
+#include "engine/core/Component.h"
 
 namespace nuxa {
 

@@ -35,7 +35,8 @@ protected:
         bool reached = false;
         for (float fx : {0.5f, 0.2f, 0.8f})
             for (float fy : {0.5f, 0.2f, 0.8f})
-                reached = reached || events.ClickTargetAt({seen.x + seen.width * fx, seen.y + seen.height * fy}) == object;
+                reached = reached || events.ClickTargetAt(
+                                         {seen.x + seen.width * fx, seen.y + seen.height * fy}) == object;
         EventSystem::SetMinimumTarget(saved);
         return reached;
     }

@@ -83,7 +83,8 @@ std::vector<std::array<Rgb, 4>> Composite(const std::vector<Layer>& layers, Rgb 
                 for (double sx : {0.25, 0.75}) {
                     const double dx = x + sx - kFrame / 2.0, dy = y + sy - kFrame / 2.0;
                     Rgb c = sky;
-                    for (const Layer& layer : layers) c = Sample(layer, dx * cs - dy * sn, dx * sn + dy * cs, c);
+                    for (const Layer& layer : layers)
+                        c = Sample(layer, dx * cs - dy * sn, dx * sn + dy * cs, c);
                     frame[static_cast<size_t>(y * kFrame + x)][static_cast<size_t>(k++)] = c;
                 }
             }
@@ -119,7 +120,9 @@ struct Outline {
 
 Outline OutlineOf(const std::vector<bool>& figure) {
     Outline o;
-    auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < kFrame && y < kFrame && figure[y * kFrame + x]; };
+    auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kFrame && y < kFrame && figure[y * kFrame + x];
+    };
     for (int y = 0; y < kFrame; ++y)
         for (int x = 0; x < kFrame; ++x)
             if (in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1)))
@@ -135,10 +138,12 @@ Outline OutlineOf(const std::vector<bool>& figure) {
     };
     for (int y = 0; y < kFrame; ++y)
         for (int x = 0; x < kFrame; ++x)
-            for (auto [dx, dy, s] : {std::tuple{-1, 0, 1.0}, {0, -1, 1.0}, {-1, -1, 1.4}, {1, -1, 1.4}}) relax(x, y, dx, dy, s);
+            for (auto [dx, dy, s] : {std::tuple{-1, 0, 1.0}, {0, -1, 1.0}, {-1, -1, 1.4}, {1, -1, 1.4}})
+                relax(x, y, dx, dy, s);
     for (int y = kFrame - 1; y >= 0; --y)
         for (int x = kFrame - 1; x >= 0; --x)
-            for (auto [dx, dy, s] : {std::tuple{1, 0, 1.0}, {0, 1, 1.0}, {1, 1, 1.4}, {-1, 1, 1.4}}) relax(x, y, dx, dy, s);
+            for (auto [dx, dy, s] : {std::tuple{1, 0, 1.0}, {0, 1, 1.0}, {1, 1, 1.4}, {-1, 1, 1.4}})
+                relax(x, y, dx, dy, s);
     return o;
 }
 
@@ -174,7 +179,9 @@ std::vector<Body> Bodies() {
     for (int w = 1; w <= kWorldCount; ++w) {
         for (int i = 1; i <= 7; ++i) {
             Body b{"Trap/" + std::to_string(w) + "/" + std::to_string(i),
-                   static_cast<int>(PaletteFor(w).traps[static_cast<size_t>(i - 1)].kind), DrawTrap(w, i), {}};
+                   static_cast<int>(PaletteFor(w).traps[static_cast<size_t>(i - 1)].kind),
+                   DrawTrap(w, i),
+                   {}};
             if (const int mark = TrapMarkOf(w, i)) b.mark = DrawTrapMark(mark);
             bodies.push_back(std::move(b));
         }
@@ -241,8 +248,8 @@ TEST(ShapeCoding, TrapKindsAndTheFriendlyStarDifferByOutlineInEveryColourVision)
             }
         }
         EXPECT_GT(nearest, kDistinct) << nearestName << " looks like the friendly star";
-        std::printf("%s: kinds at least %.2f apart (%s), %.2f without marks; the star %.2f (%s)\n", vision.name,
-                    closest.apart, closest.pair.c_str(), unmarked.apart, nearest,
+        std::printf("%s: kinds at least %.2f apart (%s), %.2f without marks; the star %.2f (%s)\n",
+                    vision.name, closest.apart, closest.pair.c_str(), unmarked.apart, nearest,
                     nearestName.c_str());
     }
 }
