@@ -90,7 +90,8 @@ json Rejected(const std::string& reason) {
 // record asks for a lower speed, whatever the submission says besides.
 const char* RankedStatistic(const std::string& summaryLine, const RecordHead& head) {
     const json summary = json::parse(summaryLine, nullptr, false);
-    const json* speed = summary.is_object() && summary.contains("game_speed") ? &summary["game_speed"] : nullptr;
+    const json* speed =
+        summary.is_object() && summary.contains("game_speed") ? &summary["game_speed"] : nullptr;
     if (speed && (!speed->is_number() || speed->get<double>() < 1)) return kAssistedLeague;
     const std::string asked = Option(head, "game-speed");
     if (asked.empty()) return kLeague;

@@ -87,7 +87,8 @@ std::unique_ptr<RoundRecordReader> RunRecords::PrepareReplay(AppOptions& options
         char* end = nullptr;
         const double value = std::strtod(speed.c_str(), &end);
         if (end == speed.c_str() || *end || !(value >= 0.5 && value <= 1)) {
-            error = "recorded round " + options.replayFile + " has a game speed that is not one (" + speed + ")";
+            error =
+                "recorded round " + options.replayFile + " has a game speed that is not one (" + speed + ")";
             return nullptr;
         }
         options.gameSpeed = value;

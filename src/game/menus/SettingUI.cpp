@@ -126,7 +126,8 @@ void SettingUI::ShowComfort() {
     const int speed = Comfort::GameSpeedPercent();
     if (GameSpeedText) GameSpeedText->text = std::to_string(speed) + "%";
     if (GameSpeedNote)
-        GameSpeedNote->text = speed < 100 ? "Slowed rounds rank on the assisted league" : "Full speed: the main league";
+        GameSpeedNote->text =
+            speed < 100 ? "Slowed rounds rank on the assisted league" : "Full speed: the main league";
     if (SpeedSlower) SpeedSlower->interactable = speed > Comfort::kSpeeds.back();
     if (SpeedFaster) SpeedFaster->interactable = speed < Comfort::kSpeeds.front();
     if (ReducedMotionToggle) ReducedMotionToggle->SetIsOnWithoutNotify(Comfort::ReducedMotion());

@@ -27,13 +27,14 @@ void FlashingScript::OnEnable() {
         if (lensAlpha < 0) lensAlpha = glow->color.a;
         lens.localScale = Vec3{1, 1, 1} * (StreachingScale / 2);
         glow->color.a = 0;
-        sequence = Sequence::Create()
-                       ->Append(DOFade(*glow, SoftFadeAlpha, StreachingDourationSec)->SetEase(Ease::InOutSine))
-                       ->Append(DOFade(*glow, 0.0f, ShrenkingDourationSec)->SetEase(Ease::InOutSine))
-                       ->AppendCallback([self] {
-                           if (self) self->SetActive(false);
-                       })
-                       ->SetUpdate(true);
+        sequence =
+            Sequence::Create()
+                ->Append(DOFade(*glow, SoftFadeAlpha, StreachingDourationSec)->SetEase(Ease::InOutSine))
+                ->Append(DOFade(*glow, 0.0f, ShrenkingDourationSec)->SetEase(Ease::InOutSine))
+                ->AppendCallback([self] {
+                    if (self) self->SetActive(false);
+                })
+                ->SetUpdate(true);
         return;
     }
     sequence = Sequence::Create()

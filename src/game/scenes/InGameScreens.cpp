@@ -10,11 +10,11 @@
 #include "engine/ui/UiFactory.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/screens/OppsUIScript.h"
-#include "game/scenes/ComfortNote.h"
 #include "game/play/screens/PauseUIMissionScript.h"
 #include "game/play/screens/PauseUIScript.h"
 #include "game/play/screens/ResultEndless.h"
 #include "game/play/screens/ResultMissionUIScript.h"
+#include "game/scenes/ComfortNote.h"
 #include "game/scenes/ScreenWidgets.h"
 
 namespace nuxa {

@@ -202,8 +202,8 @@ void BuildControlDemonstrations(SettingUI& settings, GameObject& box, float top)
 }
 
 // A row of the comfort section: its name, a line under it and a switch at the right.
-Toggle& ComfortSwitch(const std::string& name, GameObject* parent, const std::string& label, const std::string& note,
-                      float y) {
+Toggle& ComfortSwitch(const std::string& name, GameObject* parent, const std::string& label,
+                      const std::string& note, float y) {
     Text& heading = Label(name + "Label", parent, label, 46);
     heading.alignment = TextAnchor::MiddleLeft;
     RectTransform::Of(heading).PlaceTopLeft(70, y, 580, 80);
@@ -372,8 +372,7 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
 
     settings.WithdrowButton =
         &WideButton("WithdrowButton", g, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1440 + kDown, 700, 140);
-    Text& note =
-        Label("WithdrowNote", g, "Removes progress, scores and name from this device", 30, kMuted);
+    Text& note = Label("WithdrowNote", g, "Removes progress, scores and name from this device", 30, kMuted);
     PlaceTop(RectTransform::Of(note), 0, 1596 + kDown, 840, 50);
 
     BuildComfort(settings, box);
