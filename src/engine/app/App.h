@@ -30,7 +30,7 @@ struct AppOptions {
     std::string backend = "embedded";  // or an http(s) address
     std::string settings;              // settings file; empty: the packaged one
     std::string scene;                 // empty: "Entry", or "Gallery" while there is no "Entry"
-    std::string mode;                  // "endless", "mission" or empty
+    std::string mode;                  // "endless", "mission", "daily" (the day's Endless run) or empty
     std::string level;
     bool autoplay = false;
     std::string bot = "perfect";  // which --autoplay bot: "perfect" or "human"
