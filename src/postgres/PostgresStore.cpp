@@ -868,6 +868,14 @@ bool PostgresStore::IssueFirstRankedRound(const std::string& tokenHash, int64_t 
     });
 }
 
+bool PostgresStore::HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) {
+    return WithConnection(Access::Read, [&](Lease& db) -> bool {
+        return db->Run("SELECT 1 FROM ranked_rounds WHERE player_id = $1 AND mode = $2 AND issued_ms >= $3 LIMIT 1",
+                       {P(playerId), P(mode), P(sinceMs)})
+                   .Rows() > 0;
+    });
+}
+
 std::string PostgresStore::KeepSecret(const std::string& name, const std::string& candidate) {
     return WithConnection(Access::Write, [&](Lease& db) -> std::string {
         db->Run("INSERT INTO server_secrets (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",

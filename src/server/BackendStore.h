@@ -164,6 +164,8 @@ public:
                                        const std::string& mode, const std::string& laterMode, int64_t sinceMs,
                                        int64_t issuedMs, int64_t expiresMs) = 0;
     virtual std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) = 0;
+    // Whether the player has a round of `mode` issued at or after `sinceMs`.
+    virtual bool HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) = 0;
     // Takes the round for one check. False when it already has its result, or when another
     // check (of any process) began after `staleBeforeMs` and may still be running.
     virtual bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) = 0;

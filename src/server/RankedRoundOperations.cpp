@@ -220,6 +220,27 @@ Outcome StartDailyRound(OperationContext& context) {
                 {"ExpiresAt", FormatTimestamp(expires)}};
 }
 
+// What the daily screen shows: the day, when the next begins (by the server's clock), whether the
+// player has started the day's round, and the player's score and place today and yesterday.
+Outcome GetDailyRun(OperationContext& context) {
+    const int64_t day = DayOf(context.nowMs);
+    json answer = {{"Day", DayText(day)},
+                   {"StatisticName", kDailyStatistic},
+                   {"Version", day},
+                   {"Now", FormatTimestamp(context.nowMs)},
+                   {"NextDayAt", FormatTimestamp(NextDayMs(context.nowMs))},
+                   {"AttemptUsed", context.store.HasRankedRound(context.caller.playerId, kDailyMode, day * kDayMs)}};
+    auto place = [&](int64_t ofDay) -> json {
+        const std::string board = VersionBoard(kDailyStatistic, static_cast<uint32_t>(ofDay));
+        const auto around = context.store.LeaderboardAround(board, context.caller.playerId, 1);
+        if (!around || around->empty()) return nullptr;
+        return {{"Score", around->front().value}, {"Position", around->front().position}};
+    };
+    answer["Today"] = place(day);
+    answer["Yesterday"] = place(day - 1);
+    return answer;
+}
+
 Outcome StartRankedRound(OperationContext& context, const json& parameter) {
     std::string mode = kRankedMode;
     if (parameter.is_object() && parameter.contains("Mode") && parameter["Mode"].is_string())
@@ -296,6 +317,8 @@ Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request) {
     Outcome outcome;
     if (offered && *name == "StartRankedRound") {
         outcome = StartRankedRound(context, parameter ? *parameter : none);
+    } else if (offered && *name == "GetDailyRun") {
+        outcome = GetDailyRun(context);
     } else if (offered && *name == "SubmitRankedRound") {
         outcome = SubmitRankedRound(context, parameter ? *parameter : none);
     } else {

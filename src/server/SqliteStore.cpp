@@ -552,6 +552,12 @@ bool SqliteStore::IssueFirstRankedRound(const std::string& tokenHash, int64_t pl
     return first;
 }
 
+bool SqliteStore::HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) {
+    auto db = Read();
+    auto q = (*db).Prepare("SELECT 1 FROM ranked_rounds WHERE player_id = ? AND mode = ? AND issued_ms >= ? LIMIT 1");
+    return q->Bind(1, playerId).Bind(2, std::string_view(mode)).Bind(3, sinceMs).Step();
+}
+
 std::string SqliteStore::KeepSecret(const std::string& name, const std::string& candidate) {
     std::lock_guard lock(writeMutex);
     writer->Prepare("INSERT INTO server_secrets (name, value) VALUES (?, ?) ON CONFLICT (name) DO NOTHING")

@@ -61,6 +61,7 @@ public:
                                const std::string& laterMode, int64_t sinceMs, int64_t issuedMs,
                                int64_t expiresMs) override;
     std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) override;
+    bool HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) override;
     std::string KeepSecret(const std::string& name, const std::string& candidate) override;
     bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) override;
     void FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,

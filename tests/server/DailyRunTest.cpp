@@ -39,6 +39,11 @@ protected:
         EXPECT_EQ(answer["code"], 200) << answer.dump();
         return answer["data"]["FunctionResult"];
     }
+    json DailyRun(const Player& p) {
+        const json answer = Call("ExecuteCloudScript", json{{"FunctionName", "GetDailyRun"}}, p.ticket);
+        EXPECT_EQ(answer["code"], 200) << answer.dump();
+        return answer["data"]["FunctionResult"];
+    }
     json Submit(const Player& p, const json& round, const std::string& record, int64_t score) {
         const json answer = Call("ExecuteCloudScript",
                                  json{{"FunctionName", "SubmitRankedRound"},
@@ -176,7 +181,9 @@ TEST_F(DailyRuns, TheDaysFirstRoundCountsForItsDay) {
     nowMs = kNewYear + kDayMs - 60'000;          // 2027-01-01T23:59
     EXPECT_EQ(StartDaily(p)["Practice"], true);  // its day's round was started
     nowMs = kNewYear + kDayMs + 3'600'000;  // 2027-01-02
+    EXPECT_EQ(DailyRun(p)["AttemptUsed"], false);
     const json today = StartDaily(p), again = StartDaily(p);
+    EXPECT_EQ(DailyRun(p)["AttemptUsed"], true);
     ASSERT_EQ(today["Practice"], false);
     ASSERT_EQ(again["Practice"], true);
 
@@ -207,6 +214,12 @@ TEST_F(DailyRuns, TheDaysFirstRoundCountsForItsDay) {
     ASSERT_EQ(previous["data"]["Leaderboard"].size(), 1u);
     EXPECT_EQ(previous["data"]["Leaderboard"][0]["StatValue"], late.score);
     EXPECT_EQ(Board(p)["data"]["Leaderboard"][0]["StatValue"], played.score);
+    const json shown = DailyRun(p);
+    EXPECT_EQ(shown["Day"], "2027-01-02");
+    EXPECT_EQ(shown["NextDayAt"], "2027-01-03T00:00:00Z");
+    EXPECT_EQ(shown["Today"], (json{{"Score", played.score}, {"Position", 0}}));
+    EXPECT_EQ(shown["Yesterday"], (json{{"Score", late.score}, {"Position", 0}}));
+    EXPECT_TRUE(DailyRun(q)["Yesterday"].is_null());
 }
 
 }  // namespace
