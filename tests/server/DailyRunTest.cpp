@@ -7,6 +7,7 @@
 
 #include "engine/input/RoundRecord.h"
 #include "server/BackendFixture.h"
+#include "server/BackendProcess.h"
 #include "server/DailyRun.h"
 
 namespace nuxa::server::testing {
@@ -64,16 +65,19 @@ protected:
         int64_t score = 0;
     };
     // A daily round as the game plays it on `seed`: taps at an even beat, until it crashes.
-    Played Play(uint32_t seed, double beat) {
+    Played Play(uint32_t seed, double beat) { return PlayWith("--seed " + std::to_string(seed), beat).first; }
+    // The same with other options (and a data folder of its own unless given); the summary too.
+    std::pair<Played, json> PlayWith(const std::string& options, double beat, std::filesystem::path data = {}) {
         static int runs = 0;
         const auto runDir = dir / ("run" + std::to_string(++runs));
         std::filesystem::create_directories(runDir);
+        if (data.empty()) data = runDir / "data";
         std::ofstream script(runDir / "taps.txt");
         for (int i = 0; i < 300; ++i) script << 0.5 + i * beat << " tap\n";
         script.close();
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kGame +
-                                    "' --headless --scene InGame --mode daily --seconds 150 --summary --seed " +
-                                    std::to_string(seed) + " --data-dir '" + (runDir / "data").string() +
+                                    "' --headless --scene InGame --mode daily --seconds 150 --summary " + options +
+                                    " --data-dir '" + data.string() +
                                     "' --record '" + (runDir / "round.txt").string() + "' --input '" +
                                     (runDir / "taps.txt").string() + "' 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
@@ -82,7 +86,8 @@ protected:
         while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
         if (pipe) pclose(pipe);
         Played played;
-        const json summary = json::parse(output.substr(output.rfind('{')), nullptr, false);
+        const json summary =
+            json::parse(output.empty() ? std::string("null") : output.substr(output.rfind('{')), nullptr, false);
         played.score = summary.is_object() ? summary.value("score", int64_t{-1}) : -1;
         std::ifstream in(runDir / "round.txt", std::ios::binary);
         std::ostringstream text;
@@ -94,7 +99,7 @@ protected:
         played.record = RoundRecord::Sealed(body);
         // The round's own time passes on the backend's clock before it is submitted.
         nowMs += 150'000;
-        return played;
+        return {played, summary};
     }
 
     int64_t nowMs = kNewYear - 1000;  // 2026-12-31T23:59:59Z
@@ -220,6 +225,32 @@ TEST_F(DailyRuns, TheDaysFirstRoundCountsForItsDay) {
     EXPECT_EQ(shown["Today"], (json{{"Score", played.score}, {"Position", 0}}));
     EXPECT_EQ(shown["Yesterday"], (json{{"Score", late.score}, {"Position", 0}}));
     EXPECT_TRUE(DailyRun(q)["Yesterday"].is_null());
+}
+
+TEST_F(DailyRuns, TheGamePlaysTheServersRunAndTheSecondOfTheDayIsPractice) {
+    if (database->OnPostgres()) GTEST_SKIP() << "one server process on a SQLite file is enough here";
+    const auto secretFile = dir / "daily.key";
+    const std::string secret = "k3y-only-in-the-file-7f19";
+    std::ofstream(secretFile) << secret << "\n";
+    std::ofstream(dir / "title-data.json") << R"({"Version":"1.0"})";
+    BackendProcess server((dir / "process.sqlite").string(), (dir / "title-data.json").string(), 0,
+                          {"--daily-secret-file", secretFile.string()});
+    ASSERT_GT(server.Port(), 0) << server.Log();
+    const std::string backend = " --backend http://127.0.0.1:" + std::to_string(server.Port());
+    // One device: the second round of the day on it is practice, on the day's one seed.
+    const auto device = dir / "device";
+    const auto [first, firstSummary] = PlayWith(backend, 0.7, device);
+    const auto [second, secondSummary] = PlayWith(backend, 0.7, device);
+    // An input script plays it, so the first is refused as the bot's; it is still the day's one.
+    EXPECT_EQ(firstSummary.value("ranked", ""), "rejected") << firstSummary.dump();
+    EXPECT_EQ(firstSummary.value("ranked_reason", ""), "played by the bot");
+    EXPECT_EQ(secondSummary.value("ranked", ""), "practice") << secondSummary.dump();
+    auto seedOf = [](const std::string& record) { return record.substr(record.find("\nseed ") + 6, 12); };
+    EXPECT_EQ(seedOf(first.record), seedOf(second.record));
+    EXPECT_EQ(first.score, second.score);
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    EXPECT_EQ(server.Log().find(secret), std::string::npos) << "the key is never logged";
+    EXPECT_NE(server.Log().find("daily run seeds keyed by the secret file"), std::string::npos) << server.Log();
 }
 
 }  // namespace
