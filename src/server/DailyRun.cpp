@@ -77,6 +77,19 @@ std::pair<std::string, uint32_t> SplitVersionBoard(const std::string& stored) {
     }
 }
 
+StatisticItem AsPosted(BackendStore& store, const ServerOptions& options, const StatisticItem& stored,
+                       int64_t nowMs, bool& current) {
+    StatisticItem item = stored;
+    current = true;
+    auto [name, version] = SplitVersionBoard(stored.name);
+    if (ResetsDaily(options, name)) {
+        item.name = name;
+        item.version = version;
+        current = version == CurrentVersion(store, options, name, nowMs);
+    }
+    return item;
+}
+
 std::string DailySecret(BackendStore& store, const std::string& configured) {
     if (!configured.empty()) return configured;
     return store.KeepSecret("daily-seed", RandomHex(32));

@@ -14,6 +14,7 @@
 namespace nuxa::server {
 
 struct ServerOptions;
+struct StatisticItem;
 class BackendStore;
 
 inline constexpr const char* kDailyStatistic = "Daily";
@@ -40,6 +41,11 @@ std::string VersionBoard(const std::string& statistic, uint32_t version);
 inline constexpr char kVersionSeparator = '\x1f';
 // The statistic and version a stored name stands for (version 0 for a name without one).
 std::pair<std::string, uint32_t> SplitVersionBoard(const std::string& stored);
+
+// A stored statistic as clients see it: a version's board under its statistic's name and version.
+// `current` is set to whether that is the statistic's current version.
+StatisticItem AsPosted(BackendStore& store, const ServerOptions& options, const StatisticItem& stored,
+                       int64_t nowMs, bool& current);
 
 // The secret the seeds are drawn from: the configured one, else one generated once and kept in
 // the store (so that every process on one database draws the same seeds).

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <limits>
 #include <set>
-#include <tuple>
 
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
@@ -113,12 +112,8 @@ Outcome GetPlayerStatistics(OperationContext& context, RequestReader& request) {
 
     nlohmann::json statistics = nlohmann::json::array();
     for (const auto& stored : context.store.ReadStatistics(context.caller.playerId)) {
-        StatisticItem s = stored;
         bool current = true;
-        if (ResetsDaily(context.options, SplitVersionBoard(s.name).first)) {
-            std::tie(s.name, s.version) = SplitVersionBoard(stored.name);
-            current = s.version == CurrentVersion(context.store, context.options, s.name, context.nowMs);
-        }
+        const StatisticItem s = AsPosted(context.store, context.options, stored, context.nowMs, current);
         if (versions && !names) {
             const std::pair<std::string, int64_t> wanted{s.name, s.version};
             if (std::find(versions->begin(), versions->end(), wanted) == versions->end()) continue;

@@ -177,6 +177,9 @@ TEST_F(DailyRuns, YesterdaysVersionIsReadableAndRefusesWrites) {
                           json{{"StatisticNameVersions", {{{"StatisticName", "Daily"}, {"Version", kNewYearDay - 1}}}}},
                           p.ticket);
     EXPECT_EQ(old["data"]["Statistics"][0]["Value"], 40);
+    const json combined = Call("GetPlayerCombinedInfo",
+                               R"({"InfoRequestParameters":{"GetPlayerStatistics":true}})", p.ticket);
+    EXPECT_EQ(combined["data"]["InfoResultPayload"]["PlayerStatistics"], mine["data"]["Statistics"]);
 }
 
 TEST_F(DailyRuns, TheDaysFirstRoundCountsForItsDay) {
