@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     key->needs(cert);
     bool allowClientStatistics = false;
     app.add_flag("--allow-client-statistics", allowClientStatistics,
-                 "Let clients post the ranked statistics (League) themselves, unchecked");
+                 "Let clients post the ranked statistics (League, Daily) themselves, unchecked");
     std::string checker, verifiers;
     int checkSlots = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--checker", checker,

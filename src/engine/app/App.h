@@ -62,7 +62,8 @@ struct RunSummary {
     std::string result = "running";     // "win", "lose", "crashed" or "running"
     std::optional<double> first_crash;  // seconds of tick time to the run's first crash
     // A ranked round's answer from the backend: "ranked", "rejected", "pending" (a round kept to
-    // be submitted later) or "unchecked" (the backend does not check rounds); empty: not ranked.
+    // be submitted later), "practice" (a daily round after the day's first) or "unchecked" (the
+    // backend does not check rounds); empty: not ranked.
     std::string ranked;
     std::string ranked_reason;
     // How the round was played, measured by a check (--check); empty otherwise.
