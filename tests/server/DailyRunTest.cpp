@@ -242,8 +242,10 @@ TEST_F(DailyRuns, TheGamePlaysTheServersRunAndTheSecondOfTheDayIsPractice) {
     const std::string backend = " --backend http://127.0.0.1:" + std::to_string(server.Port());
     // One device: the second round of the day on it is practice, on the day's one seed.
     const auto device = dir / "device";
+    const int64_t day = DayOf(NowMs());
     const auto [first, firstSummary] = PlayWith(backend, 0.7, device);
     const auto [second, secondSummary] = PlayWith(backend, 0.7, device);
+    if (DayOf(NowMs()) != day) GTEST_SKIP() << "the two rounds fell on two days of the server's clock";
     // An input script plays it, so the first is refused as the bot's; it is still the day's one.
     EXPECT_EQ(firstSummary.value("ranked", ""), "rejected") << firstSummary.dump();
     EXPECT_EQ(firstSummary.value("ranked_reason", ""), "played by the bot");
