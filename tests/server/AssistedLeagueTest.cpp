@@ -26,6 +26,7 @@ protected:
         options.clientStatisticWrites = false;
         options.wallClockMs = [this] { return nowMs; };
         options.ranked.nextSeed = [] { return 41u; };
+        options.ranked.dailySecret = "a test's daily secret";
         Start();
     }
 
@@ -45,12 +46,13 @@ protected:
 
     // An Endless round of the given seed tapped at an even beat, with its record as a person's
     // taps make it (no script named).
-    std::string PlayTapped(const std::string& data, uint32_t seed, const std::string& extra) {
+    std::string PlayTapped(const std::string& data, uint32_t seed, const std::string& extra,
+                           const std::string& mode = "endless") {
         std::string script;
         for (int i = 0; i < 300; ++i) script += std::to_string(0.5 + i * 0.6) + " tap\n";
         std::ofstream(dir / (data + "-taps.txt")) << script;
         const auto record = dir / (data + "-round.txt");
-        Run(data, "--scene InGame --mode endless --seconds 150 --seed " + std::to_string(seed) +
+        Run(data, "--scene InGame --mode " + mode + " --seconds 150 --seed " + std::to_string(seed) +
                       " --input '" + (dir / (data + "-taps.txt")).string() + "' --record '" +
                       record.string() + "' " + extra);
         std::ifstream in(record, std::ios::binary);
@@ -62,11 +64,13 @@ protected:
         return RoundRecord::Sealed(body);
     }
 
-    json Submit(const Player& p, const std::string& record, const json& claims) {
-        const json round =
-            Call("ExecuteCloudScript",
-                 json{{"FunctionName", "StartRankedRound"}, {"FunctionParameter", json::object()}},
-                 p.ticket)["data"]["FunctionResult"];
+    json StartRound(const Player& p, const std::string& mode = "endless") {
+        return Call("ExecuteCloudScript",
+                    json{{"FunctionName", "StartRankedRound"}, {"FunctionParameter", {{"Mode", mode}}}},
+                    p.ticket)["data"]["FunctionResult"];
+    }
+    json Submit(const Player& p, const std::string& record, const json& claims, json round = nullptr) {
+        if (round.is_null()) round = StartRound(p);
         nowMs += 200'000;  // the round's play time passes
         json parameter = claims;
         parameter["Token"] = round["Token"];
@@ -122,6 +126,19 @@ TEST_F(AssistedLeague, SlowedRoundsRankOnTheAssistedBoardWhateverTheClientSays) 
     Call("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"LeagueAssisted","Value":99999}]})",
          p.ticket);
     EXPECT_EQ(last.httpStatus, 403);
+}
+
+TEST_F(AssistedLeague, ASlowedDailyRoundRanksOnTheAssistedDailyBoard) {
+    const Player p = Login("daily");
+    const json round = StartRound(p, "daily");
+    ASSERT_TRUE(round.contains("Seed")) << round.dump();
+    const std::string record =
+        PlayTapped("daily", round["Seed"].get<uint32_t>(), "--game-speed 0.7", "daily");
+    const json result = Submit(p, record, {{"Statistic", "Daily"}}, round);
+    ASSERT_EQ(result["Status"], "ranked") << result.dump();
+    EXPECT_EQ(result["Statistic"], "DailyAssisted");
+    EXPECT_EQ(Statistic(p, "DailyAssisted"), result["Score"].get<int>());
+    EXPECT_EQ(Statistic(p, "Daily"), std::nullopt);
 }
 
 }  // namespace
