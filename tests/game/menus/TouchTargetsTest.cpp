@@ -99,6 +99,7 @@ TEST_F(TouchTargets, EveryButtonOfTheMenusAndTheRoundTakesPressesOverFortyEightD
         {"world list", {"ExploreButton"}},
         {"level list", {"ExploreButton", "PlanetUI/Planet_1"}},
         {"rate us", {"RateUSButton"}},
+        {"daily run", {"DailyButton"}},
     };
     for (const Screen& s : menus) {
         OpenMenu();
