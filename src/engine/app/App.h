@@ -30,7 +30,7 @@ struct AppOptions {
     std::string backend = "embedded";  // or an http(s) address
     std::string settings;              // settings file; empty: the packaged one
     std::string scene;                 // empty: "Entry", or "Gallery" while there is no "Entry"
-    std::string mode;                  // "endless", "mission" or empty
+    std::string mode;                  // "endless", "mission", "daily" (the day's Endless run) or empty
     std::string level;
     bool autoplay = false;
     std::string bot = "perfect";  // which --autoplay bot: "perfect" or "human"
@@ -48,6 +48,9 @@ struct AppOptions {
     // --check FILE: re-play a ranked round's record for the backend (headless, a summary line,
     // no backend contacted, nothing drawn or played).
     bool checking = false;
+    // --game-speed: the run's rounds play at this fraction of full speed (0.5 to 1 in steps of
+    // 0.1); none: the game's own setting. A record keeps it as the option "game-speed".
+    std::optional<double> gameSpeed;
 };
 
 // What --summary prints on exit; the game fills in its part as the run goes.
@@ -62,12 +65,15 @@ struct RunSummary {
     std::string result = "running";     // "win", "lose", "crashed" or "running"
     std::optional<double> first_crash;  // seconds of tick time to the run's first crash
     // A ranked round's answer from the backend: "ranked", "rejected", "pending" (a round kept to
-    // be submitted later) or "unchecked" (the backend does not check rounds); empty: not ranked.
+    // be submitted later), "practice" (a daily round after the day's first) or "unchecked" (the
+    // backend does not check rounds); empty: not ranked.
     std::string ranked;
     std::string ranked_reason;
     // How the round was played, measured by a check (--check); empty otherwise.
     std::map<std::string, double> play;
     bool looks_machine_played = false;
+    // The speed the last round played at, when below full speed (an assisted round).
+    std::optional<double> game_speed;
 };
 
 class App {
