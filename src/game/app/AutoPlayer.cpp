@@ -70,7 +70,7 @@ struct Flight {
 // flight. Every plan gets exactly the score that flying it alone from the start would give: the
 // same operations on the same values in the same order.
 struct PlanState {
-    Flight flight;
+    Flight flight;  // its height is not kept up: the heights live in PlanFlights' rows
     float nearest = kClearanceCap;
     float centred = 0;
     int stars = 0;
@@ -83,46 +83,48 @@ public:
     // made, and those planned past a crash or the horizon, which change nothing else).
     using Scores = std::array<float, 3>;
 
-    void Prepare(const AutoPlayer::Field& field, float starY, int startStep, int planHorizon) {
+    // `bodies` are the field's bodies that can matter; the rest of `field` is read from there.
+    void Prepare(const AutoPlayer::Field& field, const std::vector<AutoPlayer::Body>& bodies, float starY,
+                 int startStep, int planHorizon) {
         f = &field;
         horizon = planHorizon;
-        far2.resize(f->bodies.size());
-        friendBit.assign(f->bodies.size(), -1);
+        far2.resize(bodies.size());
+        friendBit.assign(bodies.size(), -1);
         int friends = 0;
-        for (size_t i = 0; i < f->bodies.size(); ++i) {
-            const float far = f->bodies[i].radius + f->starRadius + kClearanceCap;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float far = bodies[i].radius + f->starRadius + kClearanceCap;
             far2[i] = far * far;
-            if (f->bodies[i].friendly) friendBit[i] = friends++;
+            if (bodies[i].friendly) friendBit[i] = friends++;
         }
         words = static_cast<size_t>(friends + 63) / 64;
         // The star climbs at one rate whatever its heading, so a body's height against the star's
         // at each step is the same in every plan: work it out once, and keep per step only the
-        // bodies close enough in height to matter (dx * dx + dy * dy is never below dy * dy).
+        // bodies close enough in height to matter (dx * dx + dy * dy is never below dy * dy). A
+        // trap that cannot hurt changes no score, so it is left out.
         rowStart.assign(1, 0);
-        index.clear();
-        dys.clear();
+        rows.clear();
         for (int step = 1; step <= horizon; ++step) {
             starY += f->climb * kStep;
             const float t = static_cast<float>(startStep + step) * kStep;
-            for (size_t i = 0; i < f->bodies.size(); ++i) {
-                const AutoPlayer::Body& b = f->bodies[i];
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                const AutoPlayer::Body& b = bodies[i];
+                if (!b.friendly && !f->hurts) continue;
                 const float dy = b.position.y - b.fallSpeed * t - starY;
                 if (dy * dy > far2[i]) continue;
-                index.push_back(static_cast<int>(i));
-                dys.push_back(dy);
+                rows.push_back({b.position.x, dy * dy, far2[i], b.radius, friendBit[i]});
             }
-            rowStart.push_back(static_cast<int>(index.size()));
+            rowStart.push_back(static_cast<int>(rows.size()));
         }
         // How many friendly stars are still to be met after each step, for Bound.
         friendsAfter.assign(horizon + 1, 0);
-        std::vector<char> met(f->bodies.size(), 0);
+        met.assign(friends, 0);
         int count = 0;
         for (int step = horizon; step >= 1; --step) {
             friendsAfter[step] = count;
             for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
-                const int i = index[k];
-                if (f->bodies[i].friendly && !met[i]) {
-                    met[i] = 1;
+                const int bit = rows[k].bit;
+                if (bit >= 0 && !met[bit]) {
+                    met[bit] = 1;
                     ++count;
                 }
             }
@@ -157,67 +159,115 @@ public:
                std::vector<PlanState>& snapshots, std::vector<char>& reached, int jumpsBefore) const {
         if (snapshots.size() < branches) snapshots.resize(branches);
         reached.assign(branches, 0);
+        Flight& flight = state.flight;
+        if (flipFirst) flight.heading = -flight.heading;
+        // The flight is flown in locals, which stay in registers, and written back for snapshots:
+        // this loop is most of the bot's time, and a row rarely holds more than a body or two.
+        const float sideways = flight.heading * f->climb * kStep;
+        const float starRadius = f->starRadius, leftInner = f->leftInner, rightInner = f->rightInner;
+        const float leftJump = f->leftJump, rightJump = f->rightJump;
+        float x = flight.star.x, viewX = flight.viewX, drift = flight.drift;
+        float nearest = state.nearest, centred = state.centred;
+        int jumps = flight.jumps, stars = state.stars;
+        uint64_t* caught = state.caught.data();
+        const auto store = [&] {
+            flight.star.x = x;
+            flight.viewX = viewX;
+            flight.drift = drift;
+            flight.jumps = jumps;
+            state.nearest = nearest;
+            state.centred = centred;
+            state.stars = stars;
+        };
         size_t next = 0;
-        if (flipFirst) state.flight.heading = -state.flight.heading;
+        const auto snapshotStep = [&] { return next < branches ? branchAt[next] + 1 : horizon + 1; };
+        int snapshotAt = snapshotStep();
+        const Near* const entries = rows.data();
+        const int* const row = rowStart.data();
         for (int step = from; step <= horizon; ++step) {
-            for (; next < branches && branchAt[next] == step - 1; ++next) {
-                snapshots[next] = state;
-                reached[next] = 1;
+            if (step == snapshotAt) {
+                store();
+                for (; next < branches && branchAt[next] == step - 1; ++next) {
+                    snapshots[next] = state;
+                    reached[next] = 1;
+                }
+                snapshotAt = snapshotStep();
             }
-            state.flight.Advance(*f);
-            state.centred += 1.0f - std::min(1.0f, std::fabs(state.flight.star.x - state.flight.viewX) / 2.5f);
-            for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
-                const int i = index[k];
-                const float dy = dys[k];
-                const AutoPlayer::Body& b = f->bodies[i];
-                const float dx = b.position.x + state.flight.drift - state.flight.star.x;
-                if (dx * dx + dy * dy > far2[i]) continue;
-                const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f->starRadius;
-                if (b.friendly) {
-                    uint64_t& word = state.caught[friendBit[i] / 64];
-                    const uint64_t bit = uint64_t{1} << (friendBit[i] % 64);
+            // As Flight::Advance, but for the height.
+            x += sideways;
+            const float relative = x - viewX;
+            float jump = 0;
+            if (relative - starRadius <= leftInner) {
+                jump = leftJump;
+            } else if (relative + starRadius >= rightInner) {
+                jump = rightJump;
+            }
+            if (jump != 0) {
+                viewX += jump;
+                drift += jump;
+                ++jumps;
+            }
+            centred += 1.0f - std::min(1.0f, std::fabs(x - viewX) / 2.5f);
+            const Near* const end = entries + row[step];
+            for (const Near* e = entries + row[step - 1]; e != end; ++e) {
+                const float dx = e->x + drift - x;
+                if (dx * dx + e->dy2 > e->far2) continue;
+                const float gap = std::sqrt(dx * dx + e->dy2) - e->radius - starRadius;
+                if (e->bit >= 0) {
+                    uint64_t& word = caught[e->bit / 64];
+                    const uint64_t bit = uint64_t{1} << (e->bit % 64);
                     if (!(word & bit) && gap < 0) {
                         word |= bit;
-                        ++state.stars;
+                        ++stars;
                     }
                     continue;
                 }
-                if (!f->hurts) continue;
                 // Later crashes are less bad.
                 if (gap < kMargin) {
-                    const float crash = -1000.0f + 100.0f * step * kStep + 20.0f * state.stars;
+                    store();
+                    const float crash = -1000.0f + 100.0f * step * kStep + 20.0f * stars;
                     return {crash, crash, crash};
                 }
-                state.nearest = std::min(state.nearest, gap);
+                nearest = std::min(nearest, gap);
             }
         }
-        const int jumps = state.flight.jumps - jumpsBefore;
+        store();
+        const int flownJumps = jumps - jumpsBefore;
         Scores scores;
         for (int flipsUsed = 0; flipsUsed < 3; ++flipsUsed) {
             // Like a person, the bot keeps the star near the middle, where it sees what comes and
             // can dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
-            scores[flipsUsed] = 60.0f * state.stars + 4.0f * state.nearest +
-                                1.5f * state.centred / static_cast<float>(horizon) - 2.5f * jumps -
-                                0.3f * flipsUsed;
+            scores[flipsUsed] = 60.0f * stars + 4.0f * nearest + 1.5f * centred / static_cast<float>(horizon) -
+                                2.5f * flownJumps - 0.3f * flipsUsed;
         }
         return scores;
     }
 
 private:
+    // A body close enough in height to the star's at some step.
+    struct Near {
+        float x;     // across, before the view's drift
+        float dy2;   // its height against the star's, squared
+        float far2;  // the squared distance beyond which it is ignored
+        float radius;
+        int bit;  // a friendly star's bit in PlanState::caught; -1 for a trap
+    };
+
     const AutoPlayer::Field* f = nullptr;
     int horizon = 0;
     size_t words = 0;
     std::vector<float> far2;     // per body, the squared distance beyond which it is ignored
     std::vector<int> friendBit;  // per body, its bit in PlanState::caught (-1: a trap)
-    std::vector<int> rowStart;   // per step, where its bodies start in index and dys
-    std::vector<int> index;      // the bodies close enough in height, step by step
-    std::vector<float> dys;      // their height against the star's
+    std::vector<int> rowStart;   // per step, where its bodies start in rows
+    std::vector<Near> rows;      // the bodies close enough in height, step by step
     std::vector<int> friendsAfter;  // per step, friendly stars met only after it
+    std::vector<char> met;          // per friendly star, scratch for Prepare
 };
 
 // The planner's buffers, kept between decisions: a decision runs every frame.
 struct Planner {
     PlanFlights flights;
+    std::vector<AutoPlayer::Body> bodies;  // those of the field that can matter
     PlanState straight, once, twice;
     std::vector<PlanState> firstFlips, secondFlips;
     std::vector<char> firstReached, secondReached, none;
@@ -280,8 +330,8 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
     const int horizon = std::max(1, static_cast<int>(std::lround(planAhead / kStep)));
     // Only bodies whose height can meet the star's within the plan matter (the plans try every
     // flip time, so this pruning is what keeps a decision cheap).
-    Field near = field;
-    near.bodies.clear();
+    thread_local Planner p;
+    p.bodies.clear();
     const float from = static_cast<float>(pastSteps) * kStep;
     const float until = static_cast<float>(pastSteps + horizon) * kStep;
     const float lowest = flight.star.y, highest = flight.star.y + field.climb * (until - from);
@@ -290,14 +340,13 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
         const float reach = b.radius + field.starRadius + kClearanceCap + 0.01f;
         const float top = b.position.y - b.fallSpeed * from, bottom = b.position.y - b.fallSpeed * until;
         if (std::min(top, bottom) - reach > highest || std::max(top, bottom) + reach < lowest) continue;
-        near.bodies.push_back(b);
+        p.bodies.push_back(b);
     }
     const int choices = std::max(1, static_cast<int>(std::lround(planAhead * 0.625f / kFlipGrid)) + 1);
-    thread_local Planner p;
     // The plans: no flip; a flip at flipAt[a]; a flip at flipAt[a] and another at a later flipAt[b].
     p.flipAt.resize(choices);
     for (int a = 0; a < choices; ++a) p.flipAt[a] = static_cast<int>(std::lround(a * kFlipGrid / kStep));
-    p.flights.Prepare(near, flight.star.y, pastSteps, horizon);
+    p.flights.Prepare(field, p.bodies, flight.star.y, pastSteps, horizon);
     const int jumpsBefore = flight.jumps;
     float bestNow = -std::numeric_limits<float>::infinity();
     float bestLater = -std::numeric_limits<float>::infinity();
