@@ -1,10 +1,12 @@
 #include "game/app/AutoPlayer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "engine/app/App.h"
 #include "engine/app/Engine.h"
@@ -36,6 +38,38 @@ constexpr int kCooldownFrames = 2;
 float WorldRadius(const CircleCollider2D& c) {
     const Vec3 s = c.transform().lossyScale();
     return c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+// Four lanes of floats, or of ints; a comparison of Floats gives Ints, -1 where true, 0 where not.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+constexpr int kVectorLanes = 4;
+
+Floats Splat(float v) {
+    Floats all;
+    for (int j = 0; j < kVectorLanes; ++j) all[j] = v;
+    return all;
+}
+Ints SplatInt(int32_t v) {
+    Ints all;
+    for (int j = 0; j < kVectorLanes; ++j) all[j] = v;
+    return all;
+}
+// The same bits as another type (the browser's library has no std::bit_cast).
+template <typename To, typename From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+// `a` where `mask` is true, else `b`.
+Floats Pick(Ints mask, Floats a, Floats b) {
+    return BitsAs<Floats>((mask & BitsAs<Ints>(a)) | (~mask & BitsAs<Ints>(b)));
+}
+bool Any(Ints mask) {
+    const auto halves = BitsAs<std::array<uint64_t, 2>>(mask);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // The star, its heading and the view as the walls move them, one step at a time.
@@ -156,9 +190,8 @@ public:
     // copies into snapshots[k] the state before step branchAt[k] + 1 for each branch point reached
     // before a crash (reached[k] says which were), and returns the flight's scores.
     Scores Fly(PlanState& state, int from, bool flipFirst, const int* branchAt, size_t branches,
-               std::vector<PlanState>& snapshots, std::vector<char>& reached, int jumpsBefore) const {
-        if (snapshots.size() < branches) snapshots.resize(branches);
-        reached.assign(branches, 0);
+               PlanState* snapshots, char* reached, int jumpsBefore) const {
+        std::fill_n(reached, branches, 0);
         Flight& flight = state.flight;
         if (flipFirst) flight.heading = -flight.heading;
         // The flight is flown in locals, which stay in registers, and written back for snapshots:
@@ -243,6 +276,93 @@ public:
         return scores;
     }
 
+    // Flies the plans that start, flipping, from `starts` (all after the same `from` - 1 steps, all
+    // then heading the same way, with no more flips) side by side to the end, and puts each one's
+    // score with two flips paid for in `scores`. Each lane does exactly what Fly does alone, the
+    // same operations on the same values in the same order; working the lanes as one vector is
+    // what makes the plans with two flips, most of the planning, cheap.
+    void FlyTogether(const PlanState* const* starts, int count, int from, int jumpsBefore, float* scores) const {
+        const Floats starRadius = Splat(f->starRadius), leftInner = Splat(f->leftInner);
+        const Floats rightInner = Splat(f->rightInner), leftJump = Splat(f->leftJump);
+        const Floats rightJump = Splat(f->rightJump), zero = Splat(0.0f), one = Splat(1.0f);
+        const Floats fullWidth = Splat(2.5f);
+        const Ints magnitude = SplatInt(0x7fffffff);
+        Floats sideways, x, viewX, drift, centred;
+        Ints jumps, flying;  // flying: -1 for a lane not crashed (and not spare)
+        float nearest[kLanes];
+        int stars[kLanes];
+        laneBits.resize(kLanes * words);
+        for (int j = 0; j < kLanes; ++j) {
+            // Spare lanes copy the first one and are never scored.
+            const PlanState& s = *starts[j < count ? j : 0];
+            sideways[j] = -s.flight.heading * f->climb * kStep;
+            x[j] = s.flight.star.x;
+            viewX[j] = s.flight.viewX;
+            drift[j] = s.flight.drift;
+            centred[j] = s.centred;
+            jumps[j] = s.flight.jumps;
+            flying[j] = j < count ? -1 : 0;
+            nearest[j] = s.nearest;
+            stars[j] = s.stars;
+            std::copy_n(s.caught.data(), words, laneBits.data() + j * words);
+        }
+        int left = count;
+        const Near* const entries = rows.data();
+        const int* const row = rowStart.data();
+        for (int step = from; step <= horizon && left > 0; ++step) {
+            // As Fly's step.
+            x += sideways;
+            const Floats relative = x - viewX;
+            const Ints atLeft = relative - starRadius <= leftInner;
+            const Ints atRight = relative + starRadius >= rightInner;
+            // Mostly no lane is at a wall: the branch keeps the view out of the step's chain of work.
+            if (Any(atLeft | atRight)) {
+                const Floats jump = Pick(atLeft, leftJump, Pick(atRight, rightJump, zero));
+                const Ints jumped = jump != zero;
+                viewX = Pick(jumped, viewX + jump, viewX);
+                drift = Pick(jumped, drift + jump, drift);
+                jumps -= jumped;  // a true lane of a comparison is -1
+            }
+            const Floats off = BitsAs<Floats>(magnitude & BitsAs<Ints>(x - viewX)) / fullWidth;
+            centred += one - Pick(off < one, off, one);  // std::min(1.0f, off)
+            const Near* const end = entries + row[step];
+            for (const Near* e = entries + row[step - 1]; e != end; ++e) {
+                const Floats dx = Splat(e->x) + drift - x;
+                const Floats d2 = dx * dx + Splat(e->dy2);
+                const Ints close = ~(d2 > Splat(e->far2)) & flying;
+                if (!Any(close)) continue;
+                for (int j = 0; j < count; ++j) {
+                    if (!close[j]) continue;
+                    const float gap = std::sqrt(d2[j]) - e->radius - f->starRadius;
+                    if (e->bit >= 0) {
+                        uint64_t& word = laneBits[j * words + e->bit / 64];
+                        const uint64_t bit = uint64_t{1} << (e->bit % 64);
+                        if (!(word & bit) && gap < 0) {
+                            word |= bit;
+                            ++stars[j];
+                        }
+                        continue;
+                    }
+                    if (gap < kMargin) {
+                        scores[j] = -1000.0f + 100.0f * step * kStep + 20.0f * stars[j];
+                        flying[j] = 0;
+                        --left;
+                        continue;
+                    }
+                    nearest[j] = std::min(nearest[j], gap);
+                }
+            }
+        }
+        for (int j = 0; j < count; ++j) {
+            if (!flying[j]) continue;
+            const float lane = centred[j];
+            scores[j] = 60.0f * stars[j] + 4.0f * nearest[j] + 1.5f * lane / static_cast<float>(horizon) -
+                        2.5f * (jumps[j] - jumpsBefore) - 0.3f * 2;
+        }
+    }
+
+    static constexpr int kLanes = kVectorLanes;
+
 private:
     // A body close enough in height to the star's at some step.
     struct Near {
@@ -262,16 +382,20 @@ private:
     std::vector<Near> rows;      // the bodies close enough in height, step by step
     std::vector<int> friendsAfter;  // per step, friendly stars met only after it
     std::vector<char> met;          // per friendly star, scratch for Prepare
+    mutable std::vector<uint64_t> laneBits;  // FlyTogether's caught bits, lane by lane
 };
 
 // The planner's buffers, kept between decisions: a decision runs every frame.
 struct Planner {
     PlanFlights flights;
     std::vector<AutoPlayer::Body> bodies;  // those of the field that can matter
-    PlanState straight, once, twice;
-    std::vector<PlanState> firstFlips, secondFlips;
-    std::vector<char> firstReached, secondReached, none;
+    PlanState straight, once;
+    std::vector<PlanState> firstFlips, secondFlips;  // secondFlips[a * choices + b]: flips at a, then b
+    std::vector<char> firstReached, secondReached, flownOnce;
     std::vector<int> flipAt;
+    std::vector<const PlanState*> starts;  // the plans flying side by side, and their first flips
+    std::vector<int> firsts;
+    std::vector<float> scores;
 };
 
 }  // namespace
@@ -359,9 +483,21 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
     };
 
     p.flights.Start(p.straight, flight);
-    const PlanFlights::Scores straight =
-        p.flights.Fly(p.straight, 1, false, p.flipAt.data(), choices, p.firstFlips, p.firstReached, jumpsBefore);
+    p.firstFlips.resize(choices);
+    p.firstReached.resize(choices);
+    const PlanFlights::Scores straight = p.flights.Fly(p.straight, 1, false, p.flipAt.data(), choices,
+                                                       p.firstFlips.data(), p.firstReached.data(), jumpsBefore);
     keep(-1, straight[0]);
+    // A plan can only change the decision by beating the best of its kind so far: the bounds skip
+    // the others. Which ones are skipped depends on the order the plans are flown in; the best of
+    // each kind does not.
+    const auto beaten = [&](const PlanState& state, int t1, int step, int flipsUsed) {
+        return p.flights.Bound(state, step, jumpsBefore, flipsUsed) < (t1 == 0 ? bestNow : bestLater);
+    };
+    const size_t plans = static_cast<size_t>(choices) * choices;
+    p.secondFlips.resize(plans);
+    p.secondReached.assign(plans, 0);
+    p.flownOnce.assign(choices, 0);
     for (int a = 0; a < choices; ++a) {
         const int t1 = p.flipAt[a];
         // A flip past the horizon, or after a crash, leaves the flight as it was.
@@ -370,24 +506,37 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
             for (int b = a + 1; b < choices; ++b) keep(t1, straight[2]);
             continue;
         }
-        // A plan can only change the decision by beating the best of its kind so far.
-        const float& best = t1 == 0 ? bestNow : bestLater;
-        if (p.flights.Bound(p.firstFlips[a], t1, jumpsBefore, 1) < best) continue;
+        if (beaten(p.firstFlips[a], t1, t1, 1)) continue;
         p.once = p.firstFlips[a];
-        const int* later = p.flipAt.data() + a + 1;
+        const size_t second = static_cast<size_t>(a) * choices + a + 1;
         const size_t laterCount = static_cast<size_t>(choices - a - 1);
-        const PlanFlights::Scores once = p.flights.Fly(p.once, t1 + 1, true, later, laterCount, p.secondFlips,
-                                                       p.secondReached, jumpsBefore);
+        const PlanFlights::Scores once =
+            p.flights.Fly(p.once, t1 + 1, true, p.flipAt.data() + a + 1, laterCount, p.secondFlips.data() + second,
+                          p.secondReached.data() + second, jumpsBefore);
+        p.flownOnce[a] = 1;
         keep(t1, once[1]);
         for (size_t b = 0; b < laterCount; ++b) {
-            if (!p.secondReached[b]) {
-                keep(t1, once[2]);
-                continue;
-            }
-            if (p.flights.Bound(p.secondFlips[b], later[b], jumpsBefore, 2) < best) continue;
-            p.twice = p.secondFlips[b];
-            keep(t1, p.flights.Fly(p.twice, later[b] + 1, true, nullptr, 0, p.secondFlips, p.none, jumpsBefore)[2]);
+            if (!p.secondReached[second + b]) keep(t1, once[2]);
         }
+    }
+    // The plans whose second flip is at flipAt[b] all fly on from there at the same step, and all
+    // the same way (back to the first heading): they fly side by side.
+    for (int b = 1; b < choices; ++b) {
+        p.starts.clear();
+        p.firsts.clear();
+        for (int a = 0; a < b; ++a) {
+            const size_t plan = static_cast<size_t>(a) * choices + b;
+            if (!p.flownOnce[a] || !p.secondReached[plan]) continue;
+            if (beaten(p.secondFlips[plan], p.flipAt[a], p.flipAt[b], 2)) continue;
+            p.starts.push_back(&p.secondFlips[plan]);
+            p.firsts.push_back(p.flipAt[a]);
+        }
+        p.scores.resize(p.starts.size());
+        for (size_t at = 0; at < p.starts.size(); at += PlanFlights::kLanes) {
+            const int count = static_cast<int>(std::min<size_t>(PlanFlights::kLanes, p.starts.size() - at));
+            p.flights.FlyTogether(p.starts.data() + at, count, p.flipAt[b] + 1, jumpsBefore, p.scores.data() + at);
+        }
+        for (size_t k = 0; k < p.starts.size(); ++k) keep(p.firsts[k], p.scores[k]);
     }
     return bestNow > bestLater;
 }
