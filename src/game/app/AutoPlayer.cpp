@@ -103,12 +103,35 @@ struct Flight {
 // its branch point, leaving a snapshot at each later flip time, and each snapshot starts a child
 // flight. Every plan gets exactly the score that flying it alone from the start would give: the
 // same operations on the same values in the same order.
+// A bit per friendly star, set once the flight has caught it: in place for the usual few stars, on
+// the heap past that. Plans are copied at every branch point, so the copy must be cheap.
+class CaughtBits {
+public:
+    CaughtBits() = default;
+    CaughtBits(const CaughtBits&) = default;
+    CaughtBits& operator=(const CaughtBits& other) {
+        few = other.few;
+        if (!many.empty() || !other.many.empty()) many = other.many;
+        return *this;
+    }
+    void Clear(size_t words) {
+        few = {};
+        many.assign(words > few.size() ? words : 0, 0);
+    }
+    uint64_t* data() { return many.empty() ? few.data() : many.data(); }
+    const uint64_t* data() const { return many.empty() ? few.data() : many.data(); }
+
+private:
+    std::array<uint64_t, 2> few{};
+    std::vector<uint64_t> many;
+};
+
 struct PlanState {
     Flight flight;  // its height is not kept up: the heights live in PlanFlights' rows
     float nearest = kClearanceCap;
     float centred = 0;
     int stars = 0;
-    std::vector<uint64_t> caught;  // a bit per friendly star
+    CaughtBits caught;
 };
 
 class PlanFlights {
@@ -183,7 +206,7 @@ public:
         state.nearest = kClearanceCap;
         state.centred = 0;
         state.stars = 0;
-        state.caught.assign(words, 0);
+        state.caught.Clear(words);
     }
 
     // Flies `state` (steps 1..from-1 done) to the end of the plan, flipping first when `flipFirst`,
