@@ -98,11 +98,6 @@ struct Flight {
     }
 };
 
-// The plans share most of their flights: every plan with the same first flip flies the same way
-// up to its second flip, and every plan flies straight up to its first. So a flight runs once from
-// its branch point, leaving a snapshot at each later flip time, and each snapshot starts a child
-// flight. Every plan gets exactly the score that flying it alone from the start would give: the
-// same operations on the same values in the same order.
 // A bit per friendly star, set once the flight has caught it: in place for the usual few stars, on
 // the heap past that. Plans are copied at every branch point, so the copy must be cheap.
 class CaughtBits {
@@ -126,6 +121,11 @@ private:
     std::vector<uint64_t> many;
 };
 
+// The plans share most of their flights: every plan with the same first flip flies the same way
+// up to its second flip, and every plan flies straight up to its first. So a flight runs once from
+// its branch point, leaving a snapshot at each later flip time, and each snapshot starts a child
+// flight. Every plan gets exactly the score that flying it alone from the start would give: the
+// same operations on the same values in the same order.
 struct PlanState {
     Flight flight;  // its height is not kept up: the heights live in PlanFlights' rows
     float nearest = kClearanceCap;
@@ -218,7 +218,8 @@ public:
         Flight& flight = state.flight;
         if (flipFirst) flight.heading = -flight.heading;
         // The flight is flown in locals, which stay in registers, and written back for snapshots:
-        // this loop is most of the bot's time, and a row rarely holds more than a body or two.
+        // with FlyTogether's, this loop is most of the bot's time, and a row rarely holds more
+        // than a body or two.
         const float sideways = flight.heading * f->climb * kStep;
         const float starRadius = f->starRadius, leftInner = f->leftInner, rightInner = f->rightInner;
         const float leftJump = f->leftJump, rightJump = f->rightJump;
@@ -308,7 +309,7 @@ public:
         const Floats starRadius = Splat(f->starRadius), leftInner = Splat(f->leftInner);
         const Floats rightInner = Splat(f->rightInner), leftJump = Splat(f->leftJump);
         const Floats rightJump = Splat(f->rightJump), zero = Splat(0.0f), one = Splat(1.0f);
-        const Floats fullWidth = Splat(2.5f);
+        const Floats centreRange = Splat(2.5f);
         const Ints magnitude = SplatInt(0x7fffffff);
         Floats sideways, x, viewX, drift, centred;
         Ints jumps, flying;  // flying: -1 for a lane not crashed (and not spare)
@@ -346,7 +347,7 @@ public:
                 drift = Pick(jumped, drift + jump, drift);
                 jumps -= jumped;  // a true lane of a comparison is -1
             }
-            const Floats off = BitsAs<Floats>(magnitude & BitsAs<Ints>(x - viewX)) / fullWidth;
+            const Floats off = BitsAs<Floats>(magnitude & BitsAs<Ints>(x - viewX)) / centreRange;
             centred += one - Pick(off < one, off, one);  // std::min(1.0f, off)
             const Near* const end = entries + row[step];
             for (const Near* e = entries + row[step - 1]; e != end; ++e) {
