@@ -301,24 +301,26 @@ public:
         return scores;
     }
 
-    // Flies the plans that start, flipping, from `starts` (all after the same `from` - 1 steps, all
-    // then heading the same way, with no more flips) side by side to the end, and puts each one's
-    // score with two flips paid for in `scores`. Each lane does exactly what Fly does alone, the
-    // same operations on the same values in the same order; working the lanes as one vector is
-    // what makes the plans with two flips, most of the planning, cheap.
-    void FlyTogether(const PlanState* const* starts, int count, int from, int jumpsBefore, float* scores) const {
+    // Flies the plans that start, flipping, from `starts`, each after its own from[j] - 1 steps (in
+    // rising order), all then heading the same way with no more flips, side by side to the end,
+    // and puts each one's score with two flips paid for in `scores`. Each lane does exactly what
+    // Fly does alone, the same operations on the same values in the same order; working the lanes
+    // as one vector is what makes the plans with two flips, most of the planning, cheap.
+    void FlyTogether(const PlanState* const* starts, const int* from, int count, int jumpsBefore,
+                     float* scores) const {
         const Floats starRadius = Splat(f->starRadius), leftInner = Splat(f->leftInner);
         const Floats rightInner = Splat(f->rightInner), leftJump = Splat(f->leftJump);
         const Floats rightJump = Splat(f->rightJump), zero = Splat(0.0f), one = Splat(1.0f);
         const Floats centreRange = Splat(2.5f);
         const Ints magnitude = SplatInt(0x7fffffff);
         Floats sideways, x, viewX, drift, centred;
-        Ints jumps, flying;  // flying: -1 for a lane not crashed (and not spare)
+        Ints jumps, flying;  // flying: -1 for a lane started and not crashed
         float nearest[kLanes];
         int stars[kLanes];
         laneBits.resize(kLanes * words);
-        for (int j = 0; j < kLanes; ++j) {
-            // Spare lanes copy the first one and are never scored.
+        // A lane joins at its own step. Until then it flies from its start anyway, unscored and
+        // never meeting a body, and spare lanes do the same from the first start.
+        const auto join = [&](int j) {
             const PlanState& s = *starts[j < count ? j : 0];
             sideways[j] = -s.flight.heading * f->climb * kStep;
             x[j] = s.flight.star.x;
@@ -326,15 +328,23 @@ public:
             drift[j] = s.flight.drift;
             centred[j] = s.centred;
             jumps[j] = s.flight.jumps;
-            flying[j] = j < count ? -1 : 0;
             nearest[j] = s.nearest;
             stars[j] = s.stars;
             std::copy_n(s.caught.data(), words, laneBits.data() + j * words);
+        };
+        for (int j = 0; j < kLanes; ++j) {
+            join(j);
+            flying[j] = 0;
         }
+        int joined = 0;
         int left = count;
         const Near* const entries = rows.data();
         const int* const row = rowStart.data();
-        for (int step = from; step <= horizon && left > 0; ++step) {
+        for (int step = from[0]; step <= horizon && left > 0; ++step) {
+            for (; joined < count && from[joined] == step; ++joined) {
+                join(joined);
+                flying[joined] = -1;
+            }
             // As Fly's step.
             x += sideways;
             const Floats relative = x - viewX;
@@ -418,9 +428,6 @@ struct Planner {
     std::vector<PlanState> firstFlips, secondFlips;  // secondFlips[a * choices + b]: flips at a, then b
     std::vector<char> firstReached, secondReached, flownOnce;
     std::vector<int> flipAt;
-    std::vector<const PlanState*> starts;  // the plans flying side by side, and their first flips
-    std::vector<int> firsts;
-    std::vector<float> scores;
 };
 
 }  // namespace
@@ -544,25 +551,31 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
             if (!p.secondReached[second + b]) keep(t1, once[2]);
         }
     }
-    // The plans whose second flip is at flipAt[b] all fly on from there at the same step, and all
-    // the same way (back to the first heading): they fly side by side.
+    // The plans with two flips all fly on from their second flip the same way (back to the first
+    // heading): they fly side by side, a few at a time, in the order of their second flips so that
+    // the lanes of a group start close together. A group is made of the plans not beaten by the
+    // best so far.
+    PlanState const* group[PlanFlights::kLanes];
+    int groupFrom[PlanFlights::kLanes], groupFirst[PlanFlights::kLanes];
+    float groupScores[PlanFlights::kLanes];
+    int grouped = 0;
+    const auto flyGroup = [&] {
+        p.flights.FlyTogether(group, groupFrom, grouped, jumpsBefore, groupScores);
+        for (int k = 0; k < grouped; ++k) keep(groupFirst[k], groupScores[k]);
+        grouped = 0;
+    };
     for (int b = 1; b < choices; ++b) {
-        p.starts.clear();
-        p.firsts.clear();
         for (int a = 0; a < b; ++a) {
             const size_t plan = static_cast<size_t>(a) * choices + b;
             if (!p.flownOnce[a] || !p.secondReached[plan]) continue;
             if (beaten(p.secondFlips[plan], p.flipAt[a], p.flipAt[b], 2)) continue;
-            p.starts.push_back(&p.secondFlips[plan]);
-            p.firsts.push_back(p.flipAt[a]);
+            group[grouped] = &p.secondFlips[plan];
+            groupFrom[grouped] = p.flipAt[b] + 1;
+            groupFirst[grouped] = p.flipAt[a];
+            if (++grouped == PlanFlights::kLanes) flyGroup();
         }
-        p.scores.resize(p.starts.size());
-        for (size_t at = 0; at < p.starts.size(); at += PlanFlights::kLanes) {
-            const int count = static_cast<int>(std::min<size_t>(PlanFlights::kLanes, p.starts.size() - at));
-            p.flights.FlyTogether(p.starts.data() + at, count, p.flipAt[b] + 1, jumpsBefore, p.scores.data() + at);
-        }
-        for (size_t k = 0; k < p.starts.size(); ++k) keep(p.firsts[k], p.scores[k]);
     }
+    if (grouped > 0) flyGroup();
     return bestNow > bestLater;
 }
 
