@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     app.add_option("--verifiers", verifiers, "Folder of checking games of other builds, each named by its build id");
     app.add_option("--check-slots", checkSlots, "Ranked round checks at once (default: one per core)")
         ->check(CLI::Range(1, 1024));
+    double clockAllowance = 2;
+    app.add_option("--clock-allowance", clockAllowance,
+                   "Seconds by which a ranked round may arrive sooner after its start than its length (clocks; default 2)")
+        ->check(CLI::Range(0.0, 86400.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
     options.titleData = titleData->Values();
     options.userDataWrites = server::ServerOptions::kServiceUserDataWrites;
     options.clientStatisticWrites = allowClientStatistics;
+    options.ranked.clockAllowance = std::chrono::milliseconds(static_cast<int64_t>(clockAllowance * 1000));
     if (checker.empty()) {
         std::error_code ec;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

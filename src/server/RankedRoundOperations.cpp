@@ -23,6 +23,10 @@ constexpr double kTicksPerSecond = 120.0;
 constexpr int64_t kStaleClaimMs = 120'000;
 constexpr const char* kRankedMode = "endless";
 constexpr const char* kLeague = "League";
+// The title setting that ends an Endless round after that many crashes, and the record option
+// that says which one a round was played with.
+constexpr const char* kCrashLimitKey = "MaxCrashEndlessOpps";
+constexpr const char* kCrashLimitOption = "crash-limit";
 
 // What the backend reads of a record before handing it to a checker; the checker reads the
 // rest (and its checksum) itself.
@@ -83,12 +87,18 @@ json Rejected(const std::string& reason) {
     return Answer("rejected", 0, reason);
 }
 
-// The League keeps the player's best re-played score.
-void RankScore(BackendStore& store, int64_t playerId, int32_t score) {
+// The board a re-played round ranks on, from its record and its re-play's summary; boards of
+// other modes or kinds of play are chosen here.
+std::string BoardOf(const RecordHead& /*head*/, const json& /*summary*/) {
+    return kLeague;
+}
+
+// A board keeps the player's best re-played score.
+void RankScore(BackendStore& store, int64_t playerId, const std::string& board, int32_t score) {
     for (const auto& s : store.ReadStatistics(playerId)) {
-        if (s.name == kLeague && s.value >= score) return;
+        if (s.name == board && s.value >= score) return;
     }
-    store.WriteStatistics(playerId, {{kLeague, score}});
+    store.WriteStatistics(playerId, {{board, score}});
 }
 
 struct Submission {
@@ -111,6 +121,12 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
     if (!Option(head, "autoplay").empty() || !Option(head, "script").empty()) return Rejected("played by the bot");
     // A settings file of its own could change the round (the ad network that grants a continue).
     if (!Option(head, "settings").empty()) return Rejected("the round was played with a settings file of its own");
+    // The crash limit is this server's title data; a round played with another is another game.
+    const auto ownLimit = options.titleData.find(kCrashLimitKey);
+    if (head.options.contains(kCrashLimitOption) && ownLimit != options.titleData.end() &&
+        Option(head, kCrashLimitOption) != ownLimit->second)
+        return Rejected("the round was played with a crash limit of \"" + Option(head, kCrashLimitOption) +
+                        "\", not this server's " + ownLimit->second);
     const double playedMs = double(*head.ticks) * 1000.0 / kTicksPerSecond;
     const double elapsedMs = double(nowMs - round.issuedMs) + double(options.ranked.clockAllowance.count());
     if (playedMs > elapsedMs) return Rejected("submitted faster than the round could have been played");
@@ -119,7 +135,8 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
 }
 
 // Judges the re-played summary line.
-json JudgeReplay(const std::string& summaryLine, const Submission& s, bool& rank, int32_t& score) {
+json JudgeReplay(const std::string& summaryLine, const RecordHead& head, const Submission& s, bool& rank,
+                int32_t& score, std::string& board) {
     rank = false;
     const json summary = json::parse(summaryLine, nullptr, false);
     if (summary.is_discarded() || !summary.is_object() || !summary.contains("score"))
@@ -134,6 +151,7 @@ json JudgeReplay(const std::string& summaryLine, const Submission& s, bool& rank
     if (replayed < 0 || replayed > std::numeric_limits<int32_t>::max()) return Rejected("the score is out of range");
     rank = true;
     score = static_cast<int32_t>(replayed);
+    board = BoardOf(head, summary);
     return Answer("ranked", replayed, "", summary.value("looks_machine_played", false));
 }
 
@@ -171,9 +189,10 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     }
     bool rank = false;
     int32_t score = 0;
-    json answer = JudgeReplay(checked.summary, s, rank, score);
+    std::string board;
+    json answer = JudgeReplay(checked.summary, *head, s, rank, score, board);
     // The score first, then the answer: a check cut off between them is done again on a resend.
-    if (rank) RankScore(store, round.playerId, score);
+    if (rank) RankScore(store, round.playerId, board, score);
     Log::Info("BACKEND: ranked round checked in " + std::to_string(checked.cpuSeconds) + " s CPU, " +
               std::to_string(checked.peakMemoryKb / 1024) + " MB: " + answer.value("Status", "") + " " +
               answer.value("Reason", ""));

@@ -4,10 +4,17 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
+#include <sstream>
 #include <fstream>
 #include <thread>
 
 #include "ProgramRun.h"
+#include "engine/input/RoundRecord.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/GameManager.h"
+#include "game/core/MetaData.h"
+#include "game/storage/ScurityCore.h"
 #include "server/BackendProcess.h"
 
 namespace nuxa::test {
@@ -36,6 +43,107 @@ protected:
     std::filesystem::path dir;
     std::string titleData;
 };
+
+// Passes the game's calls on to a backend; `edit` may change a request's body first.
+class Proxy {
+public:
+    Proxy(int backendPort, std::function<std::string(const std::string&)> edit) {
+        server.Post(R"(/Client/(\w+))", [backendPort, edit](const httplib::Request& request, httplib::Response& response) {
+            httplib::Client client("127.0.0.1", backendPort);
+            client.set_read_timeout(60);
+            httplib::Headers headers;
+            if (request.has_header("X-Authorization"))
+                headers.emplace("X-Authorization", request.get_header_value("X-Authorization"));
+            auto answer = client.Post(request.path, headers, edit(request.body), "application/json");
+            response.status = answer ? answer->status : 502;
+            if (answer) response.set_content(answer->body, "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~Proxy() {
+        server.stop();
+        serving.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+private:
+    httplib::Server server;
+    int port = 0;
+    std::thread serving;
+};
+
+// A submitted round's record as a person's taps make it: the same events, without the script
+// that made them here.
+std::string AsTapped(const std::string& body) {
+    json request = json::parse(body, nullptr, false);
+    if (!request.is_object() || request.value("FunctionName", "") != "SubmitRankedRound") return body;
+    json& parameter = request["FunctionParameter"];
+    const std::string record = parameter.value("Record", "");
+    std::string edited;
+    std::istringstream lines(record.substr(0, record.rfind("end ")));
+    for (std::string line; std::getline(lines, line);) edited += (line == "option script 1" ? "option script " : line) + "\n";
+    parameter["Record"] = RoundRecord::Sealed(edited);
+    return request.dump();
+}
+
+// Endless from the main menu, the way a player plays: every round is ranked with the score the
+// game showed, after the backend re-played the round's own record as a round of its own.
+TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
+    // The packaged title data: the start-up asks for no update and a round crashes three times.
+    // A headless round takes a fraction of its length: the backend allows for that here.
+    BackendProcess backend((dir / "db.sqlite").string(), std::string(NUXA_SOURCE_DIR) + "/assets/title-data.json", 0,
+                           {"--clock-allowance", "3600"});
+    ASSERT_GT(backend.Port(), 0) << backend.Log();
+    Proxy proxy(backend.Port(), AsTapped);
+    struct Case {
+        const char* name;
+        std::string afterCrash;  // from the crash on (about 9 s into the round)
+    };
+    // Taps at 0.25 s from the menu's start button on steer the star into a wall.
+    std::string taps;
+    for (int i = 0; i < 37; ++i) taps += std::to_string(4.5 + 0.25 * i) + " tap 270 850\n";
+    const Case cases[] = {
+        {"no continue, back to the menu", "20 click btnBack\n"},
+        {"a continue after the video, then a second crash",
+         "14.5 click btnContenue\n20.2 click AdCloseButton\n" + [] {
+             std::string more;
+             for (int i = 0; i < 40; ++i) more += std::to_string(20.5 + 0.25 * i) + " tap 270 850\n";
+             return more;
+         }() + "34 click btnBack\n"},
+    };
+    int player = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = dir / ("menu-player-" + std::to_string(++player));
+        // The first start gives consent and makes the account; the first-play tutorial is done.
+        std::ofstream(dir / "consent.txt") << "1 click PrivacyBtn\n";
+        // An account of its own (the device's id would be one account for every case).
+        PlayerPrefs::Open(data);
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::INSTALLATION,
+                                     "menu-round-" + std::to_string(player) + "-" + dir.filename().string());
+        PlayerPrefs::Close();
+        RunNuxaStar(data, "--headless --seconds 6 --input '" + (dir / "consent.txt").string() + "' --backend " + proxy.Url());
+        PlayerPrefs::Open(data);
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::OnDoneTutorial, "1");
+        PlayerPrefs::Close();
+        std::ofstream(dir / "round.txt") << "3 click Startbutton\n" << taps << c.afterCrash;
+        const ProgramRun run = RunNuxaStar(data, "--headless --seconds 40 --summary --input '" +
+                                                     (dir / "round.txt").string() + "' --backend " + proxy.Url());
+        const json summary = SummaryOf(run.output);
+        ASSERT_TRUE(summary.is_object()) << run.output;
+        EXPECT_EQ(summary["scene"], "Main");
+        EXPECT_EQ(summary["continues"], std::string(c.name).starts_with("a continue") ? 1 : 0);
+        EXPECT_EQ(summary["ranked"], "ranked") << summary["ranked_reason"];
+        ASSERT_GT(summary["score"].get<int>(), 0);
+        bool found = false;
+        for (const json& entry : Leaderboard(backend)) {
+            if (entry["StatValue"] == summary["score"]) found = true;
+        }
+        EXPECT_TRUE(found) << Leaderboard(backend).dump();
+    }
+}
 
 TEST_F(RankedRun, ABotRoundIsSubmittedAndNotRanked) {
     BackendProcess backend((dir / "db.sqlite").string(), titleData);

@@ -230,6 +230,8 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
     });
     std::string tooLarge = record;
     tooLarge.insert(tooLarge.find("\nend "), std::string(options.ranked.maxRecordBytes, 'x'));
+    // More crashes before the game is over than this server's title data allows.
+    auto moreCrashes = Reseal(record, [](auto& lines) { lines.insert(lines.begin() + 4, "option crash-limit 9"); });
     auto mission = Reseal(record, [](auto& lines) {
         for (auto& line : lines) {
             if (line.starts_with("option mode ")) line = "option mode mission";
@@ -254,6 +256,7 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
         {"bot", bot.record, std::nullopt, "rejected", "played by the bot"},
         {"other seed", reseed(record), score, "rejected", "the record's seed is not the one"},
         {"other mode", mission, std::nullopt, "rejected", "the record is not of the round that was started"},
+        {"other crash limit", moreCrashes, score, "rejected", "the round was played with a crash limit of \"9\""},
         {"too fast", record, score, "rejected", "submitted faster than the round could have been played", false, false, true},
         {"unknown build", unknownBuild, score, "pending", "no checker for this build yet"},
         {"too long", tooLong, score, "rejected", "the round is too long"},

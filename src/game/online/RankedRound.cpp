@@ -23,6 +23,14 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/screens/GenericUIScript.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
+#include "game/core/GameManager.h"
+#include "game/core/Setting.h"
+#include "game/core/MetaData.h"
+#include "game/online/ZelmoraAPILeaderBored.h"
+#include "game/online/ZelmoraAPIServer.h"
+#include "engine/app/EngineRecords.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "services/playfab/HttpTransport.h"
 
 namespace nuxa {
@@ -79,49 +87,105 @@ std::filesystem::path QueueDir(const std::filesystem::path& dataDir) {
 
 RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl,
                                 const std::filesystem::path& dataDir) {
-    std::string error;
-    std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
-    if (!transport) {
-        Log::Error("ONLINE: " + error);
-        return nullptr;
-    }
     auto& ranked = owner.AddComponent<RankedRound>();
-    ranked.transport = transport;
     ranked.dataDir = dataDir;
+    if (!ranked.Connect(backendUrl)) return &ranked;
+    std::string error;
     bool reachable = true;
     const std::string custom = ScurityCore::Installation().IdDevice();
     const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
                         {"CustomId", custom},
                         {"CreateAccount", true}};
-    auto signedIn = Data(Exchange(*transport, "LoginWithCustomID", login, ""), error, reachable);
+    auto signedIn = Data(Exchange(*ranked.transport, "LoginWithCustomID", login, ""), error, reachable);
     if (!signedIn) {
         Log::Warning("ONLINE: no ranked round, the sign-in failed: " + error);
-        ranked.Answer("rejected", reachable ? "the sign-in failed" : "no connection when the round began");
+        ranked.noRound = reachable ? "the sign-in failed" : "no connection when the round began";
         return &ranked;
     }
     ranked.ticket = signedIn->value("SessionTicket", "");
-    if (int sent = SendQueued(*transport, ranked.ticket, dataDir))
+    if (int sent = SendQueued(*ranked.transport, ranked.ticket, dataDir))
         Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
+    return &ranked;
+}
 
+bool RankedRound::Connect(const std::string& backendUrl) {
+    std::string error;
+    transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) {
+        Log::Error("ONLINE: " + error);
+        noRound = "no connection when the round began";
+    }
+    return transport != nullptr;
+}
+
+void RankedRound::RoundBuilt() {
+    const AppOptions& options = App::Options();
+    const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
+    if (!online || App::IsReplay() || options.checking || IngameManagers::IsMission() || !GameManager::instance)
+        return;
+    GameObject& owner = GameManager::instance->gameObject();
+    RankedRound* ranked = owner.GetComponent<RankedRound>();
+    if (!ranked) {
+        // Started from the menu: the start-up has signed in (and sent the queue).
+        ranked = &owner.AddComponent<RankedRound>();
+        ranked->dataDir = options.dataDir;
+        if (ranked->Connect(options.backend)) {
+            if (ZelmoraAPIServer::instance) ranked->ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
+            if (ranked->ticket.empty()) ranked->noRound = "not signed in when the round began";
+        }
+    }
+    // The round before, left before it was over (pause, then the menu).
+    if (ranked->state == State::Playing) ranked->Submit();
+    ranked->StartRound();
+}
+
+void RankedRound::StartRound() {
+    state = State::Idle;
+    token.clear();
+    status.clear();
+    reason.clear();
+    roundSeen = false;
+    round = nullptr;
+    lastScore = 0;
+    shared = std::make_shared<Shared>();  // an answer still on its way belongs to the round before
+    if (!noRound.empty() || !transport) {
+        Answer("rejected", noRound.empty() ? "no connection when the round began" : noRound);
+        return;
+    }
+    std::string error;
+    bool reachable = true;
     auto started =
-        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ranked.ticket),
+        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ticket),
              error, reachable);
     const json result = started ? started->value("FunctionResult", json()) : json();
+    if (!started && !reachable) {
+        Answer("rejected", "no connection when the round began");
+        return;
+    }
     if (!started || !result.is_object() || !result.contains("Token")) {
         // The hosted service without our functions: today's league, unchecked.
-        ranked.checked = false;
+        checked = false;
+        state = State::Playing;
         Log::Info("ONLINE: the backend does not check rounds (" +
                   (started ? started->value("Error", json::object()).value("Message", std::string("no result")) : error) +
                   ")");
-        return &ranked;
+        return;
     }
-    ranked.token = result.value("Token", "");
-    const uint32_t seed = result.value("Seed", 0u);
-    // The round is played with the backend's seed, and its record says so.
+    checked = true;
+    token = result.value("Token", "");
+    seed = result.value("Seed", 0u);
+    // The round is played with the backend's seed from its first draw, as a direct start of it
+    // would be.
     Random::InitState(seed);
-    if (RoundRecord* record = RoundRecorder::Active()) record->seed = seed;
+    Engine* engine = Engine::CurrentOrNull();
+    startTick = lastTick = engine ? engine->Ticks() : 0;
+    // A direct start: the run's own record is of this round too.
+    if (RoundRecord* record = RoundRecorder::Active(); record && startTick == 0) record->seed = seed;
+    if (RoundRecorder* recorder = RoundRecorder::Recording()) recorder->BeginPart(startTick);
+    prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
+    crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
+    state = State::Playing;
     Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed));
-    return &ranked;
 }
 
 int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& ticket,
@@ -166,10 +230,9 @@ void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const st
 
 void RankedRound::Awake() {
     Ref<RankedRound> self = this;
-    quitting = static_cast<int>(AppLifecycle::Quitting().Add(this, [self] {
-        if (self && self->state == State::Playing && self->round && self->round->RoundResult != "running")
-            self->Submit();
-    }));
+    AppLifecycle::Quitting().Add(this, [self] {
+        if (self && self->state == State::Playing && self->roundSeen && self->lastResult != "running") self->Submit();
+    });
 }
 
 void RankedRound::OnDestroy() {
@@ -188,10 +251,19 @@ bool RankedRound::RoundOver(IngameManagers& r) const {
 void RankedRound::LateUpdate() {
     IngameManagers* now = IngameManagers::Instance;
     if (state == State::Playing) {
-        // Leaving the round (try again, menu) ends it too.
-        if (round && round.Get() != now && round->RoundResult != "running") Submit();
-        if (now && !round) round = now;
-        if (state == State::Playing && now && RoundOver(*now)) Submit();
+        if (!roundSeen && now) {
+            round = now;
+            roundSeen = true;
+        }
+        if (roundSeen && !round) {
+            // Left (try again, the menu): it ended with the last tick it was played.
+            Submit();
+        } else if (round) {
+            lastScore = round->score;
+            lastResult = round->RoundResult;
+            if (Engine* engine = Engine::CurrentOrNull()) lastTick = engine->Ticks();
+            if (RoundOver(*round)) Submit();
+        }
     }
     if (state == State::Submitting) {
         std::lock_guard lock(shared->mutex);
@@ -219,12 +291,11 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 }
 
 void RankedRound::Submit() {
-    IngameManagers* r = round ? round.Get() : IngameManagers::Instance;
-    const int64_t score = r ? r->score : 0;
+    const int64_t score = lastScore;
     if (!checked) {
         // Today's league: the game posts its best score itself.
         if (transport && !ticket.empty() && score > 0) {
-            const json post = {{"Statistics", {{{"StatisticName", "League"}, {"Value", score}}}}};
+            const json post = {{"Statistics", {{{"StatisticName", ZelmoraAPILeaderBored::kStatistic}, {"Value", score}}}}};
             std::string why;
             bool reachable = true;
             if (!Data(Exchange(*transport, "UpdatePlayerStatistics", post, ticket), why, reachable))
@@ -233,20 +304,41 @@ void RankedRound::Submit() {
         Answer("unchecked", "this backend does not check rounds");
         return;
     }
-    if (token.empty()) {
-        state = State::Answered;
-        return;
-    }
-    RoundRecord* active = RoundRecorder::Active();
-    Engine* engine = Engine::CurrentOrNull();
-    if (!active || !engine) {
+    RoundRecorder* recorder = RoundRecorder::Recording();
+    if (!recorder || recorder->PartStart() != startTick) {
         Answer("rejected", "the round was not recorded");
         return;
     }
-    RoundRecord record = *active;
-    record.ticks = engine->Ticks();
+    // The round alone, as a direct start of it records it.
+    const AppOptions& options = App::Options();
+    RoundRecord record;
     record.build = RoundRecord::ThisBuild();
-    const json submission = {{"Token", token}, {"Record", record.ToText()}, {"Score", score}};
+    record.seed = seed;
+    record.screenWidth = recorder->Record().screenWidth;
+    record.screenHeight = recorder->Record().screenHeight;
+    record.options = {{"scene", MetaData::ConstVariable::Scenes::GameSceane},
+                      {"mode", "endless"},
+                      {"level", ""},
+                      {"settings", options.settings},
+                      {"backend", options.backend},
+                      {"autoplay", options.autoplay ? "1" : ""},
+                      {"script", options.inputScript.empty() ? "" : "1"},
+                      {kCrashLimitOption, crashLimit}};
+    record.prefs = prefs;
+    record.ticks = lastTick - startTick;
+    for (const RecordedInput& input : recorder->PartInputs()) {
+        if (input.tick > record.ticks) break;
+        record.inputs.push_back(input);
+    }
+    const std::string text = record.ToText();
+    {
+        const std::filesystem::path kept = App::LastRoundFile(dataDir, "ranked");
+        std::error_code ec;
+        std::filesystem::create_directories(kept.parent_path(), ec);
+        if (auto failed = AtomicFile::Write(kept.parent_path(), kept.filename().string(), text))
+            Log::Warning("ONLINE: cannot keep the ranked round's record: " + *failed);
+    }
+    const json submission = {{"Token", token}, {"Record", text}, {"Score", score}};
     state = State::Submitting;
     auto send = [transport = transport, ticket = ticket, submission, shared = shared,
                  queueDir = QueueDir(dataDir)] {
