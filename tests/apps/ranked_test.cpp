@@ -87,6 +87,31 @@ std::string AsTapped(const std::string& body) {
     return request.dump();
 }
 
+// The backend's checking game, built without window, sound and drawing, re-plays a record to the
+// summary the game's own check gives: bots, taps with a continue after the video, a round left
+// for the menu, a mission.
+TEST_F(RankedRun, TheCheckingGameReplaysRecordsAsTheGameDoes) {
+    const std::string rounds[] = {
+        "--scene InGame --mode endless --autoplay --bot human --seed 3 --seconds 90",
+        "--scene InGame --mode endless --autoplay --seed 8 --seconds 40",
+        "--scene InGame --mode endless --seed 5 --seconds 34 --input '" + Script("endless-crash-continue.txt") + "'",
+        "--scene InGame --mode mission --level Planet_1_Level_1 --autoplay --seconds 40",
+    };
+    int n = 0;
+    for (const std::string& round : rounds) {
+        SCOPED_TRACE(round);
+        const auto record = dir / ("round-" + std::to_string(++n) + ".txt");
+        RunNuxaStar(dir / ("play-" + std::to_string(n)), "--headless " + round + " --record '" + record.string() + "'");
+        const ProgramRun game = RunCommand(Program("nuxa-star") + " --check '" + record.string() + "' 2>/dev/null");
+        const ProgramRun checker = RunCommand(Program("nuxa-check") + " --check '" + record.string() + "' 2>/dev/null");
+        ASSERT_EQ(game.exitCode, 0);
+        const json expected = SummaryOf(game.output);
+        ASSERT_TRUE(expected.is_object()) << game.output;
+        EXPECT_EQ(SummaryOf(checker.output), expected) << checker.output;
+        EXPECT_EQ(checker.exitCode, 0);
+    }
+}
+
 // Endless from the main menu, the way a player plays: every round is ranked with the score the
 // game showed, after the backend re-played the round's own record as a round of its own.
 TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {

@@ -18,6 +18,8 @@ namespace nuxa::server::testing {
 namespace {
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
+// What the backend re-plays records with.
+const std::string kChecker = std::string(NUXA_BINARY_DIR) + "/nuxa-check";
 
 // The record with its body changed by `edit` and its checksum made to match again, as a forger
 // with the game's source would do.
@@ -62,7 +64,7 @@ protected:
         CheckLimits limits;
         limits.cpu = std::chrono::seconds(60);
         limits.wall = std::chrono::seconds(120);
-        options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 4, limits);
+        options.ranked.checker = std::make_shared<RoundChecker>(kChecker, verifiers, 4, limits);
         options.clientStatisticWrites = false;
         options.wallClockMs = [this] { return nowMs; };
         // One seed for every round, so that one played round can be submitted with many tokens.
@@ -290,7 +292,7 @@ TEST_F(RankedRounds, ABadCheckIsARejectionAndTheBackendGoesOn) {
     CheckLimits limits;
     limits.cpu = std::chrono::seconds(1);
     limits.wall = std::chrono::seconds(4);
-    options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 2, limits);
+    options.ranked.checker = std::make_shared<RoundChecker>(kChecker, verifiers, 2, limits);
     Start();
     // A port that listens, and a file of the backend's: neither may be reached from a check.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -370,7 +372,7 @@ TEST_F(RankedRounds, APendingRoundIsCheckedWhenItsVerifierComes) {
 
 // Beyond its slots the backend answers 429 with a retry time instead of queueing checks.
 TEST_F(RankedRounds, ChecksBeyondTheSlotsAreRefusedWithARetryTime) {
-    auto checker = std::make_shared<RoundChecker>(kGame, verifiers, 1);
+    auto checker = std::make_shared<RoundChecker>(kChecker, verifiers, 1);
     options.ranked.checker = checker;
     Start();
     const std::string build = "5e5e5e01";
