@@ -20,6 +20,7 @@
 #include "engine/input/RoundRecord.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Sigpipe.h"
@@ -63,6 +64,8 @@ int Check(int argc, char** argv) {
     std::unique_ptr<RoundRecordReader> replay = RunRecords::PrepareReplay(options, error);
     if (!replay) return detail::BadArguments(error);
     folder.path = options.dataDir;
+    // The folder goes with the check: nothing in it needs to reach the disk.
+    AtomicFile::durable = false;
     options.backend = "embedded";
     options.settings.clear();
 
