@@ -240,7 +240,7 @@ void RankedRound::OnDestroy() {
 }
 
 bool RankedRound::RoundOver(IngameManagers& r) const {
-    if (r.RoundResult == "running" || r.RoundResult.empty()) return false;
+    if (r.RoundResult() == "running") return false;
     // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
     const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
     const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
@@ -260,7 +260,7 @@ void RankedRound::LateUpdate() {
             Submit();
         } else if (round) {
             lastScore = round->score;
-            lastResult = round->RoundResult;
+            lastResult = round->RoundResult();
             if (Engine* engine = Engine::CurrentOrNull()) lastTick = engine->Ticks();
             if (RoundOver(*round)) Submit();
         }
