@@ -118,25 +118,55 @@ bool RankedRound::Connect(const std::string& backendUrl) {
     return transport != nullptr;
 }
 
-void RankedRound::RoundBuilt() {
+// The component on the game manager for rounds after the start-up's sign-in; null when rounds
+// are not ranked in this run (a replay, a check, the embedded backend).
+RankedRound* RankedRound::ForRounds() {
     const AppOptions& options = App::Options();
     const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
-    if (!online || App::IsReplay() || options.checking || IngameManagers::IsMission() || !GameManager::instance)
-        return;
+    if (!online || App::IsReplay() || options.checking || !GameManager::instance) return nullptr;
     GameObject& owner = GameManager::instance->gameObject();
-    RankedRound* ranked = owner.GetComponent<RankedRound>();
-    if (!ranked) {
-        // Started from the menu: the start-up has signed in (and sent the queue).
-        ranked = &owner.AddComponent<RankedRound>();
-        ranked->dataDir = options.dataDir;
-        if (ranked->Connect(options.backend)) {
-            if (ZelmoraAPIServer::instance) ranked->ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
-            if (ranked->ticket.empty()) ranked->noRound = "not signed in when the round began";
-        }
+    if (RankedRound* ranked = owner.GetComponent<RankedRound>()) return ranked;
+    // The start-up has signed in (and sent the queue).
+    RankedRound* ranked = &owner.AddComponent<RankedRound>();
+    ranked->dataDir = options.dataDir;
+    if (ranked->Connect(options.backend)) {
+        if (ZelmoraAPIServer::instance) ranked->ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
+        if (ranked->ticket.empty()) ranked->noRound = "not signed in when the round began";
     }
+    return ranked;
+}
+
+void RankedRound::SignedIn(const std::string& ticket) {
+    if (Application::IsHeadless()) return;
+    if (RankedRound* ranked = ForRounds()) {
+        if (ranked->ticket != ticket) {
+            ranked->ticket = ticket;
+            ranked->noRound.clear();
+            ranked->next.reset();
+        }
+        ranked->AskForNextRound();
+    }
+}
+
+void RankedRound::RoundBuilt() {
+    if (IngameManagers::IsMission()) return;
+    RankedRound* ranked = ForRounds();
+    if (!ranked) return;
     // The round before, left before it was over (pause, then the menu).
     if (ranked->state == State::Playing) ranked->Submit();
     ranked->StartRound();
+}
+
+void RankedRound::AskForNextRound() {
+    if (Application::IsHeadless() || !platform::HasThreads() || !transport || ticket.empty() || !checked || next)
+        return;
+    next = std::make_shared<NextRound>();
+    const json body = Function("StartRankedRound", {{"Mode", "endless"}});
+    transport->Send(TransportRequest{"ExecuteCloudScript", body.dump(), ticket, true},
+                    [next = next](TransportResponse response) {
+                        std::lock_guard lock(next->mutex);
+                        if (response.failure == TransportFailure::None) next->answer = std::move(response.body);
+                    });
 }
 
 void RankedRound::StartRound() {
@@ -154,9 +184,18 @@ void RankedRound::StartRound() {
     }
     std::string error;
     bool reachable = true;
-    auto started =
-        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ticket),
-             error, reachable);
+    std::optional<json> started;
+    // The round asked for ahead, when its answer has come and holds one.
+    if (std::shared_ptr<NextRound> asked = std::move(next)) {
+        std::lock_guard lock(asked->mutex);
+        if (asked->answer) started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
+        if (started && !started->value("FunctionResult", json()).contains("Token")) started.reset();
+    }
+    const bool askedAhead = started.has_value();
+    if (!started)
+        started = Data(
+            Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ticket),
+            error, reachable);
     const json result = started ? started->value("FunctionResult", json()) : json();
     if (!started && !reachable) {
         Answer("rejected", "no connection when the round began");
@@ -185,7 +224,7 @@ void RankedRound::StartRound() {
     prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
     crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
     state = State::Playing;
-    Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed));
+    Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed) + (askedAhead ? " (asked for ahead)" : ""));
 }
 
 int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& ticket,
@@ -380,6 +419,7 @@ void RankedRound::Submit() {
         LateUpdate();
     } else {
         std::thread(send).detach();
+        AskForNextRound();
     }
 }
 

@@ -50,6 +50,9 @@ public:
     // this one; on success the engine's generator is seeded with the round's seed. Nothing for a
     // mission, a replay, a check or the embedded backend.
     static void RoundBuilt();
+    // The start-up has signed in: a window asks for its first round now, so that starting it
+    // does not wait for the backend.
+    static void SignedIn(const std::string& ticket);
     // Sends every queued submission once; how many the backend answered.
     static int SendQueued(playfab::PlayFabTransport& transport, const std::string& ticket,
                           const std::filesystem::path& dataDir);
@@ -69,7 +72,9 @@ public:
 private:
     enum class State { Idle, Playing, Submitting, Answered };
     bool Connect(const std::string& backendUrl);
+    static RankedRound* ForRounds();
     void StartRound();
+    void AskForNextRound();
     void Submit();
     void Answer(const std::string& status, const std::string& reason);
     void ShowStatus();
@@ -92,6 +97,13 @@ private:
         std::optional<std::pair<std::string, std::string>> answer;  // from the worker
     };
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    // A window asks for the next round while the player is between rounds (headless runs ask
+    // as the round begins, so that they go the same way every time).
+    struct NextRound {
+        std::mutex mutex;
+        std::optional<std::string> answer;  // the envelope's text
+    };
+    std::shared_ptr<NextRound> next;
     std::string status, reason;
 };
 
