@@ -1,5 +1,6 @@
 #include "game/online/RankedRound.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -22,6 +23,7 @@
 #include "game/core/DeploymentSettings.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
 #include "game/core/GameManager.h"
@@ -332,9 +334,11 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 void RankedRound::Submit() {
     const int64_t score = lastScore;
     if (!checked) {
-        // Today's league: the game posts its best score itself.
-        if (transport && !ticket.empty() && score > 0) {
-            const json post = {{"Statistics", {{{"StatisticName", ZelmoraAPILeaderBored::kStatistic}, {"Value", score}}}}};
+        // Today's league: the game posts its best score itself (the best, not this round's: a
+        // board that keeps the last value posted would lose the best to a lower round).
+        const int64_t best = std::max<int64_t>(score, GameManager::Player ? GameManager::Player->BestScore : 0);
+        if (transport && !ticket.empty() && best > 0) {
+            const json post = {{"Statistics", {{{"StatisticName", ZelmoraAPILeaderBored::kStatistic}, {"Value", best}}}}};
             std::string why;
             bool reachable = true;
             if (!Data(Exchange(*transport, "UpdatePlayerStatistics", post, ticket), why, reachable))
