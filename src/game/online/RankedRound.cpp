@@ -125,7 +125,9 @@ bool RankedRound::Connect(const std::string& backendUrl) {
 RankedRound* RankedRound::ForRounds() {
     const AppOptions& options = App::Options();
     const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
-    if (!online || App::IsReplay() || options.checking || !GameManager::instance) return nullptr;
+    // A page has one thread and cannot wait for the backend's answers: its rounds go unranked.
+    if (!online || App::IsReplay() || options.checking || !GameManager::instance || !platform::HasThreads())
+        return nullptr;
     GameObject& owner = GameManager::instance->gameObject();
     if (RankedRound* ranked = owner.GetComponent<RankedRound>()) return ranked;
     // The start-up has signed in (and sent the queue).
