@@ -88,11 +88,17 @@ std::filesystem::path QueueDir(const std::filesystem::path& dataDir) {
 }  // namespace
 
 RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl,
-                                const std::filesystem::path& dataDir) {
-    auto& ranked = owner.AddComponent<RankedRound>();
-    ranked.dataDir = dataDir;
-    if (!ranked.Connect(backendUrl)) return &ranked;
+                                const std::filesystem::path& dataDir, const std::string& mode) {
     std::string error;
+    std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) {
+        Log::Error("ONLINE: " + error);
+        return nullptr;
+    }
+    auto& ranked = owner.AddComponent<RankedRound>();
+    ranked.transport = transport;
+    ranked.dataDir = dataDir;
+    ranked.mode = mode;
     bool reachable = true;
     const std::string custom = ScurityCore::Installation().IdDevice();
     const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
@@ -129,7 +135,12 @@ RankedRound* RankedRound::ForRounds() {
     if (!online || App::IsReplay() || options.checking || !GameManager::instance || !platform::HasThreads())
         return nullptr;
     GameObject& owner = GameManager::instance->gameObject();
-    if (RankedRound* ranked = owner.GetComponent<RankedRound>()) return ranked;
+    // The latest one that lives (the daily screen replaces the one before).
+    RankedRound* live = nullptr;
+    for (const auto& c : owner.Components()) {
+        if (auto* ranked = dynamic_cast<RankedRound*>(c.get()); ranked && c->IsAlive()) live = ranked;
+    }
+    if (live) return live;
     // The start-up has signed in (and sent the queue).
     RankedRound* ranked = &owner.AddComponent<RankedRound>();
     ranked->dataDir = options.dataDir;
@@ -165,7 +176,8 @@ void RankedRound::AskForNextRound() {
     if (Application::IsHeadless() || !platform::HasThreads() || !transport || ticket.empty() || !checked || next)
         return;
     next = std::make_shared<NextRound>();
-    const json body = Function("StartRankedRound", {{"Mode", "endless"}});
+    next->mode = mode;
+    const json body = Function("StartRankedRound", {{"Mode", mode}});
     transport->Send(TransportRequest{"ExecuteCloudScript", body.dump(), ticket, true},
                     [next = next](TransportResponse response) {
                         std::lock_guard lock(next->mutex);
@@ -192,13 +204,13 @@ void RankedRound::StartRound() {
     // The round asked for ahead, when its answer has come and holds one.
     if (std::shared_ptr<NextRound> asked = std::move(next)) {
         std::lock_guard lock(asked->mutex);
-        if (asked->answer) started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
+        if (asked->answer && asked->mode == mode) started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
         if (started && !started->value("FunctionResult", json()).contains("Token")) started.reset();
     }
     const bool askedAhead = started.has_value();
     if (!started)
         started = Data(
-            Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ticket),
+            Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", mode}}), ticket),
             error, reachable);
     const json result = started ? started->value("FunctionResult", json()) : json();
     if (!started && !reachable) {
@@ -216,6 +228,7 @@ void RankedRound::StartRound() {
     }
     checked = true;
     token = result.value("Token", "");
+    practice = result.value("Practice", false);
     seed = result.value("Seed", 0u);
     // The round is played with the backend's seed from its first draw, as a direct start of it
     // would be.
@@ -228,7 +241,9 @@ void RankedRound::StartRound() {
     prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
     crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
     state = State::Playing;
-    Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed) + (askedAhead ? " (asked for ahead)" : ""));
+    Log::Info("ONLINE: a ranked " + mode + " round with seed " + std::to_string(seed) +
+              (practice ? " (practice: today's daily round was already played)" : "") +
+              (askedAhead ? " (asked for ahead)" : ""));
 }
 
 int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& ticket,
@@ -299,8 +314,10 @@ void RankedRound::LateUpdate() {
             roundSeen = true;
         }
         if (roundSeen && !round) {
-            // Left (try again, the menu): it ended with the last tick it was played.
+            // Left for the menu: it ended with the last tick it was played. A round started
+            // from the menu is Endless unless the daily screen starts one.
             Submit();
+            mode = "endless";
         } else if (round) {
             lastScore = round->score;
             lastResult = round->RoundResult();
@@ -335,6 +352,11 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 
 void RankedRound::Submit() {
     const int64_t score = lastScore;
+    if (!checked && mode == "daily") {
+        // Without the server's functions there is no day's seed: nothing to post.
+        Answer("unchecked", "this backend has no daily run");
+        return;
+    }
     if (!checked) {
         // Today's league: the game posts its best score itself (the best, not this round's: a
         // board that keeps the last value posted would lose the best to a lower round).
@@ -362,7 +384,7 @@ void RankedRound::Submit() {
     record.screenWidth = recorder->Record().screenWidth;
     record.screenHeight = recorder->Record().screenHeight;
     record.options = {{"scene", MetaData::ConstVariable::Scenes::GameSceane},
-                      {"mode", "endless"},
+                      {"mode", mode},
                       {"level", ""},
                       {"settings", options.settings},
                       {"backend", options.backend},
@@ -431,6 +453,7 @@ void RankedRound::Submit() {
 
 std::string RankedRound::StatusText() const {
     if (status == "ranked") return "Ranked";
+    if (status == "practice") return "Practice: today's daily run was already played";
     if (status == "queued") return "Will be ranked when online";
     if (status == "unchecked") return "Not checked: this server does not check rounds";
     if (status == "pending") return "Not ranked yet: " + reason;

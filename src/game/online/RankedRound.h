@@ -42,9 +42,13 @@ public:
     // The record option that carries the crash limit an Endless round was played with.
     static constexpr const char* kCrashLimitOption = "crash-limit";
 
-    // A direct start: signs in and sends what waits in the queue; the round itself begins with
-    // RoundBuilt. Adds the component to `owner`. Call before the round's scene is built.
-    static RankedRound* Begin(GameObject& owner, const std::string& backendUrl, const std::filesystem::path& dataDir);
+    // A direct start, or the daily screen: signs in and sends what waits in the queue; the
+    // round itself begins with RoundBuilt. Adds the component to `owner` (null when the address
+    // is not one). Call before the round's scene is built. `mode` is "endless" or "daily" (the
+    // day's run: the day's seed, and only the day's first round counts; the later ones are
+    // practice); a round left for the menu makes the next one Endless again.
+    static RankedRound* Begin(GameObject& owner, const std::string& backendUrl, const std::filesystem::path& dataDir,
+                              const std::string& mode = "endless");
     // An Endless round's scene is being built (after the game manager exists, before its
     // objects): ends the round before it if that was left unsubmitted, and asks the backend for
     // this one; on success the engine's generator is seeded with the round's seed. Nothing for a
@@ -101,10 +105,13 @@ private:
     // as the round begins, so that they go the same way every time).
     struct NextRound {
         std::mutex mutex;
+        std::string mode;
         std::optional<std::string> answer;  // the envelope's text
     };
     std::shared_ptr<NextRound> next;
     std::string status, reason;
+    std::string mode = "endless";
+    bool practice = false;  // a daily round after the day's first
 };
 
 }  // namespace nuxa
