@@ -204,7 +204,8 @@ void RankedRound::StartRound() {
     // The round asked for ahead, when its answer has come and holds one.
     if (std::shared_ptr<NextRound> asked = std::move(next)) {
         std::lock_guard lock(asked->mutex);
-        if (asked->answer && asked->mode == mode) started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
+        if (asked->answer && asked->mode == mode)
+            started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
         if (started && !started->value("FunctionResult", json()).contains("Token")) started.reset();
     }
     const bool askedAhead = started.has_value();
