@@ -96,8 +96,9 @@ int Check(int argc, char** argv) {
         if (options.frames && engine->Frames() >= *options.frames) break;
         if (options.seconds && engine->TimelineSeconds() >= *options.seconds - Time::kEpsilon) break;
         if (Application::IsQuitRequested() || state.ending || engine->Halted()) break;
-        const double dt =
-            options.seconds ? std::clamp(*options.seconds - engine->TimelineSeconds(), 0.0, options.dt) : options.dt;
+        const double dt = options.seconds
+                              ? std::clamp((*options.seconds - engine->TimelineSeconds()) / engine->Pace(), 0.0, options.dt)
+                              : options.dt;
         engine->Step(dt);
     }
     AppLifecycle::NotifyQuitting();

@@ -4,6 +4,7 @@
 // ranked. The answer is kept by token, so a resend gets the same answer.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/platform/Log.h"
@@ -28,6 +29,9 @@ constexpr const char* kLeague = "League";
 // that says which one a round was played with.
 constexpr const char* kCrashLimitKey = "MaxCrashEndlessOpps";
 constexpr const char* kCrashLimitOption = "crash-limit";
+// Rounds played slower than full speed rank on boards of their own.
+constexpr const char* kAssistedLeague = "LeagueAssisted";
+constexpr const char* kAssistedDaily = "DailyAssisted";
 // A daily round started after the day's first one: played, but not ranked.
 constexpr const char* kDailyPracticeMode = "daily practice";
 
@@ -90,24 +94,36 @@ json Rejected(const std::string& reason) {
     return Answer("rejected", 0, reason);
 }
 
-// The board a re-played round ranks on, from its record and its re-play's summary; boards of
-// other modes or kinds of play are chosen here.
-std::string BoardOf(const RecordHead& /*head*/, const json& /*summary*/) {
-    return kLeague;
+// The board of a re-played round of a mode: the assisted one when the re-play ran below full
+// speed or the record asks for a lower speed, whatever the submission says besides.
+const char* RankedStatistic(const std::string& summaryLine, const RecordHead& head, const std::string& mode) {
+    const bool daily = mode == kDailyMode;
+    const char* full = daily ? kDailyStatistic : kLeague;
+    const char* assisted = daily ? kAssistedDaily : kAssistedLeague;
+    const json summary = json::parse(summaryLine, nullptr, false);
+    const json* speed =
+        summary.is_object() && summary.contains("game_speed") ? &summary["game_speed"] : nullptr;
+    if (speed && (!speed->is_number() || speed->get<double>() < 1)) return assisted;
+    const std::string asked = Option(head, "game-speed");
+    if (asked.empty()) return full;
+    char* end = nullptr;
+    const double value = std::strtod(asked.c_str(), &end);
+    return end != asked.c_str() && value >= 1 ? full : assisted;
 }
 
 // A board keeps the player's best re-played score.
-void RankScore(BackendStore& store, int64_t playerId, const std::string& board, int32_t score) {
+void RankScore(BackendStore& store, int64_t playerId, const char* statistic, int32_t score) {
     for (const auto& s : store.ReadStatistics(playerId)) {
-        if (s.name == board && s.value >= score) return;
+        if (s.name == statistic && s.value >= score) return;
     }
-    store.WriteStatistics(playerId, {{board, score}});
+    store.WriteStatistics(playerId, {{statistic, score}});
 }
 
 // A daily round counts for the day its token was issued, even when its record arrives after
 // that day (a round kept while the server could not be reached). The first score stands.
-void RankDailyScore(BackendStore& store, int64_t playerId, int64_t day, int32_t score) {
-    const std::string board = VersionBoard(kDailyStatistic, static_cast<uint32_t>(day));
+void RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
+                    int32_t score) {
+    const std::string board = VersionBoard(statistic, static_cast<uint32_t>(day));
     for (const auto& s : store.ReadStatistics(playerId)) {
         if (s.name == board) return;
     }
@@ -148,8 +164,7 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
 }
 
 // Judges the re-played summary line.
-json JudgeReplay(const std::string& summaryLine, const RecordHead& head, const Submission& s, bool& rank,
-                int32_t& score, std::string& board) {
+json JudgeReplay(const std::string& summaryLine, const Submission& s, bool& rank, int32_t& score) {
     rank = false;
     const json summary = json::parse(summaryLine, nullptr, false);
     if (summary.is_discarded() || !summary.is_object() || !summary.contains("score"))
@@ -164,7 +179,6 @@ json JudgeReplay(const std::string& summaryLine, const RecordHead& head, const S
     if (replayed < 0 || replayed > std::numeric_limits<int32_t>::max()) return Rejected("the score is out of range");
     rank = true;
     score = static_cast<int32_t>(replayed);
-    board = BoardOf(head, summary);
     return Answer("ranked", replayed, "", summary.value("looks_machine_played", false));
 }
 
@@ -204,14 +218,17 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     }
     bool rank = false;
     int32_t score = 0;
-    std::string board;
-    json answer = JudgeReplay(checked.summary, *head, s, rank, score, board);
+    json answer = JudgeReplay(checked.summary, s, rank, score);
     // The score first, then the answer: a check cut off between them is done again on a resend.
-    if (rank && round.mode == kDailyMode) {
-        RankDailyScore(store, round.playerId, DayOf(issuedMs), score);
-        answer["Day"] = DayText(DayOf(issuedMs));
-    } else if (rank) {
-        RankScore(store, round.playerId, board, score);
+    if (rank) {
+        const char* statistic = RankedStatistic(checked.summary, *head, round.mode);
+        if (round.mode == kDailyMode) {
+            RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score);
+            answer["Day"] = DayText(DayOf(issuedMs));
+        } else {
+            RankScore(store, round.playerId, statistic, score);
+        }
+        answer["Statistic"] = statistic;
     }
     Log::Info("BACKEND: ranked round checked in " + std::to_string(checked.cpuSeconds) + " s CPU, " +
               std::to_string(checked.peakMemoryKb / 1024) + " MB: " + answer.value("Status", "") + " " +

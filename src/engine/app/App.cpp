@@ -115,6 +115,9 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    double gameSpeed = -1;
+    auto* speedOption = cli.add_option("--game-speed", gameSpeed,
+                                       "Play the rounds slower: 1 (full speed), 0.9, 0.8, 0.7, 0.6 or 0.5");
     std::string checkFile;
     cli.add_option("--check", checkFile, "Re-play a ranked round's record for the backend and print its summary")
         ->check(CLI::ExistingFile);
@@ -150,6 +153,12 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
         o.summary = true;
         o.replayFile = checkFile;
         o.screenshots.clear();
+    }
+    if (speedOption->count() > 0) {
+        const double step = std::round(gameSpeed * 10) / 10;
+        if (std::isnan(gameSpeed) || step < 0.5 || step > 1 || std::abs(gameSpeed - step) > 1e-6)
+            return fail("--game-speed takes 1, 0.9, 0.8, 0.7, 0.6 or 0.5; got " + std::to_string(gameSpeed));
+        o.gameSpeed = step;
     }
     o.seedGiven = cli.count("--seed") > 0;
     if (frames >= 0) o.frames = frames;
@@ -222,6 +231,7 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
         line["ranked"] = s.ranked;
         if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;
     }
+    if (s.game_speed) line["game_speed"] = *s.game_speed;
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

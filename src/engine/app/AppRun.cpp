@@ -88,7 +88,7 @@ double NextFrameTime(const Engine& engine, const AppOptions& options, const Cloc
                      double& frameStart) {
     if (options.headless) {
         if (!options.seconds) return options.dt;
-        return std::clamp(*options.seconds - engine.TimelineSeconds(), 0.0, options.dt);
+        return std::clamp((*options.seconds - engine.TimelineSeconds()) / engine.Pace(), 0.0, options.dt);
     }
     const double now = clock.Now();
     const double dt = engine.Frames() == 0 ? 1.0 / Application::TargetFrameRate() : now - frameStart;
@@ -248,8 +248,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (Application::IsQuitRequested() || state.ending || engine.Halted()) return false;
         const double dt = NextFrameTime(engine, options, run->clock, run->frameStart);
         const double from = engine.TimelineSeconds();
-        if (!run->platform->PumpEvents(from,
-                                       from + std::min(dt, Engine::kMaxTicksPerFrame * Engine::kTickSeconds))) {
+        const double ahead = std::min(dt * engine.Pace(), Engine::kMaxTicksPerFrame * Engine::kTickSeconds);
+        if (!run->platform->PumpEvents(from, from + ahead)) {
             Log::Info("APP: the window was closed");
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/core/MetaData.h"
@@ -241,6 +243,7 @@ void RankedRound::StartRound() {
     if (RoundRecorder* recorder = RoundRecorder::Recording()) recorder->BeginPart(startTick);
     prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
     crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
+    speedPercent = Comfort::GameSpeedPercent();
     state = State::Playing;
     Log::Info("ONLINE: a ranked " + mode + " round with seed " + std::to_string(seed) +
               (practice ? " (practice: today's daily round was already played)" : "") +
@@ -392,6 +395,13 @@ void RankedRound::Submit() {
                       {"autoplay", options.autoplay ? "1" : ""},
                       {"script", options.inputScript.empty() ? "" : "1"},
                       {kCrashLimitOption, crashLimit}};
+    // The speed it played at, as --game-speed would set it (the preferences hold the stored one,
+    // but a speed of the command line goes before that).
+    if (speedPercent < 100 || App::Options().gameSpeed) {
+        char speed[16];
+        std::snprintf(speed, sizeof speed, "%.1f", speedPercent / 100.0);
+        record.options["game-speed"] = speed;
+    }
     record.prefs = prefs;
     record.ticks = lastTick - startTick;
     for (const RecordedInput& input : recorder->PartInputs()) {

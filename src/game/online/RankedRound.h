@@ -96,6 +96,7 @@ private:
     uint32_t seed = 0;
     int64_t startTick = 0, lastTick = 0, lastScore = 0;
     std::string lastResult, prefs, crashLimit;
+    int speedPercent = 100;  // the game speed it plays at
     struct Shared {
         std::mutex mutex;
         std::optional<std::pair<std::string, std::string>> answer;  // from the worker

@@ -14,6 +14,7 @@
 #include "engine/render/Sprites.h"
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
+#include "game/core/RoundPace.h"
 #include "game/online/RankedRound.h"
 #include "game/play/DeleteTrap.h"
 #include "game/play/FinishLine.h"
@@ -130,6 +131,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     const bool mission = IngameManagers::IsMission();
 
     GameObject& view = Asleep("IngameManagers");
+    view.AddComponent<RoundPace>();
     auto& round = view.AddComponent<IngameManagers>();
     WireView(round, view);
 
