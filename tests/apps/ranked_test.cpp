@@ -31,13 +31,13 @@ protected:
         std::ofstream(titleData) << R"({"Version":"1.0","MaxCrashEndlessOpps":"3"})";
     }
     std::string Url(const BackendProcess& backend) { return "http://127.0.0.1:" + std::to_string(backend.Port()); }
-    json Leaderboard(const BackendProcess& backend) {
+    json Leaderboard(const BackendProcess& backend, const std::string& statistic = "League") {
         httplib::Client client("127.0.0.1", backend.Port());
         auto login = client.Post("/Client/LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"reader","CreateAccount":true})",
                                  "application/json");
         const std::string ticket = json::parse(login->body)["data"]["SessionTicket"];
         auto board = client.Post("/Client/GetLeaderboard", {{"X-Authorization", ticket}},
-                                 R"({"StatisticName":"League","StartPosition":0})", "application/json");
+                                 json{{"StatisticName", statistic}, {"StartPosition", 0}}.dump(), "application/json");
         return json::parse(board->body)["data"]["Leaderboard"];
     }
     std::filesystem::path dir;
@@ -124,6 +124,8 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
     struct Case {
         const char* name;
         std::string afterCrash;  // from the crash on (about 9 s into the round)
+        std::string arguments = "";
+        const char* board = "League";
     };
     // Taps at 0.25 s from the menu's start button on steer the star into a wall.
     std::string taps;
@@ -136,6 +138,8 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
              for (int i = 0; i < 40; ++i) more += std::to_string(20.5 + 0.25 * i) + " tap 270 850\n";
              return more;
          }() + "34 click btnBack\n"},
+        // The speed comes from the command line, not the preferences the record carries.
+        {"at half speed, an assisted round", "20 click btnBack\n", " --game-speed 0.5", "LeagueAssisted"},
     };
     int player = 0;
     for (const Case& c : cases) {
@@ -155,7 +159,8 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         PlayerPrefs::Close();
         std::ofstream(dir / "round.txt") << "3 click Startbutton\n" << taps << c.afterCrash;
         const ProgramRun run = RunNuxaStar(data, "--headless --seconds 40 --summary --input '" +
-                                                     (dir / "round.txt").string() + "' --backend " + proxy.Url());
+                                                     (dir / "round.txt").string() + "' --backend " + proxy.Url() +
+                                                     c.arguments);
         const json summary = SummaryOf(run.output);
         ASSERT_TRUE(summary.is_object()) << run.output;
         EXPECT_EQ(summary["scene"], "Main");
@@ -163,10 +168,10 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         EXPECT_EQ(summary["ranked"], "ranked") << summary["ranked_reason"];
         ASSERT_GT(summary["score"].get<int>(), 0);
         bool found = false;
-        for (const json& entry : Leaderboard(backend)) {
+        for (const json& entry : Leaderboard(backend, c.board)) {
             if (entry["StatValue"] == summary["score"]) found = true;
         }
-        EXPECT_TRUE(found) << Leaderboard(backend).dump();
+        EXPECT_TRUE(found) << Leaderboard(backend, c.board).dump();
     }
 }
 
