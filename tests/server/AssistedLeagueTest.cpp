@@ -117,8 +117,9 @@ TEST_F(AssistedLeague, SlowedRoundsRankOnTheAssistedBoardWhateverTheClientSays) 
         EXPECT_EQ(result["Statistic"], c.assisted ? "LeagueAssisted" : "League");
         EXPECT_EQ(Statistic(p, "LeagueAssisted"), result["Score"].get<int>())
             << "every round here scores the same";
-        if (c.assisted)
+        if (c.assisted) {
             EXPECT_EQ(Statistic(p, "League"), std::nullopt) << "an assisted round on the main board";
+        }
     }
     EXPECT_TRUE(Statistic(p, "League").has_value());
 
