@@ -3,6 +3,7 @@
 // (SubmitRankedRound) and is re-played in a confined checking game; only the re-played score is
 // ranked. The answer is kept by token, so a resend gets the same answer.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -163,15 +164,37 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
     return std::nullopt;
 }
 
+// How many continues the game allows a ranked round: one, and in Endless none at the crash
+// limit (a limit of L crashes leaves L - 1 crashes to continue from; none set: no limit).
+int ContinuesAllowed(const ServerOptions& options, const RecordHead& head) {
+    std::string limitText = Option(head, kCrashLimitOption);
+    if (!head.options.contains(kCrashLimitOption)) {
+        const auto own = options.titleData.find(kCrashLimitKey);
+        if (own != options.titleData.end()) limitText = own->second;
+    }
+    int limit = 0;
+    const auto [end, error] = std::from_chars(limitText.data(), limitText.data() + limitText.size(), limit);
+    const bool limited = error == std::errc() && end == limitText.data() + limitText.size() && limit > 0;
+    return limited ? std::min(1, limit - 1) : 1;
+}
+
 // Judges the re-played summary line.
-json JudgeReplay(const std::string& summaryLine, const Submission& s, bool& rank, int32_t& score) {
+json JudgeReplay(const std::string& summaryLine, const Submission& s, int continuesAllowed, bool& rank,
+                 int32_t& score) {
     rank = false;
     const json summary = json::parse(summaryLine, nullptr, false);
     if (summary.is_discarded() || !summary.is_object() || !summary.contains("score"))
         return Rejected("the re-play gave no summary");
     const int64_t replayed = summary.value("score", int64_t{0});
     if (summary.value("mode", std::string()) != kRankedMode) return Rejected("the re-play is not an Endless round");
-    if (summary.value("continues", 0) > 1) return Rejected("more than one continue in a round");
+    // What the ad network answered is the record's word: one that does not fit the round is edited.
+    if (const std::string fault = summary.value("record_fault", std::string()); !fault.empty())
+        return Rejected("the record's ads do not fit the round: " + fault);
+    if (const int continues = summary.value("continues", 0); continues > continuesAllowed)
+        return Rejected(continuesAllowed == 1 ? "more than one continue in a round"
+                                              : "more continues than the crash limit allows (" +
+                                                    std::to_string(continues) + "; at most " +
+                                                    std::to_string(continuesAllowed) + ")");
     if (summary.value("result", std::string()) == "running") return Rejected("the round did not end in the record");
     if (s.claimedScore && *s.claimedScore != replayed)
         return Rejected("the re-play scores " + std::to_string(replayed) + ", not the " +
@@ -218,7 +241,7 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     }
     bool rank = false;
     int32_t score = 0;
-    json answer = JudgeReplay(checked.summary, s, rank, score);
+    json answer = JudgeReplay(checked.summary, s, ContinuesAllowed(options, *head), rank, score);
     // The score first, then the answer: a check cut off between them is done again on a resend.
     if (rank) {
         const char* statistic = RankedStatistic(checked.summary, *head, round.mode);

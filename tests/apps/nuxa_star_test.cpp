@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -261,7 +262,14 @@ TEST_F(NuxaStar, ARecordedRoundReplaysToTheSameSummaryAndOtherFilesAreRefused) {
 
     // A record written before the checksum was mended (round 1, the old sum) still replays.
     const fs::path old = dataDir / "round-1.txt";
-    WriteText(old, Resealed(ReadText(record), "nuxa-star round 2\n", "nuxa-star round 1\n", kRound1Basis));
+    // It holds no answers of the ad network, and replays with the local one, as it was played.
+    std::string withoutOutcomes;
+    {
+        std::istringstream lines(ReadText(record));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with("outcome ")) withoutOutcomes += line + "\n";
+    }
+    WriteText(old, Resealed(withoutOutcomes, "nuxa-star round 3\n", "nuxa-star round 1\n", kRound1Basis));
     const Result replayedOld = Run("--headless --summary --replay '" + old.string() + "'");
     ASSERT_EQ(replayedOld.exitCode, 0) << replayedOld.output;
     EXPECT_EQ(RoundOf(replayedOld), round);

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -208,11 +209,17 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
     ASSERT_GT(score, 20);
 
     auto bot = Play(first["Seed"], "");
-    // Input lines follow the tick count.
+    // Input lines follow the tick count and the ad network's answers.
     auto firstInput = [](std::vector<std::string>& lines) {
-        return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ticks "); }) + 1;
+        return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty() && std::isdigit(l[0]); });
     };
-    auto cut = Reseal(record, [&](auto& lines) { lines.erase(lines.end() - (lines.end() - firstInput(lines)) / 2, lines.end()); });
+    // The second half of the input, and the ad network's answers from there on.
+    auto cut = Reseal(record, [&](auto& lines) {
+        const auto from = lines.end() - (lines.end() - firstInput(lines)) / 2;
+        const int64_t tick = std::stoll(*from);
+        lines.erase(from, lines.end());
+        std::erase_if(lines, [&](const std::string& l) { return l.starts_with("outcome ") && std::stoll(l.substr(8)) >= tick; });
+    });
     auto added = Reseal(record, [&](auto& lines) {
         for (int t = 0; t < 40; ++t) {
             lines.push_back(std::to_string(200 + 7 * t) + " 1 down 0 270 480");

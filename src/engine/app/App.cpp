@@ -232,6 +232,7 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
         if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;
     }
     if (s.game_speed) line["game_speed"] = *s.game_speed;
+    if (!s.record_fault.empty()) line["record_fault"] = s.record_fault;
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -76,6 +76,9 @@ struct RunSummary {
     bool looks_machine_played = false;
     // The speed the last round played at, when below full speed (an assisted round).
     std::optional<double> game_speed;
+    // Set by a replay whose record does not fit the round it replays (an ad's reward with no
+    // video showing): such a record was edited.
+    std::string record_fault;
 };
 
 class App {

@@ -168,6 +168,13 @@ std::string RoundRecord::ToText() const {
     }
     out << "prefs " << ToHex(prefs) << "\n";
     out << "ticks " << ticks << "\n";
+    if (HoldsOutcomes()) {
+        for (const RecordedOutcome& o : outcomes) {
+            std::string what = o.what;
+            std::replace(what.begin(), what.end(), '\n', ' ');
+            out << "outcome " << o.tick << " " << o.service << " " << what << "\n";
+        }
+    }
     std::ostringstream latest;
     for (const RecordedInput& r : inputs) WriteInput(latest, r);
     // Built in one string of the right size: a long round's record is megabytes.
@@ -292,11 +299,11 @@ bool RoundRecordReader::Check(std::string& error) {
             if (version == "1") {
                 record.version = 1;
                 sum.value = kVersion1Basis;
-            } else if (version == "2") {
-                record.version = 2;
+            } else if (version == "2" || version == "3") {
+                record.version = version[0] - '0';
             } else {
                 return fail("a recorded round of another version of the game (" + std::string(version) +
-                            "; this one reads 1 and 2)");
+                            "; this one reads 1 to 3)");
             }
             sum.Add(line);
             sum.Add("\n");
@@ -318,7 +325,8 @@ bool RoundRecordReader::Check(std::string& error) {
         const auto w = Words(line);
         auto wrong = [&](const std::string& why) { formError = where + why; };
         const bool header = !w.empty() && (w[0] == "build" || w[0] == "seed" || w[0] == "screen" ||
-                                           w[0] == "option" || w[0] == "prefs" || w[0] == "ticks");
+                                           w[0] == "option" || w[0] == "prefs" || w[0] == "ticks" ||
+                                           w[0] == "outcome");
         if (w.empty()) {
             wrong(" is empty");
         } else if (w[0] != "prefs" && line.size() > RecordLimits::kLineBytes) {
@@ -358,6 +366,25 @@ bool RoundRecordReader::Check(std::string& error) {
                 wrong(": " + std::string(w[1]) + " ticks, longer than a record may last (" +
                       std::to_string(RecordLimits::kTicks) + " ticks, an hour)");
             haveTicks = true;
+        } else if (w[0] == "outcome") {
+            RecordedOutcome outcome;
+            if (!record.HoldsOutcomes()) {
+                wrong(": an outcome in a record of round " + std::to_string(record.version));
+            } else if (!haveTicks) {
+                wrong(": an outcome before the tick count");
+            } else if (w.size() < 4 || !Read(w[1], outcome.tick) || outcome.tick < 0 ||
+                       outcome.tick > record.ticks) {
+                wrong(": bad outcome");
+            } else if (!record.outcomes.empty() && outcome.tick < record.outcomes.back().tick) {
+                wrong(": outcomes out of order");
+            } else if (record.outcomes.size() >= RecordLimits::kOutcomes) {
+                wrong(": more outcomes than a record may hold (" + std::to_string(RecordLimits::kOutcomes) + ")");
+            } else {
+                outcome.service = std::string(w[2]);
+                const size_t whatAt = static_cast<size_t>(w[3].data() - line.data());
+                outcome.what = line.substr(whatAt);
+                record.outcomes.push_back(std::move(outcome));
+            }
         } else {
             RecordedInput input;
             if (!ReadEvent(w, input)) {
@@ -495,6 +522,27 @@ void RoundRecorder::OnApplied(const InputEvent& event, int64_t tick, int call) {
 void RoundRecorder::BeginPart(int64_t startTick) {
     partStart = startTick;
     partInputs.clear();
+    partOutcomes.clear();
+}
+
+void RoundRecorder::NoteOutcome(std::string_view service, std::string_view what) {
+    if (!current) return;
+    const int64_t tick = Time::frameCount;
+    std::vector<RecordedOutcome>& outcomes = current->record.outcomes;
+    if (outcomes.size() >= RecordLimits::kOutcomes) {
+        if (!current->outcomesFull)
+            Log::Warning("APP: the record holds as many outcomes as it may; the rest are left out");
+        current->outcomesFull = true;
+        return;
+    }
+    outcomes.push_back({tick, std::string(service), std::string(what)});
+    if (current->partStart >= 0 && tick > current->partStart)
+        current->NotePartOutcome(tick - current->partStart, service, what);
+}
+
+void RoundRecorder::NotePartOutcome(int64_t tick, std::string_view service, std::string_view what) {
+    if (partStart < 0 || partOutcomes.size() >= RecordLimits::kOutcomes) return;
+    partOutcomes.push_back({tick, std::string(service), std::string(what)});
 }
 
 // A long round applies a few inputs a second for hours: kept in memory they would grow without

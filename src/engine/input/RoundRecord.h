@@ -11,6 +11,8 @@
 //   option scene InGame           run options, "option NAME VALUE" (the rest of the line)
 //   prefs 7b2276...               the preference file at the start, hex (empty: none)
 //   ticks 7200                    how many ticks the run lasted
+//   outcome 95 ad load filled     what an outside service answered, in the tick the run took it
+//                                 (round 3 on; a replay answers the service's requests from these)
 //   181 0 down 0 270 480          tick, input call, event (down/move/up finger x y,
 //   182 0 up 0 270 480            keydown/keyup KEY, text HEX)
 //   end 1f3c5a...                 64-bit FNV-1a of everything above
@@ -52,6 +54,7 @@ struct RecordLimits {
     static constexpr size_t kPrefsBytes = 256 << 10;
     static constexpr size_t kLineBytes = 8192;  // any line but the preferences
     static constexpr size_t kOptions = 64;
+    static constexpr size_t kOutcomes = 10000;
 };
 
 struct RecordedInput {
@@ -60,8 +63,17 @@ struct RecordedInput {
     InputEvent event;
 };
 
+// An answer of a service outside the simulation (the ad network's), noted in the tick the run
+// took it in, so that a replay can give the same answer whatever that service would say now.
+struct RecordedOutcome {
+    int64_t tick = 0;
+    std::string service;  // one word: "ad"
+    std::string what;     // the rest of the line
+    bool operator==(const RecordedOutcome&) const = default;
+};
+
 struct RoundRecord {
-    static constexpr int kVersion = 2;  // what ToText writes
+    static constexpr int kVersion = 3;  // what ToText writes
     int version = kVersion;
     std::string build;
     uint32_t seed = 1;
@@ -73,6 +85,12 @@ struct RoundRecord {
     // the file's form, out of memory (null: none).
     std::vector<RecordedInput> inputs;
     std::shared_ptr<std::FILE> earlierLines;
+    // Kept in memory: a service answers a few times a round.
+    std::vector<RecordedOutcome> outcomes;
+
+    // Whether the services' answers are in the record (round 3 on). Older records hold none,
+    // and replay with what the services answer in the replay.
+    bool HoldsOutcomes() const { return version >= 3; }
 
     std::string ToText() const;
     // A record of the current version from its body (every line before "end"), closed with its
@@ -145,6 +163,14 @@ public:
     // The part's input so far (empty before BeginPart). It stays in memory: a round's input is
     // a few events a second, and what a ranked round may hold is far less than a run's.
     const std::vector<RecordedInput>& PartInputs() const { return partInputs; }
+    const std::vector<RecordedOutcome>& PartOutcomes() const { return partOutcomes; }
+
+    // Notes what `service` answered, in the current tick, in the run's record (and its part);
+    // nothing when no run is recorded. Past the limit a record holds, the rest is left out
+    // (with one log line).
+    static void NoteOutcome(std::string_view service, std::string_view what);
+    // The same at `tick` of the part only (what the part must start from).
+    void NotePartOutcome(int64_t tick, std::string_view service, std::string_view what);
 
 private:
     static void OnApplied(const InputEvent& event, int64_t tick, int call);
@@ -153,6 +179,8 @@ private:
     RoundRecord record;
     int64_t partStart = -1;  // -1: no part
     std::vector<RecordedInput> partInputs;
+    std::vector<RecordedOutcome> partOutcomes;
+    bool outcomesFull = false;
 };
 
 // Plays a record's input back (live input is dropped meanwhile) and halts the engine after the
@@ -167,6 +195,9 @@ public:
     void OnInput() override;
     void OnFrameEnd() override;
     bool Finished() const { return finished; }
+
+    // The record being replayed, or null (no replay runs).
+    static const RoundRecord* Replaying() { return current ? &current->reader->Record() : nullptr; }
 
 private:
     static void Feed(int64_t tick, int call);

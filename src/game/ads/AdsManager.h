@@ -9,6 +9,8 @@
 // CreateAndLoadRewardedAd while it is absent or not loaded, and a replaced object goes with
 // every handler attached to it. The ad network raises all events later on the main thread.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "services/ads/RewardedAd.h"
@@ -31,6 +33,10 @@ public:
     void ShowRewardedAd();
     // Loads into the current object when it is not loaded.
     void LoadAds();
+
+    // The ad units and placements (of either network) with a video loaded now: what a round
+    // begun now, replayed as a direct start, takes as the answers to its first loads.
+    static std::vector<std::string> LoadedUnits();
 
     void HandleRewardedAdLoaded(ads::RewardedAd& sender);
     void HandleRewardedAdFailedToLoad(ads::RewardedAd& sender, const ads::AdErrorEventArgs& args);

@@ -3,6 +3,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/play/PlayServices.h"
+#include "services/ads/Advertisement.h"
 #include "services/ads/LocalAdNetwork.h"
 
 namespace nuxa {
@@ -54,6 +55,16 @@ void AdsManager::ConnectPlay() {
         }
         instance->ShowRewardedAd();
     };
+}
+
+std::vector<std::string> AdsManager::LoadedUnits() {
+    std::vector<std::string> units;
+    if (instance && instance->rewardedAd && instance->rewardedAd->IsLoaded())
+        units.push_back(instance->rewardedAd->AdUnitId());
+    for (const std::string& placement : ads::LocalAdNetwork::Settings().placements) {
+        if (ads::Advertisement::IsReady(placement)) units.push_back(placement);
+    }
+    return units;
 }
 
 void AdsManager::DisconnectPlay() {

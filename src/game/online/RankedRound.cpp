@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/play/IngameManagers.h"
+#include "game/ads/AdsManager.h"
 #include "game/play/screens/GenericUIScript.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
@@ -35,6 +36,7 @@
 #include "game/online/ZelmoraAPIServer.h"
 #include "engine/app/EngineRecords.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "services/ads/AdOutcomes.h"
 #include "services/playfab/HttpTransport.h"
 
 namespace nuxa {
@@ -240,7 +242,13 @@ void RankedRound::StartRound() {
     startTick = lastTick = engine ? engine->Ticks() : 0;
     // A direct start: the run's own record is of this round too.
     if (RoundRecord* record = RoundRecorder::Active(); record && startTick == 0) record->seed = seed;
-    if (RoundRecorder* recorder = RoundRecorder::Recording()) recorder->BeginPart(startTick);
+    if (RoundRecorder* recorder = RoundRecorder::Recording()) {
+        recorder->BeginPart(startTick);
+        // A video loaded before the round began is, for a direct start of it, loaded from
+        // the start.
+        for (const std::string& unit : AdsManager::LoadedUnits())
+            recorder->NotePartOutcome(0, ads::AdOutcomes::kService, "loaded " + unit);
+    }
     prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
     crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
     speedPercent = Comfort::GameSpeedPercent();
@@ -407,6 +415,10 @@ void RankedRound::Submit() {
     for (const RecordedInput& input : recorder->PartInputs()) {
         if (input.tick > record.ticks) break;
         record.inputs.push_back(input);
+    }
+    for (const RecordedOutcome& outcome : recorder->PartOutcomes()) {
+        if (outcome.tick > record.ticks) break;
+        record.outcomes.push_back(outcome);
     }
     const std::string text = record.ToText();
     {

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "services/ads/AdOutcomes.h"
 
 namespace nuxa::ads {
 namespace {
@@ -119,7 +120,7 @@ void AdVideoOverlay::Build() {
 
     Button& close = UiFactory::CreateIconButton("AdCloseButton", root, "Icon/Close");
     RectOf(close).Pin({1, 1}, {150, 150}, {-40, -40});
-    close.onClick += [this] { Close(Elapsed() + Time::kEpsilon >= seconds); };
+    close.onClick += [this] { Close(Ended(Elapsed())); };
     closeButton = Ref<GameObject>(close.gameObject());
 }
 
@@ -129,6 +130,7 @@ bool AdVideoOverlay::Play(double videoSeconds, bool test, std::function<void(boo
     testMode = test;
     seconds = videoSeconds;
     openedAt = Time::realtimeExact;
+    rewarded = false;
     onClosed = std::move(closed);
 
     savedTimeScale = Time::timeScale;
@@ -147,7 +149,18 @@ double AdVideoOverlay::Elapsed() const {
 }
 
 void AdVideoOverlay::Update() {
-    if (playing) Animate(Elapsed());
+    if (!playing) return;
+    if (AdOutcomes::FromRecord() && AdOutcomes::TakeReward()) rewarded = true;
+    Animate(Elapsed());
+}
+
+bool AdVideoOverlay::Ended(double t) {
+    // A replay's video ends when its record says the reward came, whatever its length now.
+    if (AdOutcomes::FromRecord()) return rewarded;
+    if (t + Time::kEpsilon < seconds) return false;
+    if (!rewarded) AdOutcomes::Note("reward");
+    rewarded = true;
+    return true;
 }
 
 void AdVideoOverlay::Animate(double t) {
@@ -182,7 +195,7 @@ void AdVideoOverlay::Animate(double t) {
 }
 
 void AdVideoOverlay::ShowCountdown(double t) {
-    const bool ended = t + Time::kEpsilon >= seconds;
+    const bool ended = Ended(t);
     if (skipButton) skipButton->SetActive(!ended);
     if (closeButton) closeButton->SetActive(ended);
     if (!countdown) return;
@@ -197,6 +210,7 @@ void AdVideoOverlay::ShowCountdown(double t) {
 void AdVideoOverlay::Close(bool watchedToEnd) {
     if (!playing) return;
     playing = false;
+    AdOutcomes::Note(watchedToEnd ? "closed watched" : "closed early");
     Restore();
     gameObject().SetActive(false);
     auto closed = std::move(onClosed);

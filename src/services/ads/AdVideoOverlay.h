@@ -52,6 +52,8 @@ private:
     void Restore();
     void Animate(double t);
     void ShowCountdown(double t);
+    // Whether the video has run to its end `t` seconds in (noted as its reward the first time).
+    bool Ended(double t);
 
     Ref<GameObject> skipButton;
     Ref<GameObject> closeButton;
@@ -65,6 +67,7 @@ private:
 
     bool playing = false;
     bool testMode = false;
+    bool rewarded = false;  // ran to its end
     double openedAt = 0;
     double seconds = 0;
     float savedTimeScale = 1;

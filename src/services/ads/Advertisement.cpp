@@ -74,7 +74,7 @@ void Advertisement::Load(std::string_view placementId) {
     const uint64_t load = ++placement.load;
     const uint64_t generation = state.generation;
     std::string name(placementId);
-    LocalAdNetwork::RequestFill([name, load, generation](bool filled) {
+    LocalAdNetwork::RequestFill(name, [name, load, generation](bool filled) {
         MainThreadQueue::Post([name, load, generation, filled] {
             NetworkState& now = State();
             if (now.generation != generation) return;

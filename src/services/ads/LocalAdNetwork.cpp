@@ -1,8 +1,11 @@
 #include "services/ads/LocalAdNetwork.h"
 
+#include <limits>
+
 #include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "services/ads/AdOutcomes.h"
 #include "services/ads/AdVideoOverlay.h"
 
 namespace nuxa::ads {
@@ -41,21 +44,27 @@ LocalAdNetwork* LocalAdNetwork::Get() {
     return state.host.Get();
 }
 
-bool LocalAdNetwork::RequestFill(std::function<void(bool)> done) {
+bool LocalAdNetwork::RequestFill(std::string_view unit, std::function<void(bool)> done) {
     LocalAdNetwork* host = Get();
     if (!host) return false;
     NetworkState& state = State();
     // Drawn at request time, in request order: the same settings give the same fills every run.
     const double draw = static_cast<double>(state.fills()) / (static_cast<double>(std::mt19937::max()) + 1.0);
     const bool filled = draw < state.settings.fillRate;
-    host->pending.push_back({Time::realtimeExact + state.settings.loadDelaySeconds, filled, std::move(done)});
+    // A replay of a record with the answers waits for the recorded one instead.
+    const double due = AdOutcomes::FromRecord() ? std::numeric_limits<double>::infinity()
+                                                : Time::realtimeExact + state.settings.loadDelaySeconds;
+    host->pending.push_back({std::string(unit), due, filled, std::move(done)});
     return true;
 }
 
 bool LocalAdNetwork::PlayVideo(bool testMode, std::function<void(bool)> onClosed) {
     AdVideoOverlay* overlay = AdVideoOverlay::Get();
     if (!overlay) return false;
-    return overlay->Play(State().settings.videoSeconds, testMode, std::move(onClosed));
+    if (!overlay->Play(State().settings.videoSeconds, testMode, std::move(onClosed))) return false;
+    AdOutcomes::Note("shown");
+    AdOutcomes::Shown();
+    return true;
 }
 
 bool LocalAdNetwork::IsShowing() {
@@ -71,11 +80,24 @@ int LocalAdNetwork::PendingCount() {
 void LocalAdNetwork::Update() {
     // Take the due ones out first: a completion may well ask for the next load.
     std::vector<PendingFill> due, waiting;
-    for (PendingFill& p : pending) {
-        (p.due <= Time::realtimeExact + Time::kEpsilon ? due : waiting).push_back(std::move(p));
+    if (AdOutcomes::FromRecord()) {
+        // The oldest request of each unit takes the recorded answers due by now; an answer
+        // recorded before its request (a round begun with a video loaded) waits for it.
+        for (PendingFill& p : pending) {
+            const std::optional<bool> filled = AdOutcomes::TakeLoad(p.unit);
+            if (filled) p.filled = *filled;
+            (filled ? due : waiting).push_back(std::move(p));
+        }
+        // A reward with no video to earn it in (one with a video is the overlay's to take).
+        if (!IsShowing() && AdOutcomes::TakeReward()) AdOutcomes::Fault("a reward with no video shown");
+    } else {
+        for (PendingFill& p : pending) {
+            (p.due <= Time::realtimeExact + Time::kEpsilon ? due : waiting).push_back(std::move(p));
+        }
     }
     pending = std::move(waiting);
     for (PendingFill& p : due) {
+        AdOutcomes::Note((p.filled ? "load filled " : "load nofill ") + p.unit);
         if (p.done) p.done(p.filled);
     }
 }

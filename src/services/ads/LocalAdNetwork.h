@@ -8,6 +8,8 @@
 // a headless run counts them off its virtual clock and a frozen game does not stop them.
 #include <functional>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,10 +23,11 @@ public:
     static void Configure(const LocalAdSettings& settings);
     static const LocalAdSettings& Settings();
 
-    // Calls done(filled) from the update step (5) of the first frame at or after the load delay.
-    // False when no engine runs (done is not called); a request still open when the engine ends
-    // is dropped.
-    static bool RequestFill(std::function<void(bool filled)> done);
+    // Calls done(filled) from the update step (5) of the first frame at or after the load delay
+    // (in a replay whose record holds the answers: of the frame the record names for a request
+    // for `unit`, the ad unit or placement). False when no engine runs (done is not called); a
+    // request still open when the engine ends is dropped.
+    static bool RequestFill(std::string_view unit, std::function<void(bool filled)> done);
 
     // Plays a video of the settings' length; onClosed(watchedToEnd) runs when the player closes
     // it. False when another video is playing or no engine runs.
@@ -40,6 +43,7 @@ private:
     static LocalAdNetwork* Get();
 
     struct PendingFill {
+        std::string unit;
         double due;
         bool filled;
         std::function<void(bool)> done;

@@ -20,7 +20,7 @@ void RewardedAd::LoadAd(const AdRequest& /*request*/) {
     const uint64_t load = ++loadNumber;
     loading = true;
     std::weak_ptr<RewardedAd*> weak = self;
-    const bool requested = LocalAdNetwork::RequestFill([weak, load](bool filled) {
+    const bool requested = LocalAdNetwork::RequestFill(adUnitId, [weak, load](bool filled) {
         if (auto alive = weak.lock()) (*alive)->Complete(load, filled);
     });
     if (!requested) {

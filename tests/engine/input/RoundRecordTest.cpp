@@ -37,7 +37,7 @@ TEST(RoundRecord, ChecksumIsTheStandard64BitFnv1a) {
     record.build = "0123abcd";
     record.ticks = 10;
     const std::string text = record.ToText();
-    ASSERT_TRUE(text.starts_with("nuxa-star round 2\n")) << text;
+    ASSERT_TRUE(text.starts_with("nuxa-star round 3\n")) << text;
     const size_t endAt = text.rfind("end ");
     EXPECT_EQ(text.substr(endAt), "end " + Hex64(Fnv1a(text.substr(0, endAt))) + "\n");
 }
@@ -67,7 +67,7 @@ TEST(RoundRecord, EachVersionIsCheckedWithItsOwnChecksum) {
         {"round 1, standard sum", body1 + "end " + Hex64(Fnv1a(body1)) + "\n", false},
         {"round 2, standard sum", body2 + "end " + Hex64(Fnv1a(body2)) + "\n", true},
         {"round 2, old sum", body2 + "end " + Hex64(OldSum(body2)) + "\n", false},
-        {"round 3", "nuxa-star round 3" + body1.substr(body1.find('\n')) + "end 0\n", false},
+        {"round 4", "nuxa-star round 4" + body1.substr(body1.find('\n')) + "end 0\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,11 +83,55 @@ TEST(RoundRecord, EachVersionIsCheckedWithItsOwnChecksum) {
         EXPECT_EQ(record->inputs[1].event.type, InputEvent::Type::PointerUp);
     }
 
+    // Only from round 3 on does a record hold what outside services answered.
+    const std::string withOutcome = body2.substr(0, body2.find("85 0")) + "outcome 80 ad load filled unit\n" +
+                                    body2.substr(body2.find("85 0"));
+    std::string outcomeError;
+    EXPECT_FALSE(RoundRecord::Parse(RoundRecord::Sealed(withOutcome).replace(0, 17, "nuxa-star round 2"), "r.txt",
+                                    outcomeError));
+    EXPECT_NE(outcomeError.find("an outcome in a record of round 2"), std::string::npos) << outcomeError;
+
     // A round-1 record still writes back as it was read.
     std::string error;
     auto old = RoundRecord::Parse(body1 + "end c5ead96ea9cc1729\n", "r.txt", error);
     ASSERT_TRUE(old) << error;
     EXPECT_EQ(old->ToText(), body1 + "end c5ead96ea9cc1729\n");
+}
+
+// The services' answers go into the record with their ticks and come back as they went in; a
+// record of round 3 without any holds none (its ads were never answered), an older one cannot.
+TEST(RoundRecord, OutcomesOfServicesAreKeptWithTheirTicks) {
+    RoundRecord record;
+    record.build = "0123abcd";
+    record.ticks = 500;
+    record.inputs.push_back({85, 0, InputEvent{}});
+    record.outcomes = {{0, "ad", "load filled nuxa-local-rewarded"}, {120, "ad", "shown"}, {420, "ad", "reward"},
+                       {500, "ad", "closed watched"}};
+    std::string error;
+    const auto back = RoundRecord::Parse(record.ToText(), "r.txt", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(back->HoldsOutcomes());
+    EXPECT_EQ(back->outcomes, record.outcomes);
+    EXPECT_EQ(back->inputs.size(), 1u);
+    EXPECT_EQ(back->ToText(), record.ToText());
+
+    const std::string head = "nuxa-star round 3\nbuild 0123abcd\nseed 1\nscreen 540 960\nprefs \nticks 100\n";
+    struct Case {
+        const char* name;
+        std::string lines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"after the input", "5 0 down 0 1 1\noutcome 7 ad shown\n", "\"outcome\" after the input"},
+        {"out of order", "outcome 9 ad shown\noutcome 8 ad reward\n", "outcomes out of order"},
+        {"past the last tick", "outcome 101 ad shown\n", "bad outcome"},
+        {"without what", "outcome 5 ad\n", "bad outcome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RoundRecord::Parse(RoundRecord::Sealed(head + c.lines), "r.txt", error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 // Builds a record text with a good checksum around `lines` (which come after "ticks").
