@@ -334,6 +334,62 @@ TEST_F(Replay, AReplaySignsInAsAPlayerOfItsOwn) {
     EXPECT_NE(customIds[0], nuxa::Device::UniqueIdentifier());
 }
 
+// What the ad network answered is part of the record: a round played with a network that has no
+// video, loads slowly or shows a long one replays to its own summary on the network a replay has
+// (the local one as deployed), which would have granted the continue.
+TEST_F(Replay, ARoundReplaysWithTheAdNetworksAnswersItWasPlayedWith) {
+    // The continue pressed as a person does, also where the button is off (a script's click
+    // leaves that out).
+    std::string script = ReadText(nuxa::test::Script("endless-crash-continue.txt"));
+    script.replace(script.find("10.5 click btnContenue"), 22, "10.5 tap 540 965");
+    std::string skipping = script;
+    skipping.replace(skipping.find("16.2 click AdCloseButton"), 24, "16.2 click AdSkipButton");
+    struct Case {
+        const char* name;
+        const char* network;  // the "localAdNetwork" the round is played with; empty: none
+        const std::string& script;
+        int continues;
+    };
+    const Case cases[] = {
+        {"as deployed", "", script, 1},
+        {"no fill", R"({"fillRate": 0})", script, 0},
+        {"a slow load", R"({"loadDelaySeconds": 30})", script, 0},
+        {"a long video skipped", R"({"videoSeconds": 60})", skipping, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root / ("network-" + std::to_string(++n));
+        fs::create_directories(dir);
+        WriteText(dir / "script.txt", c.script);
+        std::string arguments = "--headless --scene InGame --mode endless --seed 5 --seconds 34 --summary --input '" +
+                                (dir / "script.txt").string() + "' --record '" + (dir / "round.txt").string() + "'";
+        if (*c.network) {
+            WriteText(dir / "deploy.json", std::string(R"({"localAdNetwork": )") + c.network + "}");
+            arguments += " --settings '" + (dir / "deploy.json").string() + "'";
+        }
+        const auto played = Run(dir / "data", arguments);
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        const nlohmann::json summary = RoundOf(played.output);
+        ASSERT_EQ(summary["continues"], c.continues) << played.output;
+        // A replay reads no settings file: it plays on the network as deployed.
+        std::string record = ReadText(dir / "round.txt");
+        const size_t at = record.find("option settings ");
+        record = Resealed(record, record.substr(at, record.find('\n', at) - at), "option settings ");
+        WriteText(dir / "replayed.txt", record);
+        const auto replayed = Run(root / "other", "--headless --summary --replay '" + (dir / "replayed.txt").string() + "'");
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_EQ(RoundOf(replayed.output), summary);
+        const auto checked = nuxa::test::RunCommand(nuxa::test::Program("nuxa-check") + " --check '" +
+                                                    (dir / "replayed.txt").string() + "' 2>/dev/null");
+        const auto check = nuxa::test::SummaryOf(checked.output);
+        ASSERT_TRUE(check.is_object()) << checked.output;
+        EXPECT_EQ(check["continues"], c.continues);
+        EXPECT_EQ(check["score"], summary["score"]);
+        EXPECT_FALSE(check.contains("record_fault")) << check;
+    }
+}
+
 // Records far past the longest honest run, each refused at once, without the memory it asks for.
 TEST_F(Replay, RecordsPastWhatARecordMayHoldAreRefusedQuickly) {
     const fs::path small = root / "small.txt";

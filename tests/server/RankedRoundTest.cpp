@@ -244,6 +244,23 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
     tooLarge.insert(tooLarge.find("\nend "), std::string(options.ranked.maxRecordBytes, 'x'));
     // More crashes before the game is over than this server's title data allows.
     auto moreCrashes = Reseal(record, [](auto& lines) { lines.insert(lines.begin() + 4, "option crash-limit 9"); });
+    // A video's reward where none was shown (the ad network's answers come first, by tick).
+    auto extraReward = Reseal(record, [&](auto& lines) {
+        auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return (l.starts_with("outcome ") && std::stoll(l.substr(8)) > 200) || (!l.empty() && std::isdigit(l[0]));
+        });
+        lines.insert(at, "outcome 200 ad reward");
+    });
+    // Two continues, each after a video watched to its end: the game allows them in one run
+    // (three crashes), a ranked round one.
+    std::string twice;
+    for (double t = 0.5; t <= 9.5; t += 0.25) twice += std::to_string(t) + " tap 270 850\n";
+    twice += "10.5 click btnContenue\n16.2 click AdCloseButton\n";
+    for (double t = 16.5; t <= 26.25; t += 0.25) twice += std::to_string(t) + " tap 270 850\n";
+    twice += "28 click btnContenue\n34 click AdCloseButton\n";
+    for (double t = 34.5; t <= 40; t += 0.25) twice += std::to_string(t) + " tap 270 850\n";
+    const PlayedRound continuedTwice = Play(first["Seed"], twice);
+    ASSERT_EQ(continuedTwice.summary["continues"], 2);
     auto mission = Reseal(record, [](auto& lines) {
         for (auto& line : lines) {
             if (line.starts_with("option mode ")) line = "option mode mission";
@@ -269,6 +286,8 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
         {"other seed", reseed(record), score, "rejected", "the record's seed is not the one"},
         {"other mode", mission, std::nullopt, "rejected", "the record is not of the round that was started"},
         {"other crash limit", moreCrashes, score, "rejected", "the round was played with a crash limit of \"9\""},
+        {"a reward with no video shown", extraReward, score, "rejected", "the record's ads do not fit the round: a reward with no video shown"},
+        {"two continues", AsPlayedByHand(continuedTwice.record), continuedTwice.summary["score"].get<int64_t>(), "rejected", "more than one continue in a round"},
         {"too fast", record, score, "rejected", "submitted faster than the round could have been played", false, false, true},
         {"unknown build", unknownBuild, score, "pending", "no checker for this build yet"},
         {"too long", tooLong, score, "rejected", "the round is too long"},
