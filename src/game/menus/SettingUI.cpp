@@ -17,6 +17,7 @@
 #include "game/core/SoundManager.h"
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MenuParts.h"
+#include "game/play/GhostBest.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
@@ -126,6 +127,7 @@ void SettingUI::MessageWithDrow() {
     Ref<MessageUI> box = dialog;
     dialog->OkClicked = [self, box] {
         GameManager::Scurity.DeleteAllData();
+        GhostBest::Forget();
         if (self) self->UpdateLeagueWithOnDeleteAccount();
         if (box) box->Hide();
         if (MainUIScript* menu = MainUIScript::instance) {

@@ -18,6 +18,7 @@
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/GhostStar.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/WallScript.h"
 #include "game/scenes/InGameHud.h"
@@ -197,6 +198,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     layoutParent.SetActive(true);
     spawnerObject.SetActive(true);
     finish.SetActive(mission);
+    // Last, so that it reads what the round's objects left.
+    GhostStar::Build();
 }
 
 }  // namespace nuxa

@@ -38,6 +38,7 @@
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
 #include "game/scenes/DialogButtons.h"
+#include "game/scenes/GhostSettingRow.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
 #include "game/scenes/ScreenWidgets.h"
@@ -265,6 +266,7 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     settings.soundslider = &slider;
 
     BuildControlDemonstrations(settings, box, 690);
+    GhostSettingRow::Build(box, 1374);
 
     settings.WithdrowButton =
         &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1460, 700, 150);

@@ -1,0 +1,71 @@
+#pragma once
+// The ghosts of a round: faint stars that run the kept path of an earlier round (the player's
+// best of this mode or level, and a board leader's when one is raced) on the live round's play
+// clock, and the trail of the live star, kept as the new best when the round beats the old one.
+//
+// A ghost only reads the round: it has no collider, draws under the traps, touches no random
+// generator and writes nothing the round reads, so a round plays the same with or without it.
+// Ghosts stay off in the guided first mission (its stops would put them out of step) and in
+// replays (nothing is kept there).
+//
+// One per round, on its own object, made once the round has placed its star; LateUpdate (step 8,
+// after the star's move and the view's rise) samples the tick's state and places the ghosts.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/play/GhostTrail.h"
+
+namespace nuxa {
+
+class IngameManagers;
+class SpriteRenderer;
+
+class GhostStar : public Component {
+public:
+    static inline GhostStar* Instance = nullptr;
+
+    // Adds the ghost object to the round's scene; the component itself follows on the first tick.
+    static void Build();
+
+    // Shows a trail as a ghost from now on (the best one is loaded at Start; a leader's comes
+    // later). `gold`: a leader's colour, else the player's own.
+    void Show(GhostTrail trail, bool gold);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // This round's star so far, and its play clock.
+    const GhostTrail& Live() const { return live; }
+    double PlayTime() const { return playTime; }
+    // How many ghosts run, and where the first stands (world units; tests).
+    size_t Shown() const { return ghosts.size(); }
+    Vec3 GhostAt(size_t i) const;
+
+private:
+    struct Ghost {
+        GhostTrail trail;
+        Ref<SpriteRenderer> sprite;
+        Color tint;
+    };
+    void Sample(IngameManagers& round);
+    void Place(IngameManagers& round);
+    void KeepIfBest(IngameManagers& round);
+    void DressGhost(Ghost& ghost);
+
+    bool active = false;   // not the guided first mission
+    bool keeping = false;  // this run keeps bests
+    std::string name;      // of this mode or level, for the kept files
+    int64_t keptScore = 0;
+    GhostTrail live;
+    double playTime = 0;
+    std::optional<Vec3> lastStar;
+    std::string lastResult = "running";
+    std::vector<Ghost> ghosts;
+};
+
+}  // namespace nuxa
