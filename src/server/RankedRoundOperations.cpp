@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
+#include "server/LeaderGhost.h"
 #include "server/Operations.h"
 #include "server/SecureRandom.h"
 #include "server/Timestamp.h"
@@ -174,6 +175,7 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     json answer = JudgeReplay(checked.summary, s, rank, score);
     // The score first, then the answer: a check cut off between them is done again on a resend.
     if (rank) RankScore(store, round.playerId, score);
+    if (rank) LeaderGhost::KeepBestRound(store, round.playerId, kLeague, score, s.record, nowMs, options.maxUserDataBytes);
     Log::Info("BACKEND: ranked round checked in " + std::to_string(checked.cpuSeconds) + " s CPU, " +
               std::to_string(checked.peakMemoryKb / 1024) + " MB: " + answer.value("Status", "") + " " +
               answer.value("Reason", ""));
@@ -250,6 +252,8 @@ Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request) {
         outcome = StartRankedRound(context, parameter ? *parameter : none);
     } else if (offered && *name == "SubmitRankedRound") {
         outcome = SubmitRankedRound(context, parameter ? *parameter : none);
+    } else if (*name == "GetLeaderGhost") {
+        outcome = LeaderGhost::Get(context, parameter ? *parameter : none);
     } else {
         result["Error"] = {{"Error", "CloudScriptNotFound"},
                            {"Message", "No function named " + *name + " was found to execute"}};
