@@ -36,10 +36,6 @@ public:
                               int32_t score, const std::string& record, int64_t nowMs,
                               size_t maxUserDataBytes);
     static Outcome Get(OperationContext& context, const nlohmann::json& parameter);
-
-    // zlib and Base64, and back (nullopt for a text that does not decode, or past `maxBytes`).
-    static std::string Pack(std::string_view bytes);
-    static std::optional<std::string> Unpack(std::string_view packed, size_t maxBytes);
 };
 
 }  // namespace nuxa::server

@@ -3,6 +3,7 @@
 // while it is still the round that holds the top.
 #include <string>
 
+#include "engine/text/Packed.h"
 #include "server/BackendFixture.h"
 #include "server/LeaderGhost.h"
 
@@ -51,7 +52,7 @@ TEST_F(LeaderGhostTest, ServesTheRecordOfTheRoundAtTheTop) {
     EXPECT_EQ(ghost["Score"], 80);
     EXPECT_EQ(ghost["Encoding"], "zlib+base64");
     EXPECT_EQ(ghost["RecordBytes"], boRound.size());
-    const auto record = LeaderGhost::Unpack(ghost["Record"].get<std::string>(), 1 << 20);
+    const auto record = UnpackBytes(ghost["Record"].get<std::string>(), 1 << 20);
     ASSERT_TRUE(record);
     EXPECT_EQ(*record, boRound);
     EXPECT_LT(ghost["Record"].get<std::string>().size(), boRound.size() / 4);
@@ -91,13 +92,6 @@ TEST_F(LeaderGhostTest, RefusesWhatItCannotServe) {
     EXPECT_NE(Ghost({{"StatisticName", "League"}}, "")["code"], 200);
     const json forged = Call("UpdateUserData", R"({"Data":{"!BestRound.League":"{}"}})", bo.ticket);
     EXPECT_EQ(forged["code"], 400);
-}
-
-TEST_F(LeaderGhostTest, UnpackRefusesWhatIsNotAPackedRecord) {
-    EXPECT_EQ(LeaderGhost::Unpack(LeaderGhost::Pack("a round"), 100), "a round");
-    EXPECT_FALSE(LeaderGhost::Unpack("not base64!", 100));
-    EXPECT_FALSE(LeaderGhost::Unpack("aGVsbG8=", 100));  // Base64, but not zlib
-    EXPECT_FALSE(LeaderGhost::Unpack(LeaderGhost::Pack(std::string(5000, 'x')), 4096));
 }
 
 }  // namespace

@@ -360,6 +360,9 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--ghost-trail", o.ghostTrailFile,
+                   "With --replay: write the path the round's star ran to FILE (the round's ghost)")
+        ->needs("--replay");
     std::string checkFile;
     cli.add_option("--check", checkFile, "Re-play a ranked round's record for the backend and print its summary")
         ->check(CLI::ExistingFile);

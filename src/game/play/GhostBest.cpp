@@ -37,6 +37,14 @@ void GhostBest::SetEnabled(bool on) {
     PlayerPrefs::SetInt(kPrefsKey, on ? 1 : 0);
 }
 
+bool GhostBest::RaceLeader() {
+    return PlayerPrefs::GetInt(kLeaderPrefsKey, 0) != 0;
+}
+
+void GhostBest::SetRaceLeader(bool on) {
+    PlayerPrefs::SetInt(kLeaderPrefsKey, on ? 1 : 0);
+}
+
 fs::path GhostBest::DataDir() {
     if (!dataDirForTests.empty()) return dataDirForTests;
     return App::Options().dataDir;

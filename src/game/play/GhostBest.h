@@ -3,7 +3,8 @@
 // the best round's record (NAME.round.txt, as the run recorded it, up to the end of that round)
 // and its star's trail (NAME.trail, see GhostTrail). A round replaces them only by beating the
 // kept one (Endless: a higher score; Mission: a win with more stars). Whether ghosts show is the
-// plain preference "Ghosts" (1 or missing: shown; 0: off). Main thread only.
+// plain preference "Ghosts" (1 or missing: shown; 0: off); whether Endless rounds also race the
+// league leader's ghost, "GhostLeader" (1: raced; missing or 0: not). Main thread only.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,12 @@ class GhostBest {
 public:
     static constexpr const char* kPrefsKey = "Ghosts";
 
+    static constexpr const char* kLeaderPrefsKey = "GhostLeader";
+
     static bool Enabled();
     static void SetEnabled(bool on);
+    static bool RaceLeader();
+    static void SetRaceLeader(bool on);
 
     // The data folder ghosts are kept in (the run's; empty: none, nothing is kept).
     static std::filesystem::path DataDir();

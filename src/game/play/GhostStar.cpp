@@ -1,14 +1,20 @@
 #include "game/play/GhostStar.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/app/Engine.h"
 #include "engine/input/RoundRecord.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/online/LeaderGhostRace.h"
 #include "game/play/DrowLine.h"
 #include "game/play/GhostBest.h"
 #include "game/play/IngameManagers.h"
@@ -44,6 +50,8 @@ void GhostStar::Awake() {
 }
 
 void GhostStar::OnDestroy() {
+    AppLifecycle::Quitting().RemoveAll(this);
+    WriteTrailForReplay();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -51,7 +59,15 @@ void GhostStar::Start() {
     const GameManager* manager = GameManager::instance;
     active = !(manager && manager->CreateAccount);
     if (!active) return;
+    if (App::IsReplay() && !App::Options().ghostTrailFile.empty()) {
+        Ref<GhostStar> self = this;
+        AppLifecycle::Quitting().Add(this, [self] {
+            if (self) self->WriteTrailForReplay();
+        });
+    }
     name = GhostBest::Name(IngameManagers::IsMission(), IngameManagers::LevelId());
+    if (!IngameManagers::IsMission() && GhostBest::Enabled() && GhostBest::RaceLeader())
+        RaceLeader(LeaderGhostRace::BoardOf("endless"));
     keeping = RoundRecorder::Active() != nullptr && !App::IsReplay() && !GhostBest::DataDir().empty();
     if (!keeping) return;
     auto best = GhostBest::Load(name);
@@ -60,6 +76,65 @@ void GhostStar::Start() {
     if (!GhostBest::Enabled()) return;
     Log::Info("GHOST: racing the best round of " + name + " (" + std::to_string(keptScore) + ")");
     Show(std::move(*best), false);
+}
+
+void GhostStar::WriteTrailForReplay() {
+    const std::string& file = App::Options().ghostTrailFile;
+    if (trailWritten || !active || file.empty() || !App::IsReplay()) return;
+    trailWritten = true;
+    GhostTrail trail = live;
+    if (IngameManagers* round = IngameManagers::Instance)
+        trail.score = IngameManagers::IsMission() ? round->LogicStarCount : round->score;
+    const std::filesystem::path path(file);
+    const std::filesystem::path dir =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (auto failed = AtomicFile::Write(dir, path.filename().string(), trail.ToText()))
+        Log::Error("GHOST: the round's trail was not written: " + *failed);
+}
+
+void GhostStar::RaceLeader(const std::string& statistic) {
+    const AppOptions& options = App::Options();
+    if (!active || statistic.empty() || !raceState.empty() || App::IsReplay() || options.checking) return;
+    if (options.backend == "embedded" || options.backend.empty()) {
+        raceState = "the game's own server ranks no rounds";
+        return;
+    }
+    raceState = "fetching";
+    fetched = std::make_shared<Fetched>();
+    auto work = [shared = fetched, backend = options.backend, statistic,
+                 workDir = GhostBest::DataDir() / "ghosts" / ("leader-" + statistic)] {
+        LeaderGhostRace::Leader leader = LeaderGhostRace::Fetch(backend, statistic, workDir);
+        std::lock_guard lock(shared->mutex);
+        shared->trail = std::move(leader.trail);
+        shared->name = leader.name;
+        shared->score = leader.score;
+        shared->error = leader.error;
+        shared->done = true;
+        Log::Info("GHOST: the leader's round came in " + std::to_string(leader.bytesFetched) + " bytes");
+    };
+    // Headless runs wait for it, so they go the same way every time.
+    if (Application::IsHeadless() || !platform::HasThreads()) {
+        work();
+        TakeLeader();
+    } else {
+        std::thread(work).detach();
+    }
+}
+
+void GhostStar::TakeLeader() {
+    const std::shared_ptr<Fetched> answer = fetched;
+    if (!answer) return;
+    std::lock_guard lock(answer->mutex);
+    if (!answer->done) return;
+    if (answer->trail) {
+        raceState = "racing";
+        Log::Info("GHOST: racing the leader " + answer->name + " (" + std::to_string(answer->score) + ")");
+        Show(std::move(*answer->trail), true);
+    } else {
+        raceState = answer->error.empty() ? "no leader's round" : answer->error;
+        Log::Warning("GHOST: no leader's ghost: " + raceState);
+    }
+    fetched.reset();
 }
 
 void GhostStar::Show(GhostTrail trail, bool gold) {
@@ -85,6 +160,7 @@ Vec3 GhostStar::GhostAt(size_t i) const {
 void GhostStar::LateUpdate() {
     IngameManagers* round = IngameManagers::Instance;
     if (!active || !round || !DrowLine::Instance) return;
+    if (fetched) TakeLeader();
     Sample(*round);
     Place(*round);
     KeepIfBest(*round);

@@ -10,6 +10,8 @@
 //
 // One per round, on its own object, made once the round has placed its star; LateUpdate (step 8,
 // after the star's move and the view's rise) samples the tick's state and places the ghosts.
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,16 @@ public:
     // later). `gold`: a leader's colour, else the player's own.
     void Show(GhostTrail trail, bool gold);
 
+    // Races the leader of `statistic` ("League", "Daily") of the run's separate backend: the
+    // leader's ghost is fetched (by a worker in a window, at once headless) and joins on the
+    // round's play clock when it comes. Endless rounds do it at Start for the League while the
+    // player asks for it (GhostBest::RaceLeader); a mode with a board of its own calls it with
+    // its board. Nothing in a replay, a check, or on the embedded backend (it ranks no rounds).
+    void RaceLeader(const std::string& statistic);
+    // How the race with a leader stands: "" (none), "fetching", "racing" or the reason there is
+    // no leader's ghost.
+    std::string RaceState() const { return raceState; }
+
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
@@ -56,6 +68,8 @@ private:
     void Place(IngameManagers& round);
     void KeepIfBest(IngameManagers& round);
     void DressGhost(Ghost& ghost);
+    void WriteTrailForReplay();
+    void TakeLeader();
 
     bool active = false;   // not the guided first mission
     bool keeping = false;  // this run keeps bests
@@ -66,6 +80,17 @@ private:
     std::optional<Vec3> lastStar;
     std::string lastResult = "running";
     std::vector<Ghost> ghosts;
+
+    std::string raceState;
+    struct Fetched {
+        std::mutex mutex;
+        bool done = false;
+        std::optional<GhostTrail> trail;
+        std::string name, error;
+        int64_t score = 0;
+    };
+    std::shared_ptr<Fetched> fetched;
+    bool trailWritten = false;
 };
 
 }  // namespace nuxa
