@@ -66,8 +66,10 @@ void GhostStar::Start() {
         });
     }
     name = GhostBest::Name(IngameManagers::IsMission(), IngameManagers::LevelId());
+    // The board of the round's mode: the League for Endless, a mode of its own names its board.
+    const std::string& mode = App::Options().mode;
     if (!IngameManagers::IsMission() && GhostBest::Enabled() && GhostBest::RaceLeader())
-        RaceLeader(LeaderGhostRace::BoardOf("endless"));
+        RaceLeader(LeaderGhostRace::BoardOf(mode.empty() || mode == "mission" ? "endless" : mode));
     keeping = RoundRecorder::Active() != nullptr && !App::IsReplay() && !GhostBest::DataDir().empty();
     if (!keeping) return;
     auto best = GhostBest::Load(name);
