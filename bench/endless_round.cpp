@@ -86,7 +86,7 @@ void EndlessRound(benchmark::State& state, bool bot) {
                                  std::to_string(kTicks)).c_str());
             break;
         }
-        if (!IngameManagers::IsStartGame || IngameManagers::Instance->score < 600)
+        if (!IngameManagers::IsStartGame() || IngameManagers::Instance->score < 600)
             state.SkipWithError("the round did not play for 10 minutes");
         engine.reset();
         GameManager::Player.reset();

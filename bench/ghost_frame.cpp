@@ -97,7 +97,7 @@ void GhostFrame(benchmark::State& state) {
 
         state.PauseTiming();
         frames += kFrames;
-        if (!IngameManagers::IsStartGame || GhostStar::Instance->Shown() != static_cast<size_t>(ghosts))
+        if (!IngameManagers::IsStartGame() || GhostStar::Instance->Shown() != static_cast<size_t>(ghosts))
             state.SkipWithError("the round did not play with its ghosts");
         engine.reset();
         GameManager::Player.reset();

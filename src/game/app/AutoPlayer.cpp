@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/StarInGame.h"
@@ -391,7 +392,7 @@ bool AutoPlayer::See(Field& field) {
     field.star = at.xy() + ErrorOf(star->gameObject());
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
-    field.climb = 2.7f * round->Speed;
+    field.climb = PlayTuning::kClimbRate * round->Speed;
     field.viewX = round->transform().position().x;
     field.hurts = star->EffectCollistion;
     field.leftInner = -1e9f;
@@ -448,7 +449,7 @@ void AutoPlayer::Decide() {
     IngameManagers* round = IngameManagers::Instance;
     DrowLine* star = DrowLine::Instance;
     const bool playing = round && star && star->gameObject().activeInHierarchy() && Time::timeScale != 0 &&
-                         round->OnFinishLineTriger && !round->UIEnabled;
+                         round->OnFinishLineTriger() && !round->UIEnabled;
     if (!playing) {
         // What was seen before a pause or a crash says nothing about the field after it.
         looks.clear();
@@ -456,7 +457,7 @@ void AutoPlayer::Decide() {
         return;
     }
     // Let the scene settle for a moment, then start the round like a player would.
-    if (!IngameManagers::IsStartGame) {
+    if (!IngameManagers::IsStartGame()) {
         if (Time::unscaledTime >= kStartAfter) {
             Flip(1);
             startedAt = Time::timeExact;
@@ -490,13 +491,13 @@ void AutoPlayer::EndWhenOver() {
     if (!round) return;
     // With an input script the script drives the screens after the round (continue, next level).
     if (!App::Options().inputScript.empty()) return;
-    const std::string& result = round->RoundResult;
+    const std::string_view result = round->RoundResult();
     if (result != "win" && result != "lose" && result != "crashed") return;
     ending = true;
     lastRoundSeconds = Time::timeExact - startedAt;
     char line[160];
     std::snprintf(line, sizeof line, "the %s bot's round is over after %.2f s: %s", model.name,
-                  lastRoundSeconds, result.c_str());
+                  lastRoundSeconds, std::string(result).c_str());
     App::EndRun(line);
 }
 

@@ -13,11 +13,11 @@ void RoundSummary::LateUpdate() {
     if (!now) return;
     if (round.Get() != now) {
         round = now;
-        lastResult.clear();
+        lastPhase = RoundPhase::Ready;
         crashes = 0;
     }
-    if (now->RoundResult == "crashed" && lastResult != "crashed") ++crashes;
-    lastResult = now->RoundResult;
+    if (now->Phase == RoundPhase::Crashed && lastPhase != RoundPhase::Crashed) ++crashes;
+    lastPhase = now->Phase;
 
     RunSummary& summary = App::Summary();
     if (crashes > 0 && !summary.first_crash) summary.first_crash = Time::realtimeExact;
@@ -30,7 +30,7 @@ void RoundSummary::LateUpdate() {
     summary.stars = now->LogicStarCount;
     summary.crashes = crashes;
     summary.continues = now->CountContinue;
-    summary.result = now->RoundResult;
+    summary.result = now->RoundResult();
 }
 
 }  // namespace nuxa

@@ -1,10 +1,9 @@
 #pragma once
 // Keeps the run summary (--summary) in step with the round: score, best score, stars, crashes,
 // continues and the result. Lives on the long-lived game-manager object; LateUpdate, step 8.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/play/RoundPhase.h"
 
 namespace nuxa {
 
@@ -16,7 +15,7 @@ public:
 
 private:
     Ref<IngameManagers> round;
-    std::string lastResult;
+    RoundPhase lastPhase = RoundPhase::Ready;
     int crashes = 0;
 };
 

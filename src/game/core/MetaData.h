@@ -5,6 +5,13 @@
 //
 // Enumerations are 32-bit and stored or compared by number; Name() gives the member name where
 // the game shows it as text (start-up status line, control reports, world ids).
+//
+// Names. The game's classes, methods and fields carry the names its designers gave them,
+// misspellings included (IngameManagers, DrowLine, BtnTryAgin_Clicked, MissionLenght), so that a
+// designer's word finds the code; spell words right in comments, not in those names. A C++ name
+// may still change with the code's shape; these texts never do: stored keys (preferences, the
+// protected store), backend keys (user data, statistics, title data), analytics events and
+// scene object names (input scripts click buttons by their object names).
 #include <cstdint>
 #include <string>
 

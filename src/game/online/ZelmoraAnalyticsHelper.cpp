@@ -211,7 +211,8 @@ void ZelmoraAnalyticsHelper::PauseRunningRound() {
     // Only a round in play: before the first input nothing moves, and a crash, result or pause
     // screen already holds the round (time scale 0).
     IngameManagers* round = IngameManagers::Instance;
-    if (!InPlayScene() || !round || !IngameManagers::IsStartGame || round->UIEnabled || Time::timeScale == 0)
+    if (!InPlayScene() || !round || !IngameManagers::IsStartGame() || round->UIEnabled ||
+        Time::timeScale == 0)
         return;
     round->PuaseUIShow();
 }

@@ -1,6 +1,7 @@
 #include "game/play/DeleteTrap.h"
 
 #include "engine/physics/Collider2D.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
 
@@ -14,7 +15,8 @@ void DeleteTrap::OnCollisionEnter2D(Collider2D& other) {
         return;
     }
     IngameManagers* round = IngameManagers::Instance;
-    if (round && round->NuxaBall && round->MissionLenght < round->NuxaBall->transform().position().y + 15) {
+    if (round && round->NuxaBall &&
+        round->MissionLenght < round->NuxaBall->transform().position().y + PlayTuning::kFinishWarning) {
         Destroy(&other.gameObject());
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
@@ -15,7 +16,7 @@ namespace nuxa {
 namespace {
 
 using Tutorial = MetaData::Tutorial;
-constexpr float kStep = 0.06f;  // with a heading of 45 this is 2.7 units per second per axis
+using PlayTuning::kHeading;
 
 bool CreateAccount() {
     return GameManager::instance && GameManager::instance->CreateAccount;
@@ -66,10 +67,10 @@ void DrowLine::LateUpdate() {
     }
     if (playertype == PlayerType::planet) {
         transform().Rotate(
-            {0, 0, (IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
+            {0, 0, (IngameManagers::IsStartGame() ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
-    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame) || round->IsStopMove) return;
-    Position += Direction * (kStep * round->Speed * Time::deltaTime);
+    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame()) || round->IsStopMove) return;
+    Position += Direction * (PlayTuning::kStarStep * round->Speed * Time::deltaTime);
     transform().SetPosition(Position);
 }
 
@@ -124,8 +125,8 @@ void DrowLine::SetFirstControl() {
     Log::Info("Days : " + std::to_string(days));
     const std::string level = manager->Level.LevelId;
     const bool endless = manager->GameMode == MetaData::GameMode::Endless;
-    const bool early =
-        endless ? manager->CountEndless < 3 : (level == "Planet_1_Level_1" || level == "Planet_1_Level_2");
+    const bool early = endless ? manager->CountEndless < 3
+                               : (level == PlayTuning::kFirstLevel || level == PlayTuning::kSecondLevel);
     manager->FirstControl = !(days < 2.0 && early);
 }
 
@@ -139,14 +140,14 @@ void DrowLine::TouchMovement() {
     if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
-        IngameManagers::IsStartGame = true;
+        round->StartGame();
         PauseButtonInteractable();
         StartTouchControls = touch.position;
         if (isRight) {
-            changeDirection(45, 45);
+            changeDirection(kHeading, kHeading);
             isRight = false;
         } else {
-            changeDirection(-45, 45);
+            changeDirection(-kHeading, kHeading);
             isRight = true;
         }
         if (CreateAccount()) round->TutorialEnum = Tutorial::NoTouch;
@@ -174,14 +175,14 @@ void DrowLine::PlayerMovement() {
         if (SwipeDelta.x < 0) {
             if (!tutorial || round->TutorialEnum == Tutorial::ControlLeftOrOnTouch) {
                 isRight = false;
-                changeDirection(-45, 45);
-                if (!CreateAccount()) IngameManagers::IsStartGame = true;
+                changeDirection(-kHeading, kHeading);
+                if (!CreateAccount()) round->StartGame();
             }
         } else if (!tutorial || round->TutorialEnum == Tutorial::ControlRightOrOnTouch ||
                    round->TutorialEnum == Tutorial::Complete) {
             isRight = true;
-            changeDirection(45, 45);
-            IngameManagers::IsStartGame = true;
+            changeDirection(kHeading, kHeading);
+            round->StartGame();
         }
         if (!FirstControl() && IngameManagers::OnDoneTutorial) ReportControl("Slide");
     }

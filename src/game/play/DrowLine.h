@@ -1,7 +1,7 @@
 #pragma once
 // The player's star: reads the player's input once per frame after all updates (LateUpdate,
 // step 8), flips the heading between up-left and up-right, spins the sprite and moves the star
-// along its heading at 2.7 x the round's Speed world units per second on each axis. Control
+// along its heading at the climb rate x the round's Speed on each axis (PlayTuning). Control
 // Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
 // than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
 // One per round, reachable through Instance.
@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/PlayerType.h"
 
 namespace nuxa {
@@ -18,7 +19,7 @@ class DrowLine : public Component {
 public:
     Vec2 StartPostion{0, -1};
     Vec3 Position{};
-    Vec3 Direction{45, 45, 0};
+    Vec3 Direction{PlayTuning::kHeading, PlayTuning::kHeading, 0};
     Vec3 RightDirection{};
     Vec3 LeftDirection{};
     static inline DrowLine* Instance = nullptr;

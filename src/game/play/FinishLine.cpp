@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
@@ -14,8 +15,8 @@
 namespace nuxa {
 namespace {
 
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
-constexpr float kResultDelay = 2;
+using PlayTuning::kFirstLevel;
+using PlayTuning::kResultDelay;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -33,7 +34,8 @@ void FinishLine::Update() {
     }
     const Vec3 origin = round->transform().position();
     transform().SetPosition({origin.x, height, 0});
-    if (height <= origin.y + 10 && GenerateTrap::instance) GenerateTrap::instance->IsTrapGenerated = false;
+    if (height <= origin.y + PlayTuning::kSpawnAbove && GenerateTrap::instance)
+        GenerateTrap::instance->IsTrapGenerated = false;
 }
 
 void FinishLine::OnTriggerEnter2D(Collider2D& other) {
@@ -42,7 +44,7 @@ void FinishLine::OnTriggerEnter2D(Collider2D& other) {
     if (reached) return;
     reached = true;
     IngameManagers& round = *IngameManagers::Instance;
-    round.OnFinishLineTriger = false;
+    round.ReachFinishLine();
     other.gameObject().SetActive(false);
     if (Animation) Animation->SetEnabled(true);
     StartCoroutine(ShowResult());
@@ -60,14 +62,14 @@ void FinishLine::showFinishUI() {
     if (!round) return;
     MissionResultView* result = round->ResultMission.Get();
     if (round->LogicStarCount <= 0) {
-        round->RoundResult = "lose";
+        round->ShowResult(false);
         if (result) {
             SetShown(result->LoseGameObject, true);
             if (result->HelpContinueByAdsButton)
                 result->HelpContinueByAdsButton->gameObject().SetActive(false);
         }
     } else {
-        round->RoundResult = "win";
+        round->ShowResult(true);
         if (GameManager::instance) {
             ZelmoraCore::Level& level = GameManager::instance->Level;
             PlayServices::Report("Level", level.LevelId);

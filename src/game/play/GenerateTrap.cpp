@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/StarInGame.h"
@@ -19,10 +20,10 @@
 namespace nuxa {
 namespace {
 
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
+using PlayTuning::kFirstLevel;
+using PlayTuning::kSpawnAbove;
 constexpr const char* kInitTrap = "InitTrap";
 constexpr const char* kFriendStar = "IniFriendStar";
-constexpr float kSpawnAbove = 10;
 // An interval of 0 (or a broken level) would spawn every frame; nothing spawns faster than this.
 constexpr float kShortestInterval = 0.05f;
 // A schedule whose period cannot be worked out (no friendly stars) fires once, at the start.
@@ -48,7 +49,7 @@ void GenerateTrap::Start() {
         const float speed = IngameManagers::Instance ? IngameManagers::Instance->Speed : 1;
         const float mission =
             IngameManagers::Instance ? IngameManagers::Instance->MissionLenght : level.PlayDistance();
-        timeIniStar = mission / 3 / friends / (speed * 2.7f);
+        timeIniStar = mission / 3 / friends / (speed * PlayTuning::kClimbRate);
         StartLevelCount = static_cast<int32_t>(level.FriendlyPlanets.size());
         GeneratFriendlyStars();
         if (level.LevelId == kFirstLevel && FirstLevel) {
@@ -123,7 +124,7 @@ void GenerateTrap::GeneratFriendlyStars() {
 }
 
 void GenerateTrap::InitTrap() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame) return;
+    if (OnFirstLevel() || !IngameManagers::IsStartGame()) return;
     GeneraterTrap();
     IngameManagers* round = IngameManagers::Instance;
     if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
@@ -171,7 +172,7 @@ void GenerateTrap::GenerateTrapFirstLevel() {
 }
 
 void GenerateTrap::IniFriendStar() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame || Time::timeScale != 1.0f || StartLevelCount < 1)
+    if (OnFirstLevel() || !IngameManagers::IsStartGame() || Time::timeScale != 1.0f || StartLevelCount < 1)
         return;
     if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
     if (!FrindStar) return;

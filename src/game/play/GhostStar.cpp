@@ -207,15 +207,15 @@ void GhostStar::Place(IngameManagers& round) {
 }
 
 void GhostStar::KeepIfBest(IngameManagers& round) {
-    const std::string& result = round.RoundResult;
-    if (result == lastResult) return;
-    lastResult = result;
+    const RoundPhase phase = round.Phase;
+    if (phase == lastPhase) return;
+    lastPhase = phase;
     if (!keeping) return;
     const bool mission = IngameManagers::IsMission();
     int64_t reached = 0;
-    if (mission && result == "win")
+    if (mission && phase == RoundPhase::Won)
         reached = round.LogicStarCount;
-    else if (!mission && result == "crashed")
+    else if (!mission && phase == RoundPhase::Crashed)
         reached = round.score;
     if (reached <= keptScore) return;
     const RoundRecord* active = RoundRecorder::Active();

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/play/GhostTrail.h"
+#include "game/play/RoundPhase.h"
 
 namespace nuxa {
 
@@ -78,7 +79,7 @@ private:
     GhostTrail live;
     double playTime = 0;
     std::optional<Vec3> lastStar;
-    std::string lastResult = "running";
+    RoundPhase lastPhase = RoundPhase::Ready;
     std::vector<Ghost> ghosts;
 
     std::string raceState;

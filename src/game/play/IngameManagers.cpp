@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
@@ -24,10 +25,10 @@ namespace nuxa {
 namespace {
 
 using Keys = MetaData::ConstVariable::FilesSetting;
-constexpr float kClimbRate = 2.7f;  // world units per second at speed 1
-constexpr float kTopSpeed = 3.0f;
-constexpr float kFinishWarning = 15;  // units below the finish height
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
+using PlayTuning::kClimbRate;
+using PlayTuning::kFinishWarning;
+using PlayTuning::kFirstLevel;
+using PlayTuning::kTopSpeed;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -54,10 +55,10 @@ std::string IngameManagers::LevelId() {
 }
 
 void IngameManagers::Awake() {
-    IsStartGame = false;
+    Phase = RoundPhase::Ready;
     Instance = this;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = distance > 0 ? distance : 75;
+    MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
     SetShown(StartCountContener, false);
     SetShown(ContainerHealth, false);
     if (IsMission()) {
@@ -196,9 +197,21 @@ void IngameManagers::LateUpdate() {
     if (!OnDoneTutorial) return;
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();
-    if (OnFinishLineTriger && IsStartGame && !IsStopMove) {
+    if (OnFinishLineTriger() && IsStartGame() && !IsStopMove) {
         transform().Translate({0, kClimbRate * Speed * Time::deltaTime, 0});
     }
+}
+
+void IngameManagers::StartGame() {
+    if (Phase == RoundPhase::Ready) Phase = RoundPhase::Playing;
+}
+
+void IngameManagers::ReachFinishLine() {
+    Phase = RoundPhase::Finishing;
+}
+
+void IngameManagers::ShowResult(bool won) {
+    Phase = won ? RoundPhase::Won : RoundPhase::Lost;
 }
 
 void IngameManagers::OnDisable() {

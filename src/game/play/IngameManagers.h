@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
+#include "game/core/PlayTuning.h"
+#include "game/play/RoundPhase.h"
 
 namespace nuxa {
 
@@ -45,25 +48,24 @@ public:
     Ref<GenericUIScript> PauseMissionUI;
     Ref<MissionResultView> ResultMission;
     Ref<Button> PuaseButton;
-    float IncreaseAmound = 0.25f;
+    float IncreaseAmound = PlayTuning::kSpeedRise;
     Ref<Text> ScoreText;
     int32_t score = 0;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
     int32_t Bestscore = 0;
-    int32_t timeToIncrease = 10;
+    int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
     Ref<GameObject> CrashMenu;
     Ref<Text> ScoreValueAfterCrash;
     Ref<Text> StarValue;
     Ref<Text> WorldText, LevelText;
-    static inline bool IsStartGame = false;
     static inline bool OnDoneTutorial = true;
     Ref<Button> btnContenue, btnTryAgin, btnBack;
     Ref<GameObject> NuxaBall;
     Ref<GameObject> Flash;
     Ref<GameObject> FlashStars;
     Ref<GameObject> FinishLine;
-    float DurationToShowMenu = 0.4f;
+    float DurationToShowMenu = PlayTuning::kCrashMenuDelay;
     float MissionLenght = 0;
     Ref<GameObject> StartCountContener;
     std::vector<std::shared_ptr<Sprite>> BG_Sprite;
@@ -77,9 +79,8 @@ public:
     Ref<GameObject> ContainerHealth;
     bool IsMissionWillFinish = false;
     std::vector<Ref<GameObject>> ListHealth;
-    float DurationToBackEnableNuxaBall = 2;
+    float DurationToBackEnableNuxaBall = PlayTuning::kBlinkAfterContinue;
     Ref<SpriteRenderer> SpritePlayer;
-    bool OnFinishLineTriger = true;
     std::vector<Prefab> ParticlWalls;
     Ref<GameObject> RefranceParticalWalls;
     bool UIEnabled = false;
@@ -94,9 +95,9 @@ public:
     bool IsStopMove = false;
     int32_t LogicStarCount = 0;
 
-    // How the round stands, for the run summary: "running", "crashed" (frozen after a crash,
-    // until a continue), "win" or "lose" (the finish line decided).
-    std::string RoundResult = "running";
+    // Where the round stands; set only through StartGame, Crash, the continues and the finish
+    // line.
+    RoundPhase Phase = RoundPhase::Ready;
     // Continues granted in this round.
     int32_t CountContinue = 0;
     // The continue video of the last crash was closed before its reward (the button is greyed
@@ -113,6 +114,20 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // The round has begun (the first accepted input came); false without a round.
+    static bool IsStartGame() { return Instance && Instance->Phase != RoundPhase::Ready; }
+    // The first accepted input begins the round; later ones change nothing.
+    void StartGame();
+    // The star reached the finish line: the view stops; the result follows (ShowResult).
+    void ReachFinishLine();
+    void ShowResult(bool won);
+    // The view keeps rising until the star reaches a mission's finish line.
+    bool OnFinishLineTriger() const {
+        return Phase != RoundPhase::Finishing && Phase != RoundPhase::Won && Phase != RoundPhase::Lost;
+    }
+    // "running", "crashed", "win" or "lose": the word the run summary prints.
+    std::string_view RoundResult() const { return ResultWord(Phase); }
 
     // Control type and tutorials.
     void ControlType();

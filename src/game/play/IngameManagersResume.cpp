@@ -6,14 +6,15 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/PlayTuning.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/screens/GenericUIScript.h"
 
 namespace nuxa {
 namespace {
 
-constexpr int kCountdownFrom = 3;
-constexpr float kCountdownStep = 0.7f;  // real seconds each number shows
+using PlayTuning::kCountdownFrom;
+using PlayTuning::kCountdownStep;
 
 }  // namespace
 
@@ -23,7 +24,7 @@ void IngameManagers::BackKey() {
     if (!Input::TakeKeyUp(KeyCode::Escape)) return;
     if (CrashMenu && CrashMenu->activeSelf()) {
         // No thanks: the run ends here, on the game-over panel with the score and the best.
-        if (RoundResult == "crashed" && OppsUI) {
+        if (Phase == RoundPhase::Crashed && OppsUI) {
             CrashMenu->SetActive(false);
             OppsUI->gameObject().SetActive(true);
         } else {

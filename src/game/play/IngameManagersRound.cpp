@@ -59,7 +59,7 @@ void IngameManagers::Crash() {
     SetShown(Flash, true);
     if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
     Time::timeScale = 0;
-    RoundResult = "crashed";
+    Phase = RoundPhase::Crashed;
     VideoSkipped = false;
     if (countdown) StopCoroutine(countdown);
     countdown = 0;
@@ -99,7 +99,7 @@ Routine IngameManagers::DurationToshowMenu() {
                 btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
-    } else if (!ResultMission && RoundResult == "crashed") {
+    } else if (!ResultMission && Phase == RoundPhase::Crashed) {
         // No mission result screen in this scene: the crash menu offers try again and back.
         SetShown(CrashMenu, true);
     }
@@ -172,13 +172,19 @@ void IngameManagers::ContainueInEndless() {
         GenerateTrap::instance->StartTrapAgain();
         if (IsMission()) GenerateTrap::instance->GeneratFriendlyStars();
     }
-    RoundResult = "running";
+    // Back to running; a result shown on the crash menu (a scene without a result screen) leaves
+    // the star past the finish line.
+    if (Phase == RoundPhase::Crashed) {
+        Phase = RoundPhase::Playing;
+    } else if (Phase == RoundPhase::Won || Phase == RoundPhase::Lost) {
+        Phase = RoundPhase::Finishing;
+    }
     StartCoroutine(PeriodTimeToEnableColiderPlayer());
 }
 
 void IngameManagers::HideHelpContinueByAdsButton() {
     if (btnContenue) btnContenue->interactable = false;
-    if (RoundResult == "crashed") VideoSkipped = true;
+    if (Phase == RoundPhase::Crashed) VideoSkipped = true;
 }
 
 int IngameManagers::ContinuesLeft() const {
@@ -201,8 +207,8 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
     HideFlashes();
     SetShown(CrashMenu, false);
     ResumeAfterCountdown();
-    if (RoundResult == "crashed") {
-        RoundResult = "running";
+    if (Phase == RoundPhase::Crashed) {
+        Phase = RoundPhase::Playing;
         ++CountContinue;
     }
     if (withtraps) {
@@ -268,7 +274,7 @@ void IngameManagers::PuaseUIShow() {
     SoundManager::PlayClick();
     // Only running play pauses: the pause screen's hide sets the time scale to 1, which would
     // run the round on under a crash or result screen.
-    if (RoundResult != "running" || !OnFinishLineTriger || Time::timeScale == 0) return;
+    if ((Phase != RoundPhase::Ready && Phase != RoundPhase::Playing) || Time::timeScale == 0) return;
     const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
     if (panel) {
         panel->gameObject().SetActive(true);
@@ -280,7 +286,7 @@ void IngameManagers::PuaseUIShow() {
 void IngameManagers::CalclateEndLineAgain() {
     const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = height + distance > 0 ? height + distance : 75;
+    MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
     LogicStarCount = 0;
     if (StarValue) StarValue->text = std::to_string(LogicStarCount);
 }

@@ -7,7 +7,7 @@ namespace nuxa {
 
 void RotateStar::FixedUpdate() {
     if (playertype == PlayerType::planet) {
-        const float speed = IngameManagers::IsStartGame ? rotateSpeed : beforStartSpeed;
+        const float speed = IngameManagers::IsStartGame() ? rotateSpeed : beforStartSpeed;
         transform().Rotate({0, 0, speed * Time::fixedDeltaTime});
     } else {
         transform().localEulerAngles = rotate;

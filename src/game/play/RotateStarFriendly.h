@@ -1,21 +1,16 @@
 #pragma once
-// The friendly star's spinner: like RotateStar, but its `rotate` comes with the object and
-// nothing changes it. Fixed step (step 4).
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "game/play/PlayerType.h"
+// The friendly star's spinner: a RotateStar that turns at 90 degrees per second and is never the
+// player star's Instance; its `rotate` comes with the object and nothing changes it.
+#include "game/play/RotateStar.h"
 
 namespace nuxa {
 
-class RotateStarFriendly : public Component {
+class RotateStarFriendly : public RotateStar {
 public:
-    float rotateSpeed = 90;
-    float beforStartSpeed = 30;
-    bool ChangeDirection = false;
-    PlayerType playertype = PlayerType::planet;
-    Vec3 rotate{};
+    RotateStarFriendly() { rotateSpeed = 90; }
 
-    void FixedUpdate() override;
+    void Awake() override {}
+    void OnDestroy() override {}
 };
 
 }  // namespace nuxa

@@ -62,7 +62,7 @@ void StorageGuard::Retry() {
 void StorageGuard::ShowBanner() {
     if (!Banner) return;
     const bool full = Full();
-    const bool playing = IngameManagers::Instance && IngameManagers::IsStartGame && Time::timeScale > 0;
+    const bool playing = IngameManagers::Instance && IngameManagers::IsStartGame() && Time::timeScale > 0;
     Banner->SetActive(!playing && (full || savedShownFor > 0));
     if (BannerText) BannerText->text = full ? kFullText : kSavedText;
 }

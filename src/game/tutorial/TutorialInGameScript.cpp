@@ -53,7 +53,7 @@ void TutorialInGameScript::Update() {
     }
     // A control choice outside the guided mission shows the overlay too; nothing else would
     // ever close it there, so the first input that starts the round does.
-    if (!TutorialMode() && IngameManagers::IsStartGame) gameObject().SetActive(false);
+    if (!TutorialMode() && IngameManagers::IsStartGame()) gameObject().SetActive(false);
 }
 
 void TutorialInGameScript::OnDestroy() {

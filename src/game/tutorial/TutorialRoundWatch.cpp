@@ -27,7 +27,7 @@ void TutorialRoundWatch::Start() {
     auto* paused = GetComponent<UnscaleParticaleScript>();
     if (paused && round && round->PlayerObject)
         paused->Partical2 = round->PlayerObject->GetComponent<ParticleSystem>();
-    if (guided || !IngameManagers::OnDoneTutorial || IngameManagers::IsStartGame) return;
+    if (guided || !IngameManagers::OnDoneTutorial || IngameManagers::IsStartGame()) return;
     ShowPlayHint();
 }
 
@@ -50,7 +50,7 @@ void TutorialRoundWatch::ShowPlayHint() {
 }
 
 void TutorialRoundWatch::Update() {
-    if (IngameManagers::IsStartGame) TapToPlayScript::ReleaseWall();
+    if (IngameManagers::IsStartGame()) TapToPlayScript::ReleaseWall();
     if (!guided || TutorialMode()) return;
     guided = false;
     if (StarHand) StarHand->SetActive(false);
@@ -59,7 +59,7 @@ void TutorialRoundWatch::Update() {
         if (round->TouchSlideButton) round->TouchSlideButton->gameObject().SetActive(true);
     }
     // Skipped before the first input: the star waits, and says what starts it.
-    if (!IngameManagers::IsStartGame && IngameManagers::OnDoneTutorial) ShowPlayHint();
+    if (!IngameManagers::IsStartGame() && IngameManagers::OnDoneTutorial) ShowPlayHint();
 }
 
 }  // namespace nuxa

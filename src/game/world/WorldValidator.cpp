@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "game/core/PlayTuning.h"
 #include "game/storage/StoredNumber.h"
 
 namespace nuxa {
@@ -23,7 +24,7 @@ std::string Quoted(const std::string& text) {
 }
 
 // The first level is played on a hand-made layout: it spawns no traps and no friendly stars.
-constexpr const char* kFirstLevel = "Planet_1_Level_1";
+using PlayTuning::kFirstLevel;
 // The one friendly-star kind the play scene has.
 constexpr const char* kFriendlyStar = "FriendlyStar";
 // A level gives at most this many points (its stars).

@@ -2,9 +2,6 @@
 
 #include <mutex>
 
-#include "engine/app/MainThreadQueue.h"
-#include "engine/platform/Log.h"
-
 namespace nuxa::playfab {
 namespace {
 
@@ -23,13 +20,7 @@ void NotConfigured(const char* operation, ErrorCallback onError) {
     error.ErrorCode = static_cast<int>(PlayFabErrorCode::ServiceUnavailable);
     error.ErrorName = "ServiceUnavailable";
     error.ErrorMessage = "No backend client is configured";
-    MainThreadQueue::Post([operation, error, onError] {
-        if (onError) {
-            onError(error);
-        } else {
-            Log::Warning(std::string("PLAYFAB: ") + operation + " failed: " + error.GenerateErrorReport());
-        }
-    });
+    DeliverError(operation, error, onError);
 }
 
 }  // namespace

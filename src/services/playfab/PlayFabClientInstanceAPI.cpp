@@ -40,7 +40,9 @@ PlayFabError TransportError(const TransportResponse& response) {
     return error;
 }
 
-void Deliver(const char* operation, const PlayFabError& error, const ErrorCallback& onError) {
+}  // namespace
+
+void DeliverError(const char* operation, const PlayFabError& error, const ErrorCallback& onError) {
     MainThreadQueue::Post([operation, error, onError] {
         if (onError) {
             onError(error);
@@ -49,8 +51,6 @@ void Deliver(const char* operation, const PlayFabError& error, const ErrorCallba
         }
     });
 }
-
-}  // namespace
 
 PlayFabClientInstanceAPI::PlayFabClientInstanceAPI(std::shared_ptr<PlayFabTransport> transport,
                                                    std::string titleId)
@@ -89,13 +89,13 @@ void PlayFabClientInstanceAPI::Call(const char* operation, const Request& reques
     transport->Send(std::move(outgoing), [operation, state = state, onResult = std::move(onResult),
                                           onError = std::move(onError)](TransportResponse response) {
         if (response.failure != TransportFailure::None) {
-            Deliver(operation, TransportError(response), onError);
+            DeliverError(operation, TransportError(response), onError);
             return;
         }
         Result result;
         PlayFabError error;
         if (!DecodeResponse(response.body, response.httpStatus, result, error)) {
-            Deliver(operation, error, onError);
+            DeliverError(operation, error, onError);
             return;
         }
         if constexpr (std::is_same_v<Result, LoginResult>) {
@@ -119,7 +119,7 @@ void PlayFabClientInstanceAPI::LoginWithCustomID(const LoginWithCustomIDRequest&
         error.ErrorCode = static_cast<int>(PlayFabErrorCode::InvalidTitleId);
         error.ErrorName = "InvalidTitleId";
         error.ErrorMessage = "The client has no title id: set one before logging in";
-        Deliver("LoginWithCustomID", error, onError);
+        DeliverError("LoginWithCustomID", error, onError);
         return;
     }
     Call<LoginResult>("LoginWithCustomID", filled, std::move(onResult), std::move(onError), true);

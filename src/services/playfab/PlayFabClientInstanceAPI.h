@@ -21,6 +21,10 @@ template <typename Result>
 using ResultCallback = std::function<void(const Result&)>;
 using ErrorCallback = std::function<void(const PlayFabError&)>;
 
+// Posts a failed call's error to the main thread: to onError, or to the log without one. Both
+// front doors (this client and PlayFabClientAPI) answer their failures through it.
+void DeliverError(const char* operation, const PlayFabError& error, const ErrorCallback& onError);
+
 class PlayFabClientInstanceAPI {
 public:
     PlayFabClientInstanceAPI(std::shared_ptr<PlayFabTransport> transport, std::string titleId = "");

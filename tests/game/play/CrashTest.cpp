@@ -58,7 +58,7 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     EXPECT_FALSE(Round().NuxaBall->activeSelf());
     EXPECT_TRUE(Round().Flash->activeSelf());
     EXPECT_FALSE(Spawner().IsInvoking("InitTrap"));
-    EXPECT_EQ(Round().RoundResult, "crashed");
+    EXPECT_EQ(Round().RoundResult(), "crashed");
     EXPECT_FALSE(MenuUp());
     ASSERT_TRUE(harness.StepUntil([&] { return MenuUp(); }, 120));
     EXPECT_NEAR(Time::realtimeExact - frozenAt, 0.4, harness.Dt() + 1e-6);
@@ -231,7 +231,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     EXPECT_FALSE(first) << "try again keeps the old round";
     ASSERT_TRUE(IngameManagers::Instance);
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_FALSE(IngameManagers::IsStartGame);
+    EXPECT_FALSE(IngameManagers::IsStartGame());
     EXPECT_EQ(Round().score, 0);
 
     Tap();

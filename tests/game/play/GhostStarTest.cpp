@@ -33,10 +33,10 @@ protected:
     // Taps every 0.7 s from the first frame until the round crashes (or `frames` pass); calls
     // `each` after every frame of running play.
     void TapUntilCrash(int frames, const std::function<void()>& each = {}) {
-        for (int f = 0; f < frames && Round().RoundResult != "crashed"; ++f) {
+        for (int f = 0; f < frames && Round().RoundResult() != "crashed"; ++f) {
             if (f % 42 == 0) input->Tap(PlayPoint());
             harness.Step();
-            if (each && Round().RoundResult == "running") each();
+            if (each && Round().RoundResult() == "running") each();
         }
     }
 
@@ -49,7 +49,7 @@ TEST_F(GhostStarTest, TheBestRoundComesBackInStepWithTheSameTaps) {
     ASSERT_NE(GhostStar::Instance, nullptr);
     EXPECT_EQ(GhostStar::Instance->Shown(), 0u);
     TapUntilCrash(60 * 60);
-    ASSERT_EQ(Round().RoundResult, "crashed");
+    ASSERT_EQ(Round().RoundResult(), "crashed");
     const int firstScore = Round().score;
     ASSERT_GT(firstScore, 0);
     const double firstEnd = GhostStar::Instance->PlayTime();

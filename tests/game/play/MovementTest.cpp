@@ -15,7 +15,7 @@ protected:
         StartEndless();
         ClearField();
         Tap();
-        ASSERT_TRUE(IngameManagers::IsStartGame);
+        ASSERT_TRUE(IngameManagers::IsStartGame());
     }
     float Heading() { return Star().Direction.x; }
     void UseSlide() { GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::Control, "1"); }
@@ -48,10 +48,10 @@ TEST_F(MovementTest, StaysOnItsPadUntilTheFirstAcceptedPress) {
     const Vec3 start = StarAt();
     harness.StepFrames(90);
     EXPECT_EQ(StarAt(), start);
-    EXPECT_FALSE(IngameManagers::IsStartGame);
+    EXPECT_FALSE(IngameManagers::IsStartGame());
     EXPECT_FALSE(Round().PuaseButton->interactable);
     Tap();
-    EXPECT_TRUE(IngameManagers::IsStartGame);
+    EXPECT_TRUE(IngameManagers::IsStartGame());
     EXPECT_TRUE(Round().PuaseButton->interactable);
     EXPECT_GT(Heading(), 0);
 }
@@ -61,7 +61,7 @@ TEST_F(MovementTest, TouchFlipsOnEveryPressButNotOverButtonsOrPanels) {
     ClearField();
     const Vec2 pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect().center();
     Tap(pause);
-    EXPECT_FALSE(IngameManagers::IsStartGame) << "a press on the pause button started the round";
+    EXPECT_FALSE(IngameManagers::IsStartGame()) << "a press on the pause button started the round";
     EXPECT_GT(Heading(), 0);
 
     std::vector<float> headings;
@@ -111,7 +111,7 @@ TEST_F(MovementTest, SlideTakesSidewaysSwipesLongerThanTheDeadZoneOncePerPress) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Swipe(at, at + c.travel);
-        EXPECT_EQ(IngameManagers::IsStartGame, c.started);
+        EXPECT_EQ(IngameManagers::IsStartGame(), c.started);
         EXPECT_EQ(Heading() > 0, c.heading > 0);
     }
     // One press, one swipe: going on to the left after a swipe to the right changes nothing.
@@ -130,7 +130,7 @@ TEST_F(MovementTest, ControlToggleWritesTheStoreAndTheNextRoundStartsWithIt) {
     Tap(toggle);
     EXPECT_EQ(Round().Control, MetaData::ControlType::Slide);
     EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::FilesSetting::Control), "1");
-    EXPECT_FALSE(IngameManagers::IsStartGame);
+    EXPECT_FALSE(IngameManagers::IsStartGame());
     StartEndless();
     EXPECT_EQ(Round().Control, MetaData::ControlType::Slide);
 }

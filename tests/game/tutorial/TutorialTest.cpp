@@ -85,9 +85,9 @@ TEST_F(TutorialTest, SlideChoiceHeadsRightAndTheGestureShownAtEachStopMovesTheSt
     EXPECT_FALSE(TutorialInGameScript::instance->TouchObject->activeSelf());
 
     SwipeSide(false);
-    EXPECT_FALSE(IngameManagers::IsStartGame) << "a left swipe started the round on a right-swipe step";
+    EXPECT_FALSE(IngameManagers::IsStartGame()) << "a left swipe started the round on a right-swipe step";
     SwipeSide(true);
-    EXPECT_TRUE(IngameManagers::IsStartGame);
+    EXPECT_TRUE(IngameManagers::IsStartGame());
     EXPECT_GT(Star().Direction.x, 0);
     EXPECT_FALSE(OverlayUp());
 
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, TouchControlTapsThroughTheStopsAndIgnoresTapsBetweenThem) {
     harness.Step();
     EXPECT_TRUE(TutorialInGameScript::instance->TouchObject->activeSelf());
     Tap();
-    EXPECT_TRUE(IngameManagers::IsStartGame);
+    EXPECT_TRUE(IngameManagers::IsStartGame());
     EXPECT_EQ(Round().TutorialEnum, Step::NoTouch);
     const float heading = Star().Direction.x;
     Tap();
@@ -233,7 +233,7 @@ TEST_F(TutorialTest, SkipByButtonOrBackKeyEndsTheGuidedMissionAndMakesThePlanets
             EXPECT_TRUE(body->GetComponent<CircleCollider2D>()->enabled()) << body->name;
         // A plain swipe now plays as in any round.
         SwipeSide(false);
-        EXPECT_TRUE(IngameManagers::IsStartGame);
+        EXPECT_TRUE(IngameManagers::IsStartGame());
         EXPECT_LT(Star().Direction.x, 0);
     }
     EXPECT_EQ(Analytics::Count("SkipTutorial"), 2u);

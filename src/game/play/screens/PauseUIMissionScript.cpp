@@ -1,6 +1,5 @@
 #include "game/play/screens/PauseUIMissionScript.h"
 
-#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
@@ -11,19 +10,7 @@
 
 namespace nuxa {
 
-void PauseUIMissionScript::OnEnable() {
-    Show();
-    Time::timeScale = 0;
-    if (!isSetUp) SetUp();
-}
-
-void PauseUIMissionScript::OnDisable() {
-    Hide();
-    Time::timeScale = 1;
-}
-
 void PauseUIMissionScript::SetUp() {
-    isSetUp = true;
     Ref<PauseUIMissionScript> self = this;
     ScreenParts::OnClick(ContinueButton, [self] {
         // Hidden first: hiding sets the time scale to 1, and the count-down that follows
@@ -44,10 +31,6 @@ void PauseUIMissionScript::SetUp() {
     if (IngameManagers::Instance)
         ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
     if (ContinueButton) ContinueButton->gameObject().SetActive(true);
-}
-
-void PauseUIMissionScript::Update() {
-    if (ContinueButton && Input::TakeKeyUp(KeyCode::Escape)) ContinueButton->onClick.Invoke();
 }
 
 }  // namespace nuxa

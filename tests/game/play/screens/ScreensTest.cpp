@@ -400,7 +400,7 @@ TEST_F(ScreensTest, PauseLeavesForTheMenuOrRestartsTheMission) {
     harness.Step();
     EXPECT_FALSE(first);
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_FALSE(IngameManagers::IsStartGame);
+    EXPECT_FALSE(IngameManagers::IsStartGame());
 
     Tap();
     Click("PuaseButton");
