@@ -57,6 +57,42 @@ TEST(Ghost, ARoundBesideAGhostEndsAsOneWithout) {
     fs::remove_all(root);
 }
 
+// The kept best moves only for a better round: a higher Endless score, a Mission win with more
+// stars (a level that crashed keeps none).
+TEST(Ghost, TheKeptBestIsReplacedOnlyByABetterRound) {
+    const fs::path data = FreshFolder("ghost-best");
+    auto keptScore = [&](const std::string& name) -> int {
+        std::ifstream in(data / "ghosts" / (name + ".trail"));
+        std::string header, kind, version, word;
+        int score = -1;
+        if (!(in >> header >> kind >> version >> word >> score)) return -1;
+        return score;
+    };
+    const std::string endless = "--headless --scene InGame --mode endless --seconds 30 --input ";
+    const std::string mission =
+        "--headless --scene InGame --mode mission --level Planet_2_Level_1 --seconds 40 ";
+    std::ofstream(data.parent_path() / "ghost-best-one-tap.txt") << "0.5 tap\n";
+    const std::string oneTap = "'" + (data.parent_path() / "ghost-best-one-tap.txt").string() + "'";
+    const struct {
+        const char* name;
+        std::string arguments;
+        const char* ghost;
+        int kept;  // the kept score after the run; -1: none
+    } runs[] = {
+        {"an endless round", endless + Script("endless-crash-continue.txt") + " --seed 7", "endless", 17},
+        {"a worse endless round", endless + oneTap + " --seed 5", "endless", 17},
+        {"a level that crashed", mission + "--seed 2 --input " + oneTap, "mission-Planet_2_Level_1", -1},
+        {"a won level", mission + "--seed 2 --input " + Script("mission-taps-win.txt"),
+         "mission-Planet_2_Level_1", 3},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        ASSERT_EQ(RunNuxaStar(data, run.arguments).exitCode, 0);
+        EXPECT_EQ(keptScore(run.ghost), run.kept);
+    }
+    fs::remove_all(data);
+}
+
 using nlohmann::json;
 
 json Post(httplib::Client& client, const std::string& operation, const json& body,
