@@ -5,6 +5,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
 #include "engine/input/RoundRecord.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/Packed.h"
@@ -86,18 +87,22 @@ std::optional<GhostTrail> LeaderGhostRace::TrailOf(const std::string& recordText
     return read;
 }
 
-LeaderGhostRace::Leader LeaderGhostRace::Fetch(const std::string& backendUrl, const std::string& statistic,
+LeaderGhostRace::Account LeaderGhostRace::Account::OfThisRun() {
+    return {App::Options().backend, DeploymentSettings::Current().online.titleId,
+            ScurityCore::Installation().IdDevice()};
+}
+
+LeaderGhostRace::Leader LeaderGhostRace::Fetch(const Account& account, const std::string& statistic,
                                                const fs::path& workDir) {
     Leader leader;
     std::string error;
-    auto transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    auto transport = playfab::HttpTransport::Create(account.backendUrl, {}, error);
     if (!transport) {
         leader.error = error;
         return leader;
     }
-    const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
-                        {"CustomId", ScurityCore::Installation().IdDevice()},
-                        {"CreateAccount", true}};
+    const json login = {
+        {"TitleId", account.titleId}, {"CustomId", account.customId}, {"CreateAccount", true}};
     const auto signedIn = Call(*transport, "LoginWithCustomID", login, "", error);
     if (!signedIn) {
         leader.error = "the sign-in failed: " + error;

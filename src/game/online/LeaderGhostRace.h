@@ -27,9 +27,14 @@ public:
         size_t bytesFetched = 0;  // the function's answer, as it came
         std::string error;
     };
-    // Signs in to the backend at `backendUrl`, fetches the leader's round of `statistic` and
-    // re-plays it into a trail; `workDir` holds the files of the re-play (removed after).
-    static Leader Fetch(const std::string& backendUrl, const std::string& statistic,
+    // Where to sign in and as whom: read on the main thread, for a fetch on any thread.
+    struct Account {
+        std::string backendUrl, titleId, customId;
+        static Account OfThisRun();
+    };
+    // Signs in, fetches the leader's round of `statistic` and re-plays it into a trail;
+    // `workDir` holds the files of the re-play (removed after). Any thread; logs nothing.
+    static Leader Fetch(const Account& account, const std::string& statistic,
                         const std::filesystem::path& workDir);
     // The trail of a record's round, re-played by this program (nullopt with `error`).
     static std::optional<GhostTrail> TrailOf(const std::string& recordText,

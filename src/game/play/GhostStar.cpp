@@ -29,6 +29,8 @@ constexpr float kSpin = 90;       // degrees per second of game time
 constexpr int kOrder = -5;        // under traps and friendly stars, over the backdrop
 constexpr Color kOwnTint = Color::Hex(0xB8DCFF);
 constexpr Color kLeaderTint = Color::Hex(0xFFD27A);
+// Each fetch re-plays in a folder of its own: a round left early may leave one still running.
+int fetches = 0;
 
 // Adds the ghost once the round has placed its star: components update in the order they were
 // made, so the ghost's LateUpdate then follows the star's move and the view's rise of each tick.
@@ -103,16 +105,17 @@ void GhostStar::RaceLeader(const std::string& statistic) {
     }
     raceState = "fetching";
     fetched = std::make_shared<Fetched>();
-    auto work = [shared = fetched, backend = options.backend, statistic,
-                 workDir = GhostBest::DataDir() / "ghosts" / ("leader-" + statistic)] {
-        LeaderGhostRace::Leader leader = LeaderGhostRace::Fetch(backend, statistic, workDir);
+    auto work = [shared = fetched, account = LeaderGhostRace::Account::OfThisRun(), statistic,
+                 workDir = GhostBest::DataDir() / "ghosts" /
+                           ("leader-" + statistic + "-" + std::to_string(++fetches))] {
+        LeaderGhostRace::Leader leader = LeaderGhostRace::Fetch(account, statistic, workDir);
         std::lock_guard lock(shared->mutex);
         shared->trail = std::move(leader.trail);
         shared->name = leader.name;
         shared->score = leader.score;
         shared->error = leader.error;
+        shared->bytes = leader.bytesFetched;
         shared->done = true;
-        Log::Info("GHOST: the leader's round came in " + std::to_string(leader.bytesFetched) + " bytes");
     };
     // Headless runs wait for it, so they go the same way every time.
     if (Application::IsHeadless() || !platform::HasThreads()) {
@@ -128,6 +131,7 @@ void GhostStar::TakeLeader() {
     if (!answer) return;
     std::lock_guard lock(answer->mutex);
     if (!answer->done) return;
+    Log::Info("GHOST: the leader's round came in " + std::to_string(answer->bytes) + " bytes");
     if (answer->trail) {
         raceState = "racing";
         Log::Info("GHOST: racing the leader " + answer->name + " (" + std::to_string(answer->score) + ")");

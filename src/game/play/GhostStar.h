@@ -89,6 +89,7 @@ private:
         std::optional<GhostTrail> trail;
         std::string name, error;
         int64_t score = 0;
+        size_t bytes = 0;
     };
     std::shared_ptr<Fetched> fetched;
     bool trailWritten = false;
