@@ -88,7 +88,7 @@ size_t Answer(const fs::path& dir, const std::string& record, size_t& packed) {
     api.Handle({"UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"League","Value":500}]})",
                 ticket, "127.0.0.1"});
     const int64_t id = store->FindPlayer(login["data"]["PlayFabId"])->id;
-    server::LeaderGhost::KeepBestRound(*store, id, "League", 500, record, 1, options.maxUserDataBytes);
+    server::LeaderGhost::KeepBestRound(*store, id, "League", 0, 500, record, 1, options.maxUserDataBytes);
     const std::string body =
         api.Handle({"ExecuteCloudScript",
                     R"({"FunctionName":"GetLeaderGhost","FunctionParameter":{"StatisticName":"League"}})",

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/text/Packed.h"
 #include "server/BackendStore.h"
+#include "server/DailyRun.h"
 
 namespace nuxa::server {
 namespace {
@@ -43,10 +44,9 @@ bool LeaderGhost::IsBoard(std::string_view statistic) {
 }
 
 bool LeaderGhost::KeepBestRound(BackendStore& store, int64_t playerId, const std::string& statistic,
-                                int32_t score, const std::string& record, int64_t nowMs,
+                                uint32_t version, int32_t score, const std::string& record, int64_t nowMs,
                                 size_t maxUserDataBytes) {
     if (!IsBoard(statistic)) return false;
-    const uint32_t version = store.StatisticVersion(statistic).value_or(0);
     if (const auto kept = Kept(store, playerId, statistic)) {
         if (kept->value("Version", 0u) == version && kept->value("Score", 0) >= score) return false;
     }
@@ -77,9 +77,9 @@ Outcome LeaderGhost::Get(OperationContext& context, const json& parameter) {
         parameter["StatisticName"].is_string())
         statistic = parameter["StatisticName"].get<std::string>();
     if (!IsBoard(statistic)) return Refused("only the League and Daily boards have leaders' ghosts");
-    const auto current = context.store.StatisticVersion(statistic);
-    if (!current) return Refused("nobody is on the " + statistic + " board yet");
-    uint32_t version = *current;
+    const bool daily = ResetsDaily(context.options, statistic);
+    const uint32_t current = CurrentVersion(context.store, context.options, statistic, context.nowMs);
+    uint32_t version = current;
     if (parameter.contains("Version")) {
         const json& asked = parameter["Version"];
         if (!asked.is_number_integer() || asked.get<int64_t>() < 0 ||
@@ -87,8 +87,10 @@ Outcome LeaderGhost::Get(OperationContext& context, const json& parameter) {
             return Refused("Version must be a whole number");
         version = static_cast<uint32_t>(asked.get<int64_t>());
     }
-    if (version != *current) return Refused("only the current version's leader has a ghost");
-    const auto top = context.store.Leaderboard(statistic, 0, 1);
+    // A daily board keeps its earlier days; another keeps only its current version.
+    if (daily ? version > current : version != current)
+        return Refused("only the current version's leader has a ghost");
+    const auto top = context.store.Leaderboard(daily ? VersionBoard(statistic, version) : statistic, 0, 1);
     if (top.empty()) return Refused("nobody is on the " + statistic + " board yet");
     const RankedEntry& leader = top.front();
     const auto kept = Kept(context.store, leader.playerId, statistic);

@@ -6,14 +6,16 @@
 // version it was ranked under. The server function GetLeaderGhost serves the record of the
 // board's first entry to a signed-in player:
 //
-//   GetLeaderGhost {"StatisticName": "League" | "Daily", "Version": N (optional, the current one)}
+//   GetLeaderGhost {"StatisticName": "League" | "Daily", "Version": N (optional: the current one;
+//                   a daily board's earlier days may be asked for too)}
 //     -> {"StatisticName", "Version", "PlayFabId", "DisplayName", "Score",
 //         "Encoding": "zlib+base64", "Record", "RecordBytes"}
 //     or {"Error": "..."} when the board is unknown, empty, of another version, or its leader's
 //        round was not kept (a score posted without a re-played round).
 //
-// A kept record is served only while its score is the leader's value on the board's current
-// version, so a board reset (a new version) or a better round elsewhere never serves a stale one.
+// A kept record is served only while it is of the asked version and its score is the leader's
+// value there, so a board reset (a new version) or a better round elsewhere never serves a stale
+// one.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,10 +32,11 @@ class LeaderGhost {
 public:
     // The boards whose leaders have ghosts.
     static bool IsBoard(std::string_view statistic);
-    // Keeps `record` as the player's best round on that board when `score` beats the kept one
-    // (or the kept one is of an older version). False, logged, when it was not kept.
+    // Keeps `record` as the player's best round on that board's `version` when `score` beats
+    // the kept one (or the kept one is of another version). False when it was not kept (logged
+    // when it could not be).
     static bool KeepBestRound(BackendStore& store, int64_t playerId, const std::string& statistic,
-                              int32_t score, const std::string& record, int64_t nowMs,
+                              uint32_t version, int32_t score, const std::string& record, int64_t nowMs,
                               size_t maxUserDataBytes);
     static Outcome Get(OperationContext& context, const nlohmann::json& parameter);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/text/Packed.h"
 #include "server/BackendFixture.h"
+#include "server/DailyRun.h"
 #include "server/LeaderGhost.h"
 
 namespace nuxa::server::testing {
@@ -23,7 +24,7 @@ protected:
     // Posts the score and keeps the round, as a ranked round's re-play does.
     bool Ranked(const Player& p, int score, const std::string& record) {
         PostStatistic(p, "League", score);
-        return LeaderGhost::KeepBestRound(*store, IdOf(p), "League", score, record, 1,
+        return LeaderGhost::KeepBestRound(*store, IdOf(p), "League", 0, score, record, 1,
                                           options.maxUserDataBytes);
     }
     json Ghost(const json& parameter, const std::string& ticket) {
@@ -92,6 +93,38 @@ TEST_F(LeaderGhostTest, RefusesWhatItCannotServe) {
     EXPECT_NE(Ghost({{"StatisticName", "League"}}, "")["code"], 200);
     const json forged = Call("UpdateUserData", R"({"Data":{"!BestRound.League":"{}"}})", bo.ticket);
     EXPECT_EQ(forged["code"], 400);
+}
+
+// A daily board's leader is the day's: each day's version is a board of its own, and an earlier
+// day's leader stays there to be raced.
+TEST_F(LeaderGhostTest, TheDailyLeaderIsTheDays) {
+    int64_t nowMs = 1'800'000'000'000;
+    options.wallClockMs = [&] { return nowMs; };
+    Start();
+    Player ada = Login("ada");
+    const Player bo = Login("bo");
+    const auto day = static_cast<uint32_t>(DayOf(nowMs));
+    auto daily = [&](const Player& p, int score, const std::string& record) {
+        store->WriteStatistics(IdOf(p), {{VersionBoard("Daily", day), score}});
+        return LeaderGhost::KeepBestRound(*store, IdOf(p), "Daily", day, score, record, nowMs,
+                                          options.maxUserDataBytes);
+    };
+    ASSERT_TRUE(daily(ada, 50, FakeRecord(1, 20)));
+    const std::string boRound = FakeRecord(2, 30);
+    ASSERT_TRUE(daily(bo, 80, boRound));
+    auto served = [&](const json& parameter) {
+        const json result = Ghost(parameter, ada.ticket)["data"]["FunctionResult"];
+        return result.contains("Record")
+                   ? UnpackBytes(result["Record"].get<std::string>(), 1 << 20).value_or("")
+                   : result.value("Error", "");
+    };
+    EXPECT_EQ(served({{"StatisticName", "Daily"}}), boRound);
+    EXPECT_NE(served({{"StatisticName", "Daily"}, {"Version", day + 1}}).find("only the current version"),
+              std::string::npos);
+    nowMs += kDayMs;
+    ada = Login("ada");  // the day's ticket has run out
+    EXPECT_NE(served({{"StatisticName", "Daily"}}).find("nobody is on the Daily board"), std::string::npos);
+    EXPECT_EQ(served({{"StatisticName", "Daily"}, {"Version", day}}), boRound);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace nuxa {
 class SettingUI;
 class ScoreUIScript;
 class LeaderBoardUIScript;
+class DailyUIScript;
 class UserUI;
 class PlanetUIScript;
 class MissionUIScript;
@@ -31,6 +32,7 @@ public:
     Ref<::nuxa::SettingUI> SettingUI;
     Ref<ScoreUIScript> ScoreUI;
     Ref<LeaderBoardUIScript> LeaderUI;
+    Ref<DailyUIScript> DailyUI;
     Ref<::nuxa::UserUI> UserUI;
     Ref<PlanetUIScript> PlanetUI;
     Ref<MissionUIScript> MissionUI;
@@ -43,6 +45,7 @@ public:
     Ref<Button> SettingButton;
     Ref<Button> AdsButton;
     Ref<Button> LeaderButton;
+    Ref<Button> DailyButton;
     Ref<Button> RateUSButton;
     Ref<Button> CloseButton;
     Ref<Button> ChangeNameButton;

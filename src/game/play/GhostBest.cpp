@@ -50,8 +50,8 @@ fs::path GhostBest::DataDir() {
     return App::Options().dataDir;
 }
 
-std::string GhostBest::Name(bool mission, const std::string& levelId) {
-    if (!mission) return "endless";
+std::string GhostBest::Name(const std::string& mode, const std::string& levelId) {
+    if (mode != "mission") return mode == "daily" ? "daily" : "endless";
     std::string name = "mission-";
     for (char c : levelId) {
         const bool plain =

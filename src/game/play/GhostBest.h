@@ -29,8 +29,9 @@ public:
     // Tests: a data folder in place of the run's.
     static inline std::filesystem::path dataDirForTests;
 
-    // "endless", or "mission-<level id>" (letters, digits and "_" of it).
-    static std::string Name(bool mission, const std::string& levelId);
+    // The name of a mode's ghost: "endless", "daily", or "mission-<level id>" (letters, digits
+    // and "_" of the id) for `mode` "mission".
+    static std::string Name(const std::string& mode, const std::string& levelId);
     // The kept trail of that name, or nullopt (missing, or logged as damaged).
     static std::optional<GhostTrail> Load(const std::string& name);
     // Keeps the trail and the round's record under that name; false (logged) when they could

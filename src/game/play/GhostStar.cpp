@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/online/LeaderGhostRace.h"
+#include "game/online/RankedRound.h"
 #include "game/play/DrowLine.h"
 #include "game/play/GhostBest.h"
 #include "game/play/IngameManagers.h"
@@ -40,6 +41,18 @@ public:
         if (!gameObject().GetComponent<GhostStar>()) gameObject().AddComponent<GhostStar>();
     }
 };
+
+// "mission", "daily" (an Endless round on the day's seed, for the Daily board) or "endless".
+std::string RoundMode() {
+    if (IngameManagers::IsMission()) return "mission";
+    if (const GameManager* manager = GameManager::instance) {
+        for (const auto& c : manager->gameObject().Components()) {
+            const auto* ranked = dynamic_cast<const RankedRound*>(c.get());
+            if (ranked && c->IsAlive() && ranked->Mode() == "daily") return "daily";
+        }
+    }
+    return App::Options().mode == "daily" ? "daily" : "endless";
+}
 
 }  // namespace
 
@@ -67,11 +80,10 @@ void GhostStar::Start() {
             if (self) self->WriteTrailForReplay();
         });
     }
-    name = GhostBest::Name(IngameManagers::IsMission(), IngameManagers::LevelId());
-    // The board of the round's mode: the League for Endless, a mode of its own names its board.
-    const std::string& mode = App::Options().mode;
-    if (!IngameManagers::IsMission() && GhostBest::Enabled() && GhostBest::RaceLeader())
-        RaceLeader(LeaderGhostRace::BoardOf(mode.empty() || mode == "mission" ? "endless" : mode));
+    const std::string mode = RoundMode();
+    name = GhostBest::Name(mode, IngameManagers::LevelId());
+    if (mode != "mission" && GhostBest::Enabled() && GhostBest::RaceLeader())
+        RaceLeader(LeaderGhostRace::BoardOf(mode));
     keeping = RoundRecorder::Active() != nullptr && !App::IsReplay() && !GhostBest::DataDir().empty();
     if (!keeping) return;
     auto best = GhostBest::Load(name);
