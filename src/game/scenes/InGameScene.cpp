@@ -14,6 +14,7 @@
 #include "engine/render/Sprites.h"
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
+#include "game/core/RoundPace.h"
 #include "game/play/DeleteTrap.h"
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
@@ -129,6 +130,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     const bool mission = IngameManagers::IsMission();
 
     GameObject& view = Asleep("IngameManagers");
+    view.AddComponent<RoundPace>();
     auto& round = view.AddComponent<IngameManagers>();
     WireView(round, view);
 
