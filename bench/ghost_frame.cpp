@@ -18,7 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprites.h"
 #include "game/app/DirectStart.h"
@@ -55,7 +55,7 @@ void GhostFrame(benchmark::State& state) {
     Log::SetEcho(false);
     Application::SetScreenSize(540, 960);
     PlayerPrefs::Close();
-    auto renderer = SdlRenderer::Offscreen(540, 960);
+    auto renderer = SdlOffscreenRenderer::Create(540, 960);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -114,7 +114,7 @@ void GhostShare(benchmark::State& state) {
     Log::SetEcho(false);
     Application::SetScreenSize(540, 960);
     PlayerPrefs::Close();
-    auto renderer = SdlRenderer::Offscreen(540, 960);
+    auto renderer = SdlOffscreenRenderer::Create(540, 960);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;

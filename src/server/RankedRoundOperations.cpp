@@ -26,6 +26,10 @@ constexpr double kTicksPerSecond = 120.0;
 constexpr int64_t kStaleClaimMs = 120'000;
 constexpr const char* kRankedMode = "endless";
 constexpr const char* kLeague = "League";
+// The title setting that ends an Endless round after that many crashes, and the record option
+// that says which one a round was played with.
+constexpr const char* kCrashLimitKey = "MaxCrashEndlessOpps";
+constexpr const char* kCrashLimitOption = "crash-limit";
 // Rounds played slower than full speed rank on boards of their own.
 constexpr const char* kAssistedLeague = "LeagueAssisted";
 constexpr const char* kAssistedDaily = "DailyAssisted";
@@ -149,6 +153,12 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
     if (!Option(head, "autoplay").empty() || !Option(head, "script").empty()) return Rejected("played by the bot");
     // A settings file of its own could change the round (the ad network that grants a continue).
     if (!Option(head, "settings").empty()) return Rejected("the round was played with a settings file of its own");
+    // The crash limit is this server's title data; a round played with another is another game.
+    const auto ownLimit = options.titleData.find(kCrashLimitKey);
+    if (head.options.contains(kCrashLimitOption) && ownLimit != options.titleData.end() &&
+        Option(head, kCrashLimitOption) != ownLimit->second)
+        return Rejected("the round was played with a crash limit of \"" + Option(head, kCrashLimitOption) +
+                        "\", not this server's " + ownLimit->second);
     const double playedMs = double(*head.ticks) * 1000.0 / kTicksPerSecond;
     const double elapsedMs = double(nowMs - round.issuedMs) + double(options.ranked.clockAllowance.count());
     if (playedMs > elapsedMs) return Rejected("submitted faster than the round could have been played");

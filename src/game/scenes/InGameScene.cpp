@@ -15,6 +15,7 @@
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
 #include "game/core/RoundPace.h"
+#include "game/online/RankedRound.h"
 #include "game/play/DeleteTrap.h"
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
@@ -127,6 +128,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     EnsureSystems(Engine::Current());
     InGamePrefabs::RegisterPackaged();
     DirectStart::EnsureGameManager();
+    RankedRound::RoundBuilt();
     const bool mission = IngameManagers::IsMission();
 
     GameObject& view = Asleep("IngameManagers");
