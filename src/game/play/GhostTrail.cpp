@@ -1,5 +1,7 @@
 #include "game/play/GhostTrail.h"
 
+#include "engine/text/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,7 +27,7 @@ bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
 
 bool ReadNumber(std::string_view& rest, double& value) {
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    const auto [end, ec] = NumberFromChars(rest.data(), rest.data() + rest.size(), value);
     if (ec != std::errc{} || !Finite(value)) return false;
     rest.remove_prefix(static_cast<size_t>(end - rest.data()));
     return true;
