@@ -182,7 +182,7 @@ bool RankedRound::RoundOver(IngameManagers& r) const {
     const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
     const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
                                      (!r.btnContenue || !r.btnContenue->interactable);
-    return r.CountContinue >= 1 || gameOver || menuWithoutContinue;
+    return r.State->CountContinue >= 1 || gameOver || menuWithoutContinue;
 }
 
 void RankedRound::LateUpdate() {
@@ -220,7 +220,7 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 
 void RankedRound::Submit() {
     IngameManagers* r = round ? round.Get() : IngameManagers::Instance;
-    const int64_t score = r ? r->score : 0;
+    const int64_t score = r ? r->State->score : 0;
     if (!checked) {
         // Today's league: the game posts its best score itself.
         if (transport && !ticket.empty() && score > 0) {

@@ -7,6 +7,7 @@
 // One per round, reachable through Instance.
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,8 @@
 #include "game/play/PlayerType.h"
 
 namespace nuxa {
+
+class RoundState;
 
 class DrowLine : public Component {
 public:
@@ -32,6 +35,9 @@ public:
     Vec2 StartTuch{};
     float DeadZoneMini = 5;
     Vec3 StartTouchControls{};
+    // The round it plays (set by the round controller that places it): the first accepted
+    // input starts it, and the star stands still until then.
+    std::shared_ptr<RoundState> State;
 
     // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
     static inline std::function<GameObject*()> TutorialWallHint;
@@ -53,6 +59,7 @@ public:
     void PlayerMovement();
 
 private:
+    bool Started() const;
     Routine WallTutorial();
     void PauseButtonInteractable();
 };

@@ -14,6 +14,7 @@
 #include "game/core/PlayTuning.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
+#include "game/play/RoundState.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 
@@ -124,16 +125,20 @@ void GenerateTrap::GeneratFriendlyStars() {
 }
 
 void GenerateTrap::InitTrap() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame()) return;
+    if (OnFirstLevel() || !Started()) return;
     GeneraterTrap();
     IngameManagers* round = IngameManagers::Instance;
     if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
-    round->score += 1;
-    const std::string score = std::to_string(round->score);
+    State->AddScore(1);
+    const std::string score = std::to_string(State->score);
     if (round->ScoreText) round->ScoreText->text = score;
     if (round->ResultMission && round->ResultMission->ScoreText)
         round->ResultMission->ScoreText->text = "SCORE " + score;
     if (round->ScoreValueAfterCrash) round->ScoreValueAfterCrash->text = score;
+}
+
+bool GenerateTrap::Started() const {
+    return State && State->IsStarted();
 }
 
 void GenerateTrap::GeneraterTrap() {
@@ -172,8 +177,7 @@ void GenerateTrap::GenerateTrapFirstLevel() {
 }
 
 void GenerateTrap::IniFriendStar() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame() || Time::timeScale != 1.0f || StartLevelCount < 1)
-        return;
+    if (OnFirstLevel() || !Started() || Time::timeScale != 1.0f || StartLevelCount < 1) return;
     if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
     if (!FrindStar) return;
     GameObject* star = nullptr;

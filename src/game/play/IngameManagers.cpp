@@ -55,7 +55,6 @@ std::string IngameManagers::LevelId() {
 }
 
 void IngameManagers::Awake() {
-    Phase = RoundPhase::Ready;
     Instance = this;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
@@ -189,6 +188,7 @@ void IngameManagers::PlacePlayer(Prefab prefab) {
     if (!prefab) return;
     GameObject& star = Instantiate(prefab);
     star.transform().localScale = {0.5f, 0.5f, 0};
+    if (auto* movement = star.GetComponent<DrowLine>()) movement->State = State;
     PlayerObject = &star;
 }
 
@@ -197,21 +197,9 @@ void IngameManagers::LateUpdate() {
     if (!OnDoneTutorial) return;
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();
-    if (OnFinishLineTriger() && IsStartGame() && !IsStopMove) {
+    if (State->BeforeFinishLine() && State->IsStarted() && !IsStopMove) {
         transform().Translate({0, kClimbRate * Speed * Time::deltaTime, 0});
     }
-}
-
-void IngameManagers::StartGame() {
-    if (Phase == RoundPhase::Ready) Phase = RoundPhase::Playing;
-}
-
-void IngameManagers::ReachFinishLine() {
-    Phase = RoundPhase::Finishing;
-}
-
-void IngameManagers::ShowResult(bool won) {
-    Phase = won ? RoundPhase::Won : RoundPhase::Lost;
 }
 
 void IngameManagers::OnDisable() {

@@ -22,7 +22,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
 #include "game/core/PlayTuning.h"
-#include "game/play/RoundPhase.h"
+#include "game/play/RoundState.h"
 
 namespace nuxa {
 
@@ -50,7 +50,6 @@ public:
     Ref<Button> PuaseButton;
     float IncreaseAmound = PlayTuning::kSpeedRise;
     Ref<Text> ScoreText;
-    int32_t score = 0;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
     int32_t Bestscore = 0;
@@ -93,13 +92,10 @@ public:
     Ref<GameObject> TutorialUI;
     MetaData::Tutorial TutorialEnum = MetaData::Tutorial::None;
     bool IsStopMove = false;
-    int32_t LogicStarCount = 0;
 
-    // Where the round stands; set only through StartGame, Crash, the continues and the finish
-    // line.
-    RoundPhase Phase = RoundPhase::Ready;
-    // Continues granted in this round.
-    int32_t CountContinue = 0;
+    // The round's phase, score, stars and continues; the scene hands the same one to the spawner
+    // and the finish line, and this controller to the star it places.
+    std::shared_ptr<RoundState> State = std::make_shared<RoundState>();
     // The continue video of the last crash was closed before its reward (the button is greyed
     // for that reason); cleared by the next crash.
     bool VideoSkipped = false;
@@ -116,18 +112,11 @@ public:
     void OnDestroy() override;
 
     // The round has begun (the first accepted input came); false without a round.
-    static bool IsStartGame() { return Instance && Instance->Phase != RoundPhase::Ready; }
-    // The first accepted input begins the round; later ones change nothing.
-    void StartGame();
-    // The star reached the finish line: the view stops; the result follows (ShowResult).
-    void ReachFinishLine();
-    void ShowResult(bool won);
+    static bool IsStartGame() { return Instance && Instance->State->IsStarted(); }
     // The view keeps rising until the star reaches a mission's finish line.
-    bool OnFinishLineTriger() const {
-        return Phase != RoundPhase::Finishing && Phase != RoundPhase::Won && Phase != RoundPhase::Lost;
-    }
+    bool OnFinishLineTriger() const { return State->BeforeFinishLine(); }
     // "running", "crashed", "win" or "lose": the word the run summary prints.
-    std::string_view RoundResult() const { return ResultWord(Phase); }
+    std::string_view RoundResult() const { return State->Result(); }
 
     // Control type and tutorials.
     void ControlType();

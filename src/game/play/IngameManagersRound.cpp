@@ -59,7 +59,7 @@ void IngameManagers::Crash() {
     SetShown(Flash, true);
     if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
     Time::timeScale = 0;
-    Phase = RoundPhase::Crashed;
+    State->Crash();
     VideoSkipped = false;
     if (countdown) StopCoroutine(countdown);
     countdown = 0;
@@ -99,7 +99,7 @@ Routine IngameManagers::DurationToshowMenu() {
                 btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
-    } else if (!ResultMission && Phase == RoundPhase::Crashed) {
+    } else if (!ResultMission && State->Phase == RoundPhase::Crashed) {
         // No mission result screen in this scene: the crash menu offers try again and back.
         SetShown(CrashMenu, true);
     }
@@ -114,26 +114,26 @@ void IngameManagers::DurationThenSetScore() {
 }
 
 void IngameManagers::CollectStar() {
-    ++LogicStarCount;
-    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+    State->CollectStar();
+    if (StarValue) StarValue->text = std::to_string(State->LogicStarCount);
 }
 
 void IngameManagers::CalclateScoreAndBestScore() {
     MinePlayer* player = GameManager::Player.get();
     const bool endless = !IsMission();
     if (!player) {
-        Bestscore = score;
+        Bestscore = State->score;
         return;
     }
-    if (endless) player->UpdateCurrentScore(score);
+    if (endless) player->UpdateCurrentScore(State->score);
     const int best = player->BestScore;
-    if (endless && score > best) IsNewBest = true;
+    if (endless && State->score > best) IsNewBest = true;
     if (best == 0) {
-        Bestscore = score;
-        if (endless) player->UpdateBestScore(score);
-    } else if (best < score) {
-        if (endless) player->UpdateBestScore(score);
-        Bestscore = score;
+        Bestscore = State->score;
+        if (endless) player->UpdateBestScore(State->score);
+    } else if (best < State->score) {
+        if (endless) player->UpdateBestScore(State->score);
+        Bestscore = State->score;
     } else {
         Bestscore = best;
     }
@@ -162,7 +162,6 @@ void IngameManagers::ContainueAfterClickButton() {
 
 void IngameManagers::ContainueInEndless() {
     if (GameManager::instance) GameManager::instance->IncreaseContinue();
-    ++CountContinue;
     ShowStar(true);
     HideFlashes();
     SetShown(CrashMenu, false);
@@ -172,19 +171,13 @@ void IngameManagers::ContainueInEndless() {
         GenerateTrap::instance->StartTrapAgain();
         if (IsMission()) GenerateTrap::instance->GeneratFriendlyStars();
     }
-    // Back to running; a result shown on the crash menu (a scene without a result screen) leaves
-    // the star past the finish line.
-    if (Phase == RoundPhase::Crashed) {
-        Phase = RoundPhase::Playing;
-    } else if (Phase == RoundPhase::Won || Phase == RoundPhase::Lost) {
-        Phase = RoundPhase::Finishing;
-    }
+    State->Continue();
     StartCoroutine(PeriodTimeToEnableColiderPlayer());
 }
 
 void IngameManagers::HideHelpContinueByAdsButton() {
     if (btnContenue) btnContenue->interactable = false;
-    if (Phase == RoundPhase::Crashed) VideoSkipped = true;
+    if (State->Phase == RoundPhase::Crashed) VideoSkipped = true;
 }
 
 int IngameManagers::ContinuesLeft() const {
@@ -207,10 +200,7 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
     HideFlashes();
     SetShown(CrashMenu, false);
     ResumeAfterCountdown();
-    if (Phase == RoundPhase::Crashed) {
-        Phase = RoundPhase::Playing;
-        ++CountContinue;
-    }
+    if (State->Phase == RoundPhase::Crashed) State->Continue();
     if (withtraps) {
         StartCoroutine(PeriodTimeToEnableColiderPlayer());
         if (GenerateTrap::instance) GenerateTrap::instance->StartTrapAgain();
@@ -254,8 +244,8 @@ void IngameManagers::BtnTryAgin_Clicked() {
     SoundManager::PlayClick();
     ShowStar(true);
     HideFlashes();
-    score = 0;
-    if (ScoreText) ScoreText->text = std::to_string(score);
+    State->score = 0;
+    if (ScoreText) ScoreText->text = std::to_string(State->score);
     Time::timeScale = 1;
     SetShown(CrashMenu, false);
     DestroyListedTraps();
@@ -274,7 +264,8 @@ void IngameManagers::PuaseUIShow() {
     SoundManager::PlayClick();
     // Only running play pauses: the pause screen's hide sets the time scale to 1, which would
     // run the round on under a crash or result screen.
-    if ((Phase != RoundPhase::Ready && Phase != RoundPhase::Playing) || Time::timeScale == 0) return;
+    if ((State->Phase != RoundPhase::Ready && State->Phase != RoundPhase::Playing) || Time::timeScale == 0)
+        return;
     const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
     if (panel) {
         panel->gameObject().SetActive(true);
@@ -287,8 +278,8 @@ void IngameManagers::CalclateEndLineAgain() {
     const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
-    LogicStarCount = 0;
-    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+    State->ResetStars();
+    if (StarValue) StarValue->text = std::to_string(State->LogicStarCount);
 }
 
 void IngameManagers::CalclateHealthPlayer() {

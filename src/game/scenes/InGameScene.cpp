@@ -1,6 +1,7 @@
 #include "game/scenes/InGameScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/app/Engine.h"
@@ -19,6 +20,7 @@
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundState.h"
 #include "game/play/WallScript.h"
 #include "game/scenes/InGameHud.h"
 #include "game/scenes/InGamePrefabs.h"
@@ -129,6 +131,8 @@ void InGameScene::Build(Scene& /*scene*/) {
 
     GameObject& view = Asleep("IngameManagers");
     auto& round = view.AddComponent<IngameManagers>();
+    // One round state, handed to the rules that change it.
+    round.State = std::make_shared<RoundState>();
     WireView(round, view);
 
     GameObject& floor = Asleep("BG_Floor");
@@ -155,6 +159,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawner.MinimumPlantSpeed = 0.5f;
     GameObject& layoutParent = Asleep("ParentObject");
     spawner.ParentObject = &layoutParent;
+    spawner.State = round.State;
 
     GameObject& finish = Asleep("FinishLine");
     finish.transform().localPosition = {0, round.MissionLenght, 0};
@@ -170,7 +175,9 @@ void InGameScene::Build(Scene& /*scene*/) {
     pulse.useUnscaledTime = true;
     pulse.pulseScale = 0.12f;
     pulse.SetEnabled(false);
-    finish.AddComponent<FinishLine>().Animation = &pulse;
+    auto& decider = finish.AddComponent<FinishLine>();
+    decider.Animation = &pulse;
+    decider.State = round.State;
     round.FinishLine = &finish;
 
     GameObject& flash = Asleep("Flash");

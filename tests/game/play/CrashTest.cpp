@@ -68,9 +68,9 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     harness.StepSeconds(1.0);
     EXPECT_FALSE(Round().Flash->activeSelf());
     // No score while the menu is up, even if a tick came.
-    const int score = Round().score;
+    const int score = Round().State->score;
     Spawner().InitTrap();
-    EXPECT_EQ(Round().score, score);
+    EXPECT_EQ(Round().State->score, score);
 }
 
 TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
@@ -100,7 +100,7 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
     for (const Case& c : rounds) {
         SCOPED_TRACE(c.score);
         StartClear();
-        Round().score = c.score;
+        Round().State->score = c.score;
         CrashNow();
         harness.StepSeconds(0.5);
         EXPECT_EQ(GameManager::Player->CurrentScore, c.current);
@@ -156,7 +156,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_FALSE(Round().CountdownText->gameObject().activeSelf());
             EXPECT_EQ(Time::timeScale, 1);
             EXPECT_TRUE(Round().NuxaBall->activeSelf());
-            EXPECT_EQ(Round().CountContinue, crash);
+            EXPECT_EQ(Round().State->CountContinue, crash);
             EXPECT_TRUE(Spawner().IsInvoking("InitTrap"));
             // Invulnerable and blinking for 4 s: a trap touched now neither crashes nor breaks.
             EXPECT_FALSE(Star().EffectCollistion);
@@ -190,7 +190,7 @@ TEST_F(CrashTest, WithoutAVideoTheContinueButtonIsOff) {
 TEST_F(CrashTest, CollectingAStarCountsExactlyOne) {
     StartClear();
     Round().CollectStar();
-    EXPECT_EQ(Round().LogicStarCount, 1);
+    EXPECT_EQ(Round().State->LogicStarCount, 1);
     EXPECT_EQ(Round().StarValue->text, "1");
 }
 
@@ -224,7 +224,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     CrashNow();
     harness.StepSeconds(1.0);  // the menu, and half a second until its buttons take presses
     Ref<IngameManagers> first = &Round();
-    Round().score = 4;
+    Round().State->score = 4;
     ASSERT_TRUE(input->Click("btnTryAgin"));
     Settle();
     harness.Step();
@@ -232,7 +232,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     ASSERT_TRUE(IngameManagers::Instance);
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_FALSE(IngameManagers::IsStartGame());
-    EXPECT_EQ(Round().score, 0);
+    EXPECT_EQ(Round().State->score, 0);
 
     Tap();
     CrashNow();

@@ -203,7 +203,7 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         GameManager::Scurity.DeleteAllData();
         DirectStart::CountAsTutorialDone(*manager);
         StartShortMission(12);
-        Round().LogicStarCount = c.stars;
+        Round().State->LogicStarCount = c.stars;
         Tap();
         ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger(); }, 600));
         EXPECT_FALSE(Round().NuxaBall->activeSelf());

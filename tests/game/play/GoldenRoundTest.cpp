@@ -49,8 +49,8 @@ protected:
         }
         EndState s;
         s.frames = Time::frameCount;
-        s.score = Round().score;
-        s.stars = Round().LogicStarCount;
+        s.score = Round().State->score;
+        s.stars = Round().State->LogicStarCount;
         s.crashes = Round().CountCrash;
         s.flips = bot.Flips();
         s.result = Round().RoundResult();

@@ -44,7 +44,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }  // namespace
 
 int ResultMissionUIScript::RunStars() const {
-    return IngameManagers::Instance ? IngameManagers::Instance->LogicStarCount : 0;
+    return IngameManagers::Instance ? IngameManagers::Instance->State->LogicStarCount : 0;
 }
 
 void ResultMissionUIScript::OnEnable() {
@@ -99,7 +99,7 @@ void ResultMissionUIScript::PopStar(Image& star, int order) {
 
 Routine ResultMissionUIScript::GetScore() {
     co_await WaitForSecondsRealtime{kScoreDelay};
-    const int score = IngameManagers::Instance ? IngameManagers::Instance->score : 0;
+    const int score = IngameManagers::Instance ? IngameManagers::Instance->State->score : 0;
     if (ScoreText) ScoreText->text = "SCORE " + std::to_string(score);
 }
 
