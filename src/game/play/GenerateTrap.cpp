@@ -130,11 +130,6 @@ void GenerateTrap::InitTrap() {
     IngameManagers* round = IngameManagers::Instance;
     if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
     State->AddScore(1);
-    const std::string score = std::to_string(State->score);
-    if (round->ScoreText) round->ScoreText->text = score;
-    if (round->ResultMission && round->ResultMission->ScoreText)
-        round->ResultMission->ScoreText->text = "SCORE " + score;
-    if (round->ScoreValueAfterCrash) round->ScoreValueAfterCrash->text = score;
 }
 
 bool GenerateTrap::Started() const {

@@ -36,6 +36,7 @@ class Image;
 class Slider;
 class GenericUIScript;
 class MissionResultView;
+class HudCounters;
 
 class IngameManagers : public Component {
 public:
@@ -49,14 +50,13 @@ public:
     Ref<MissionResultView> ResultMission;
     Ref<Button> PuaseButton;
     float IncreaseAmound = PlayTuning::kSpeedRise;
-    Ref<Text> ScoreText;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
     int32_t Bestscore = 0;
     int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
     Ref<GameObject> CrashMenu;
-    Ref<Text> ScoreValueAfterCrash;
-    Ref<Text> StarValue;
+    // The score and star labels, which follow State.
+    Ref<HudCounters> Counters;
     Ref<Text> WorldText, LevelText;
     static inline bool OnDoneTutorial = true;
     Ref<Button> btnContenue, btnTryAgin, btnBack;

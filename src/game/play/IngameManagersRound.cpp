@@ -115,7 +115,6 @@ void IngameManagers::DurationThenSetScore() {
 
 void IngameManagers::CollectStar() {
     State->CollectStar();
-    if (StarValue) StarValue->text = std::to_string(State->LogicStarCount);
 }
 
 void IngameManagers::CalclateScoreAndBestScore() {
@@ -244,8 +243,7 @@ void IngameManagers::BtnTryAgin_Clicked() {
     SoundManager::PlayClick();
     ShowStar(true);
     HideFlashes();
-    State->score = 0;
-    if (ScoreText) ScoreText->text = std::to_string(State->score);
+    State->ResetScore();
     Time::timeScale = 1;
     SetShown(CrashMenu, false);
     DestroyListedTraps();
@@ -279,7 +277,6 @@ void IngameManagers::CalclateEndLineAgain() {
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
     State->ResetStars();
-    if (StarValue) StarValue->text = std::to_string(State->LogicStarCount);
 }
 
 void IngameManagers::CalclateHealthPlayer() {

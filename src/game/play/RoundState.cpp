@@ -11,6 +11,11 @@ void RoundState::AddScore(int32_t points) {
     ScoreChanged(score);
 }
 
+void RoundState::ResetScore() {
+    score = 0;
+    ScoreChanged(score);
+}
+
 void RoundState::CollectStar() {
     ++LogicStarCount;
     StarsChanged(LogicStarCount);

@@ -34,6 +34,7 @@ public:
     // The first accepted input begins the round; later ones change nothing.
     void Start();
     void AddScore(int32_t points);
+    void ResetScore();
     void CollectStar();
     // Back to no stars (a restart line moved the finish further on).
     void ResetStars();

@@ -19,6 +19,7 @@
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/RoundState.h"
 #include "game/play/WallScript.h"
@@ -194,6 +195,7 @@ void InGameScene::Build(Scene& /*scene*/) {
 
     GameObject& hud = InGameHud::Build(round, spawner, flashing);
     GameObject& screens = InGameScreens::Build(round);
+    round.Counters->ResultMission = round.ResultMission;
 
     // Wake everything: the round controller first (it sets the round's statics), then its
     // interface, then the rest. Flash, collect effect and, in Endless, the finish line stay hidden.

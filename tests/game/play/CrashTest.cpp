@@ -191,7 +191,7 @@ TEST_F(CrashTest, CollectingAStarCountsExactlyOne) {
     StartClear();
     Round().CollectStar();
     EXPECT_EQ(Round().State->LogicStarCount, 1);
-    EXPECT_EQ(Round().StarValue->text, "1");
+    EXPECT_EQ(Round().Counters->StarValue->text, "1");
 }
 
 TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {

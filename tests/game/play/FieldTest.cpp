@@ -84,7 +84,7 @@ TEST_F(FieldTest, ALandscapeScreenPlaysInACentredPortraitColumn) {
     EXPECT_NEAR(right->RightConstraint, 2.8125f, 1e-3f);
     EXPECT_NEAR(Round().Left.x, -2.5f, 1e-3f);
     EXPECT_NEAR(Round().Right.x, 2.5f, 1e-3f);
-    const Rect score = Round().ScoreText->GetComponent<RectTransform>()->ScreenRect();
+    const Rect score = Round().Counters->ScoreText->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(score.center().x, 640, 1);
     const Rect pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_LT(pause.x + pause.width, 640 + 405 / 2.0f + 1) << "the HUD sticks to the window's corner";

@@ -19,6 +19,7 @@
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/scenes/InGameScene.h"
