@@ -21,7 +21,6 @@
 #include "game/online/MissionMerge.h"
 #include "game/online/RankedRound.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
-#include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/storage/StorageGuard.h"
@@ -266,7 +265,7 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
             }
             self->InfoPlayerPayload = *result.InfoResultPayload;
             const auto& account = self->InfoPlayerPayload.AccountInfo;
-            if (account && account->Created) DrowLine::AccountCreated = *account->Created;
+            if (account && account->Created) ZelmoraCore::CurrentSetting().AccountCreated = *account->Created;
             const auto& titleData = self->InfoPlayerPayload.TitleData;
             self->GetGloablDataFromPlayFab(titleData);
             if (!titleData || !titleData->contains(TitleKeys::Version)) {

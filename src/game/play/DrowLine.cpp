@@ -1,5 +1,7 @@
 #include "game/play/DrowLine.h"
 
+#include <chrono>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -124,7 +126,8 @@ Routine DrowLine::WallTutorial() {
 void DrowLine::SetFirstControl() {
     GameManager* manager = GameManager::instance;
     if (!manager || manager->FirstControl) return;
-    const auto age = ZelmoraCore::CurrentSetting().ServerDateTime - AccountCreated;
+    const Setting& setting = ZelmoraCore::CurrentSetting();
+    const auto age = setting.ServerDateTime - setting.AccountCreated;
     const double days = std::chrono::duration<double, std::ratio<86400>>(age).count();
     Log::Info("Days : " + std::to_string(days));
     const std::string level = manager->Level.LevelId;

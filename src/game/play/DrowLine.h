@@ -5,7 +5,6 @@
 // Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
 // than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
 // One per round, reachable through Instance.
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -42,8 +41,6 @@ public:
     // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
     static inline std::function<GameObject*()> TutorialWallHint;
     static inline std::function<GameObject*()> TutorialSkipButton;
-    // When the signed-in account was created (the backend login sets it).
-    static inline std::chrono::system_clock::time_point AccountCreated{};
 
     void Awake() override;
     void Start() override;
