@@ -140,18 +140,15 @@ void IngameManagers::CalclateScoreAndBestScore() {
 
 void IngameManagers::BtnContenue_Clicked() {
     SoundManager::PlayClick();
-    if (!PlayServices::ShowRewardedAd) {
-        Log::Info("PLAY: no rewarded video to continue with");
-        return;
-    }
     Ref<IngameManagers> self = this;
-    PlayServices::ShowRewardedAd(
+    const bool asked = PlayServices::ShowRewardedAd(
         [self] {
             if (self) self->ContainueAfterClickButton();
         },
         [self] {
             if (self) self->HideHelpContinueByAdsButton();
         });
+    if (!asked) Log::Info("PLAY: no rewarded video to continue with");
 }
 
 void IngameManagers::ContainueAfterClickButton() {
@@ -189,7 +186,7 @@ void IngameManagers::BtnContenue_ClickedMission() {
     SoundManager::PlayClick();
     ShowStar(true);
     HideFlashes();
-    if (PlayServices::ShowRewardedAd) PlayServices::ShowRewardedAd(nullptr, nullptr);
+    PlayServices::ShowRewardedAd(nullptr, nullptr);
     Time::timeScale = 1;
     SetShown(CrashMenu, false);
 }

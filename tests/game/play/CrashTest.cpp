@@ -42,11 +42,15 @@ protected:
     }
     // A video that is always ready and always watched to the end.
     void VideosAlwaysWatched() {
-        PlayServices::IsRewardedAdLoaded = [] { return true; };
-        PlayServices::ShowRewardedAd = [](std::function<void()> onReward, std::function<void()> onClosed) {
-            if (onReward) onReward();
-            if (onClosed) onClosed();
+        struct Watched : RewardedVideoService {
+            bool IsLoaded() const override { return true; }
+            bool Show(std::function<void()> onReward, std::function<void()> onClosed) override {
+                if (onReward) onReward();
+                if (onClosed) onClosed();
+                return true;
+            }
         };
+        GameServices::Provide<RewardedVideoService>(&GameServices::ads, std::make_shared<Watched>());
     }
 };
 

@@ -146,15 +146,17 @@ void ResultMissionUIScript::SetUp() {
         IngameManagers::LoadScene(Scenes::GameSceane);
     });
     ScreenParts::OnClick(GetMoreStarsButton, [self] {
-        if (!self || !PlayServices::ShowRewardedAd) return;
+        if (!self) return;
+        // Set before asking: a video may grant its reward before the call returns.
         self->waitsExtraStar = true;
-        PlayServices::ShowRewardedAd(
+        const bool asked = PlayServices::ShowRewardedAd(
             [self] {
                 if (self) self->AfterWatchAds();
             },
             [self] {
                 if (self) self->HideHelpContinueByAdsButton();
             });
+        if (!asked && self) self->waitsExtraStar = false;
     });
     ScreenParts::OnClick(HelpContinueByAdsButton, [self] {
         PlayServices::Report(Events::ButtonMissionContinue);
@@ -163,16 +165,17 @@ void ResultMissionUIScript::SetUp() {
 }
 
 void ResultMissionUIScript::HelpByAds() {
-    if (!PlayServices::ShowRewardedAd) return;
+    // Set before asking: a video may grant its reward before the call returns.
     waitsContinue = true;
     Ref<ResultMissionUIScript> self = this;
-    PlayServices::ShowRewardedAd(
+    const bool asked = PlayServices::ShowRewardedAd(
         [self] {
             if (self) self->AfterWatchAdsContinue();
         },
         [self] {
             if (self) self->HideHelpContinueByAdsButton();
         });
+    if (!asked && self) self->waitsContinue = false;
 }
 
 void ResultMissionUIScript::AfterWatchAds() {
