@@ -15,6 +15,7 @@ class SettingUI;
 class ScoreUIScript;
 class LeaderBoardUIScript;
 class UserUI;
+class MenuLinkService;
 class PlanetUIScript;
 class MissionUIScript;
 class PrivacyPolicyUI;
@@ -83,6 +84,7 @@ public:
 private:
     void WireButtons();
     void FillName();
+    const MenuLinkService* menuLinkGiven = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

@@ -13,8 +13,8 @@
 #include "engine/platform/StorageRoom.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/InitializerManager.h"
-#include "game/core/MainMenuLink.h"
 #include "game/core/MessageUI.h"
 #include "game/core/Setting.h"
 #include "game/online/BackendLink.h"
@@ -363,11 +363,7 @@ void ZelmoraAPIServer::RecoverAccount() {
     const std::string name =
         InfoPlayerPayload.PlayerProfile ? InfoPlayerPayload.PlayerProfile->DisplayName : "";
     if (name.empty()) {
-        if (MainMenuLink::ShowNameEntry) {
-            MainMenuLink::ShowNameEntry("");
-        } else {
-            Log::Warning("ONLINE: no main menu to ask for a name");
-        }
+        if (!Services().menu->ShowNameEntry("")) Log::Warning("ONLINE: no main menu to ask for a name");
         return;
     }
     if (GameManager::Player) GameManager::Player->NamePlayer = name;
@@ -478,8 +474,7 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
         [hidePanel](const UpdateUserTitleDisplayNameResult& result) {
             GameManager::Scurity.Writing(Keys::PlayerName, result.DisplayName);
             if (GameManager::Player) GameManager::Player->NamePlayer = result.DisplayName;
-            if (InMainScene() && MainMenuLink::SetUsernameField)
-                MainMenuLink::SetUsernameField(result.DisplayName);
+            if (InMainScene()) Services().menu->SetUsernameField(result.DisplayName);
             hidePanel();
             // The league lists names: read it again so that it shows the new one.
             if (ZelmoraAPILeaderBored::instance) ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
@@ -489,19 +484,19 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
             if (error.HttpCode == 0) {
                 // Not a refusal: the backend was not reached, so another name would not help.
                 Log::Warning("ONLINE: the name could not be sent: " + error.ErrorMessage);
-                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotSentMessage);
+                Services().menu->SayAboutName(kNameNotSentMessage);
                 return;
             }
             if (error.ErrorCode == static_cast<int>(PlayFabErrorCode::InvalidParams) && attempt == 1) {
                 // Refused for what it is, not because another player has it: a number on the
                 // end would not help either.
                 Log::Warning("ONLINE: the name was refused: " + error.ErrorMessage);
-                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotAllowedMessage);
+                Services().menu->SayAboutName(kNameNotAllowedMessage);
                 return;
             }
             if (attempt >= kMaxNameAttempts) {
                 Log::Warning("ONLINE: the name was refused " + std::to_string(attempt) + " times");
-                if (MainMenuLink::ShowNameEntry) MainMenuLink::ShowNameEntry(kNameTakenMessage);
+                Services().menu->ShowNameEntry(kNameTakenMessage);
                 return;
             }
             if (!self) return;
