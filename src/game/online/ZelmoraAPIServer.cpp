@@ -85,27 +85,34 @@ bool InMainScene() {
     return engine && engine->Scenes().ActiveSceneName() == MetaData::ConstVariable::Scenes::MainScene;
 }
 
+// The backend client as the game's backend service (GameServices), while it exists.
+class ServerBackend : public BackendService {
+public:
+    void UpdateMissionData() override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateMissionData();
+    }
+    void ClearReceivedLevels() override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->Level.clear();
+    }
+    void UpdateLeague(const std::string& value) override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateLeague(value);
+    }
+};
+
 }  // namespace
 
 void ZelmoraAPIServer::Awake() {
     instance = this;
-    ZelmoraCore::UpdateMissionData = [] {
-        if (instance) instance->UpdateMissionData();
-    };
-    ZelmoraCore::ClearReceivedLevels = [] {
-        if (instance) instance->Level.clear();
-    };
-    MinePlayer::UpdateLeague = [](const std::string& value) {
-        if (instance) instance->UpdateLeague(value);
-    };
+    auto backend = std::make_shared<ServerBackend>();
+    backendGiven = backend.get();
+    GameServices::Provide<BackendService>(&GameServices::backend, std::move(backend));
 }
 
 void ZelmoraAPIServer::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ZelmoraCore::UpdateMissionData = nullptr;
-    ZelmoraCore::ClearReceivedLevels = nullptr;
-    MinePlayer::UpdateLeague = nullptr;
+    GameServices::Withdraw<BackendService>(&GameServices::backend, backendGiven);
+    backendGiven = nullptr;
 }
 
 MessageUI* ZelmoraAPIServer::Dialog() const {
