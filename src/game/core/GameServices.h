@@ -44,6 +44,8 @@ public:
     virtual void SetUsernameField(const std::string& /*name*/) {}
     // Tells the player why the name they typed was not saved.
     virtual void SayAboutName(const std::string& /*message*/) {}
+    // Opens the menu's mission map (the tester buttons).
+    virtual void ExploreMissionMap() {}
 };
 
 // What progress and the player's record ask of the backend client.

@@ -87,6 +87,10 @@ public:
         }
     }
 
+    void ExploreMissionMap() override {
+        if (self) self->Explore(false);
+    }
+
 private:
     Ref<MainUIScript> self;
 };
@@ -101,7 +105,6 @@ void MainUIScript::OnDestroy() {
     if (instance == this) instance = nullptr;
     GameServices::Withdraw<MenuLinkService>(&GameServices::menu, menuLinkGiven);
     menuLinkGiven = nullptr;
-    GameManager::ExploreMissionMap = nullptr;
 }
 
 void MainUIScript::Start() {
@@ -176,9 +179,6 @@ void MainUIScript::WireButtons() {
     auto link = std::make_shared<MenuLink>(self);
     menuLinkGiven = link.get();
     GameServices::Provide<MenuLinkService>(&GameServices::menu, std::move(link));
-    GameManager::ExploreMissionMap = [self] {
-        if (self) self->Explore(false);
-    };
 }
 
 std::string MainUIScript::GuestName(const std::string& accountId, std::string* hashOut) {
