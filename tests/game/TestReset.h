@@ -8,7 +8,7 @@
 #include "game/core/GameServices.h"
 #include "game/storage/MinePlayer.h"
 
-namespace nuxa::test {
+namespace nuxa {
 
 inline void TestReset() {
     GameServices::Reset();
@@ -16,4 +16,4 @@ inline void TestReset() {
     PlayerPrefs::Close();
 }
 
-}  // namespace nuxa::test
+}  // namespace nuxa

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/storage/MinePlayer.h"
@@ -21,13 +22,10 @@ struct LeagueNotes : BackendService {
 class MinePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Close();
+        TestReset();
         GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<LeagueNotes>(league));
     }
-    void TearDown() override {
-        GameServices::Reset();
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { TestReset(); }
     static std::string Stored(const char* key) { return GameManager::Scurity.Reading(key); }
     static bool Has(const char* key) { return PlayerPrefs::HasKey(key); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Setting.h"
@@ -66,7 +67,7 @@ class ProgressScope {
 
 public:
     explicit ProgressScope(ZelmoraCore::SolarSystem map) {
-        PlayerPrefs::Close();
+        TestReset();
         setting.SolarSystem = std::move(map);
         ZelmoraCore::SettingSource = [this]() -> Setting& { return setting; };
         GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<Counting>(*this));
@@ -74,9 +75,7 @@ public:
     }
     ~ProgressScope() {
         ZelmoraCore::SettingSource = nullptr;
-        GameServices::Reset();
-        GameManager::Player.reset();
-        PlayerPrefs::Close();
+        TestReset();
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
