@@ -1,6 +1,7 @@
 // nuxa-backend: the game backend as a stand-alone server.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     key->needs(cert);
     bool allowClientStatistics = false;
     app.add_flag("--allow-client-statistics", allowClientStatistics,
-                 "Let clients post the ranked statistics (League) themselves, unchecked");
+                 "Let clients post the ranked statistics (League, Daily) themselves, unchecked");
     std::string checker, verifiers;
     int checkSlots = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--checker", checker,
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     app.add_option("--verifiers", verifiers, "Folder of checking games of other builds, each named by its build id");
     app.add_option("--check-slots", checkSlots, "Ranked round checks at once (default: one per core)")
         ->check(CLI::Range(1, 1024));
+    std::string dailySecretFile;
+    app.add_option("--daily-secret-file", dailySecretFile,
+                   "File holding the key of the daily run's seeds (else $NUXA_BACKEND_DAILY_SECRET; else one "
+                   "generated once and kept in the database)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -106,7 +111,35 @@ int main(int argc, char** argv) {
     } else {
         Log::Warning("BACKEND: no checking game: ranked rounds are not offered");
     }
-    auto api = std::make_shared<server::ClientApi>(store, std::move(options));
+    // The key itself is never logged, only where it came from.
+    if (!dailySecretFile.empty()) {
+        if (!ReadFile(dailySecretFile, options.ranked.dailySecret)) {
+            std::cerr << "nuxa-backend: cannot read " << dailySecretFile << "\n";
+            return 2;
+        }
+        while (!options.ranked.dailySecret.empty() &&
+               (options.ranked.dailySecret.back() == '\n' || options.ranked.dailySecret.back() == '\r'))
+            options.ranked.dailySecret.pop_back();
+        if (options.ranked.dailySecret.empty()) {
+            std::cerr << "nuxa-backend: " << dailySecretFile << " is empty\n";
+            return 2;
+        }
+    } else if (const char* secret = std::getenv("NUXA_BACKEND_DAILY_SECRET"); secret && *secret) {
+        options.ranked.dailySecret = secret;
+    }
+    if (options.ranked.checker) {
+        Log::Info(std::string("BACKEND: daily run seeds keyed by ") +
+                  (!dailySecretFile.empty()          ? "the secret file"
+                   : !options.ranked.dailySecret.empty() ? "NUXA_BACKEND_DAILY_SECRET"
+                                                         : "the secret kept in the database"));
+    }
+    std::shared_ptr<server::ClientApi> api;
+    try {
+        api = std::make_shared<server::ClientApi>(store, std::move(options));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("BACKEND: ") + e.what());
+        return 1;
+    }
 
     // Block the signals before any thread starts, so that only sigwait below receives them.
     sigset_t signals;

@@ -108,6 +108,15 @@ const char* const kMigrations[] = {
         pending_record TEXT NOT NULL DEFAULT ''
     );
     )sql",
+    // The server's own secrets (the key of the daily seeds), and the rounds of a player by mode
+    // and time (a player's first daily round of a day).
+    R"sql(
+    CREATE TABLE server_secrets (
+        name TEXT PRIMARY KEY,
+        value TEXT NOT NULL
+    );
+    CREATE INDEX ranked_rounds_by_player ON ranked_rounds(player_id, mode, issued_ms);
+    )sql",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion, "one migration per schema version");
 
@@ -659,7 +668,9 @@ bool PostgresStore::WriteStatistics(int64_t playerId,
                 if (again.Rows()) {
                     id = again.Int(0, 0);
                 } else {
-                    Result count = db->Run("SELECT COUNT(*) FROM statistic_definitions");
+                    // The boards of a statistic's versions count as that one statistic.
+                    Result count = db->Run(
+                        "SELECT COUNT(*) FROM statistic_definitions WHERE strpos(name, chr(31)) = 0");
                     if (static_cast<size_t>(count.Int(0, 0)) >= kMaxStatistics) return false;
                     id = db->Run("INSERT INTO statistic_definitions (name) VALUES ($1) RETURNING id",
                                  {P(std::string_view(name))})
@@ -835,6 +846,42 @@ void PostgresStore::IssueRankedRound(const std::string& tokenHash, int64_t playe
         "INSERT INTO ranked_rounds (token_hash, player_id, seed, mode, issued_ms, expires_ms) "
         "VALUES ($1, $2, $3, $4, $5, $6)",
         {P(tokenHash), P(playerId), P(int64_t{seed}), P(mode), P(issuedMs), P(expiresMs)});
+}
+
+bool PostgresStore::IssueFirstRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                          const std::string& mode, const std::string& laterMode, int64_t sinceMs,
+                                          int64_t issuedMs, int64_t expiresMs) {
+    return WithConnection(Access::Write, [&](Lease& db) -> bool {
+        Transaction tx(*db);
+        // One issue per player at a time, through any process.
+        db->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(playerId)});
+        Result earlier = db->Run(
+            "SELECT 1 FROM ranked_rounds WHERE player_id = $1 AND mode = $2 AND issued_ms >= $3 LIMIT 1",
+            {P(playerId), P(mode), P(sinceMs)});
+        const bool first = earlier.Rows() == 0;
+        db->Run(
+            "INSERT INTO ranked_rounds (token_hash, player_id, seed, mode, issued_ms, expires_ms) "
+            "VALUES ($1, $2, $3, $4, $5, $6)",
+            {P(tokenHash), P(playerId), P(int64_t{seed}), P(first ? mode : laterMode), P(issuedMs), P(expiresMs)});
+        tx.Commit();
+        return first;
+    });
+}
+
+bool PostgresStore::HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) {
+    return WithConnection(Access::Read, [&](Lease& db) -> bool {
+        return db->Run("SELECT 1 FROM ranked_rounds WHERE player_id = $1 AND mode = $2 AND issued_ms >= $3 LIMIT 1",
+                       {P(playerId), P(mode), P(sinceMs)})
+                   .Rows() > 0;
+    });
+}
+
+std::string PostgresStore::KeepSecret(const std::string& name, const std::string& candidate) {
+    return WithConnection(Access::Write, [&](Lease& db) -> std::string {
+        db->Run("INSERT INTO server_secrets (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
+                {P(name), P(candidate)});
+        return db->Run("SELECT value FROM server_secrets WHERE name = $1", {P(name)}).Text(0, 0);
+    });
 }
 
 std::optional<RankedRound> PostgresStore::FindRankedRound(const std::string& tokenHash) {

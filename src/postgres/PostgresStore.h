@@ -19,7 +19,7 @@ class PgConnection;
 
 class PostgresStore : public BackendStore {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // `uri` is a libpq connection URI (postgresql://user:password@host:port/database?...).
     static std::unique_ptr<PostgresStore> Open(const std::string& uri, std::string& error);
@@ -51,7 +51,12 @@ public:
     bool AddFriend(int64_t playerId, int64_t friendId) override;
     void IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed, const std::string& mode,
                           int64_t issuedMs, int64_t expiresMs) override;
+    bool IssueFirstRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed, const std::string& mode,
+                               const std::string& laterMode, int64_t sinceMs, int64_t issuedMs,
+                               int64_t expiresMs) override;
     std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) override;
+    bool HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) override;
+    std::string KeepSecret(const std::string& name, const std::string& candidate) override;
     bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) override;
     void FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
                            const std::string& record) override;

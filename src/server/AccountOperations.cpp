@@ -3,6 +3,7 @@
 
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
+#include "server/DailyRun.h"
 #include "server/Operations.h"
 #include "server/SecureRandom.h"
 #include "server/Timestamp.h"
@@ -163,8 +164,11 @@ std::optional<nlohmann::json> CombinedPayload(OperationContext& context, const I
     }
     if (info.statistics) {
         nlohmann::json statistics = nlohmann::json::array();
-        for (const auto& s : view->statistics) {
-            if (!Wanted(info.statisticNames, s.name)) continue;
+        for (const auto& stored : view->statistics) {
+            // A statistic that resets shows its current version only.
+            bool current = true;
+            const StatisticItem s = AsPosted(context.store, context.options, stored, context.nowMs, current);
+            if (!current || !Wanted(info.statisticNames, s.name)) continue;
             statistics.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", s.version}});
         }
         payload["PlayerStatistics"] = statistics;

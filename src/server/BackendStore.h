@@ -134,7 +134,8 @@ public:
 
     virtual std::vector<StatisticItem> ReadStatistics(int64_t playerId) = 0;
     // Each statistic keeps the last value written. False (and nothing written) when new names
-    // would take the title past kMaxStatistics.
+    // would take the title past kMaxStatistics (the boards of a statistic's versions, see
+    // VersionBoard, count once, as their statistic).
     virtual bool WriteStatistics(int64_t playerId,
                                  const std::vector<std::pair<std::string, int32_t>>& values) = 0;
     // The statistic's current version; nothing when no player ever posted it.
@@ -156,7 +157,15 @@ public:
     // Ranked rounds: the token itself is never stored, only its hash.
     virtual void IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
                                   const std::string& mode, int64_t issuedMs, int64_t expiresMs) = 0;
+    // The same, but stored as `mode` only when the player has no round of `mode` issued at or
+    // after `sinceMs`, else as `laterMode`; true when it is the first. One at a time per player
+    // (through any process), so two rounds started at once cannot both be the first.
+    virtual bool IssueFirstRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                       const std::string& mode, const std::string& laterMode, int64_t sinceMs,
+                                       int64_t issuedMs, int64_t expiresMs) = 0;
     virtual std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) = 0;
+    // Whether the player has a round of `mode` issued at or after `sinceMs`.
+    virtual bool HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) = 0;
     // Takes the round for one check. False when it already has its result, or when another
     // check (of any process) began after `staleBeforeMs` and may still be running.
     virtual bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) = 0;
@@ -166,6 +175,10 @@ public:
                                    const std::string& record) = 0;
     // Hashes of the rounds waiting for a verifier of their build.
     virtual std::vector<std::string> PendingRankedRounds() = 0;
+
+    // The server's secret of this name: the one kept, or when there is none `candidate`, kept
+    // from now on. Every process sharing the store gets the same.
+    virtual std::string KeepSecret(const std::string& name, const std::string& candidate) = 0;
 
     // Makes everything written durable in the store's own files (a clean shutdown).
     virtual void Checkpoint() {}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Log.h"
+#include "server/DailyRun.h"
 #include "server/Operations.h"
 #include "server/Timestamp.h"
 
@@ -44,6 +45,8 @@ ClientApi::ClientApi(std::shared_ptr<BackendStore> store, ServerOptions options)
     : store(std::move(store)), options(std::move(options)) {
     if (this->options.userDataWrites)
         userDataWrites = std::make_unique<WriteLimiter>(*this->options.userDataWrites);
+    if (this->options.ranked.checker)
+        this->options.ranked.dailySecret = DailySecret(*this->store, this->options.ranked.dailySecret);
 }
 
 int WriteLimiter::Take(int64_t playerId, Clock::time_point now) {

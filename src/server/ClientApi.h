@@ -29,7 +29,9 @@ struct ServerOptions {
     // setting, off there by default too). Off, only re-played ranked rounds write them; clients
     // may still post any other statistic.
     bool clientStatisticWrites = false;
-    std::vector<std::string> rankedStatistics = {"League"};
+    std::vector<std::string> rankedStatistics = {"League", "Daily"};
+    // Statistics whose version changes every day at 00:00 UTC (the version is the day).
+    std::vector<std::string> dailyStatistics = {"Daily"};
     // Ranked rounds (the StartRankedRound and SubmitRankedRound server functions).
     struct Ranked {
         std::shared_ptr<RoundChecker> checker;  // null: the functions are not offered
@@ -40,6 +42,8 @@ struct ServerOptions {
         int64_t maxTicks = int64_t{120} * 60 * 60;  // an hour of play
         size_t maxInputs = 200'000;
         std::function<uint32_t()> nextSeed;  // random unless set (tests)
+        // The key of the daily seeds. Empty: one generated once and kept in the store.
+        std::string dailySecret;
     };
     Ranked ranked;
     // A player's user data (keys and values together) may not grow past this.

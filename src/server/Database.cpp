@@ -87,6 +87,15 @@ const char* const kMigrations[] = {
         pending_record TEXT NOT NULL DEFAULT ''
     ) WITHOUT ROWID;
     )sql",
+    // The server's own secrets (the key of the daily seeds), and the rounds of a player by mode
+    // and time (a player's first daily round of a day).
+    R"sql(
+    CREATE TABLE server_secrets (
+        name TEXT PRIMARY KEY,
+        value TEXT NOT NULL
+    ) WITHOUT ROWID;
+    CREATE INDEX ranked_rounds_by_player ON ranked_rounds(player_id, mode, issued_ms);
+    )sql",
 };
 static_assert(std::size(kMigrations) == Database::kSchemaVersion, "one migration per schema version");
 

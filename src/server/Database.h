@@ -18,7 +18,7 @@ namespace nuxa::server {
 class Database {
 public:
     // The schema version this build writes; older files are migrated on open.
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // The write-ahead log is folded back and emptied once it grows past this.
     static constexpr int64_t kWalLimitBytes = 4 * 1024 * 1024;
 

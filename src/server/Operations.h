@@ -56,7 +56,7 @@ Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& req
 Outcome GetFriendLeaderboard(OperationContext& context, RequestReader& request);
 Outcome AddFriend(OperationContext& context, RequestReader& request);
 Outcome RemoveFriend(OperationContext& context, RequestReader& request);
-// The server functions of this backend (StartRankedRound, SubmitRankedRound), called the way the
+// The server functions of this backend (StartRankedRound, SubmitRankedRound, GetDailyRun), called the way the
 // service calls its cloud scripts.
 Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request);
 // Checks again the rounds kept until a verifier of their build was added; how many it settled.

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
+#include "server/DailyRun.h"
 #include "server/Operations.h"
 #include "server/SecureRandom.h"
 #include "server/Timestamp.h"
@@ -23,6 +24,8 @@ constexpr double kTicksPerSecond = 120.0;
 constexpr int64_t kStaleClaimMs = 120'000;
 constexpr const char* kRankedMode = "endless";
 constexpr const char* kLeague = "League";
+// A daily round started after the day's first one: played, but not ranked.
+constexpr const char* kDailyPracticeMode = "daily practice";
 
 // What the backend reads of a record before handing it to a checker; the checker reads the
 // rest (and its checksum) itself.
@@ -91,6 +94,16 @@ void RankScore(BackendStore& store, int64_t playerId, int32_t score) {
     store.WriteStatistics(playerId, {{kLeague, score}});
 }
 
+// A daily round counts for the day its token was issued, even when its record arrives after
+// that day (a round kept while the server could not be reached). The first score stands.
+void RankDailyScore(BackendStore& store, int64_t playerId, int64_t day, int32_t score) {
+    const std::string board = VersionBoard(kDailyStatistic, static_cast<uint32_t>(day));
+    for (const auto& s : store.ReadStatistics(playerId)) {
+        if (s.name == board) return;
+    }
+    store.WriteStatistics(playerId, {{board, score}});
+}
+
 struct Submission {
     std::string record;
     std::optional<int64_t> claimedScore;
@@ -138,9 +151,11 @@ json JudgeReplay(const std::string& summaryLine, const Submission& s, bool& rank
 }
 
 // Checks a submission of a round this process has claimed, and stores the answer. Nothing
-// (and the claim released) when the checks are busy.
+// (and the claim released) when the checks are busy. A daily round counts for the day of
+// `issuedMs`.
 std::optional<json> Settle(BackendStore& store, const ServerOptions& options, const std::string& hash,
-                           const RankedRound& round, const Submission& s, int64_t nowMs, bool& busy) {
+                           const RankedRound& round, const Submission& s, int64_t nowMs, bool& busy,
+                           int64_t issuedMs) {
     busy = false;
     auto finish = [&](json answer) {
         store.FinishRankedRound(hash, answer.dump(), true, "");
@@ -173,17 +188,64 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     int32_t score = 0;
     json answer = JudgeReplay(checked.summary, s, rank, score);
     // The score first, then the answer: a check cut off between them is done again on a resend.
-    if (rank) RankScore(store, round.playerId, score);
+    if (rank && round.mode == kDailyMode) {
+        RankDailyScore(store, round.playerId, DayOf(issuedMs), score);
+        answer["Day"] = DayText(DayOf(issuedMs));
+    } else if (rank) {
+        RankScore(store, round.playerId, score);
+    }
     Log::Info("BACKEND: ranked round checked in " + std::to_string(checked.cpuSeconds) + " s CPU, " +
               std::to_string(checked.peakMemoryKb / 1024) + " MB: " + answer.value("Status", "") + " " +
               answer.value("Reason", ""));
     return finish(std::move(answer));
 }
 
+// The day's run: the day's seed for everyone; the first round a player starts on a day counts,
+// the later ones are practice.
+Outcome StartDailyRound(OperationContext& context) {
+    const std::string token = RandomHex(32);
+    const int64_t day = DayOf(context.nowMs);
+    const uint32_t seed = DailySeed(context.options.ranked.dailySecret, day);
+    const int64_t expires = context.nowMs + context.options.ranked.tokenLifetime.count();
+    const bool first = context.store.IssueFirstRankedRound(Sha256Hex(token), context.caller.playerId, seed, kDailyMode,
+                                                           kDailyPracticeMode, day * kDayMs, context.nowMs, expires);
+    return json{{"Token", token},
+                {"Seed", seed},
+                {"Mode", kDailyMode},
+                {"Day", DayText(day)},
+                {"Practice", !first},
+                {"StatisticName", kDailyStatistic},
+                {"Version", day},
+                {"NextDayAt", FormatTimestamp(NextDayMs(context.nowMs))},
+                {"ExpiresAt", FormatTimestamp(expires)}};
+}
+
+// What the daily screen shows: the day, when the next begins (by the server's clock), whether the
+// player has started the day's round, and the player's score and place today and yesterday.
+Outcome GetDailyRun(OperationContext& context) {
+    const int64_t day = DayOf(context.nowMs);
+    json answer = {{"Day", DayText(day)},
+                   {"StatisticName", kDailyStatistic},
+                   {"Version", day},
+                   {"Now", FormatTimestamp(context.nowMs)},
+                   {"NextDayAt", FormatTimestamp(NextDayMs(context.nowMs))},
+                   {"AttemptUsed", context.store.HasRankedRound(context.caller.playerId, kDailyMode, day * kDayMs)}};
+    auto place = [&](int64_t ofDay) -> json {
+        const std::string board = VersionBoard(kDailyStatistic, static_cast<uint32_t>(ofDay));
+        const auto around = context.store.LeaderboardAround(board, context.caller.playerId, 1);
+        if (!around || around->empty()) return nullptr;
+        return {{"Score", around->front().value}, {"Position", around->front().position}};
+    };
+    answer["Today"] = place(day);
+    answer["Yesterday"] = place(day - 1);
+    return answer;
+}
+
 Outcome StartRankedRound(OperationContext& context, const json& parameter) {
     std::string mode = kRankedMode;
     if (parameter.is_object() && parameter.contains("Mode") && parameter["Mode"].is_string())
         mode = parameter["Mode"].get<std::string>();
+    if (mode == kDailyMode) return StartDailyRound(context);
     if (mode != kRankedMode) return json{{"Error", "only Endless rounds are ranked"}};
     const std::string token = RandomHex(32);
     const uint32_t seed = context.options.ranked.nextSeed ? context.options.ranked.nextSeed()
@@ -219,9 +281,16 @@ Outcome SubmitRankedRound(OperationContext& context, const json& parameter) {
         context.store.FinishRankedRound(hash, answer.dump(), true, "");
         return answer;
     }
+    if (round->mode == kDailyPracticeMode) {
+        // Nothing is ranked, so nothing is re-played.
+        json answer = Answer("practice", 0, "today's daily round was already played; this one was practice");
+        answer["Day"] = DayText(DayOf(round->issuedMs));
+        context.store.FinishRankedRound(hash, answer.dump(), true, "");
+        return answer;
+    }
     if (s.record.empty()) s.record = round->pendingRecord;
     bool busy = false;
-    auto answer = Settle(context.store, context.options, hash, *round, s, context.nowMs, busy);
+    auto answer = Settle(context.store, context.options, hash, *round, s, context.nowMs, busy, round->issuedMs);
     if (busy) {
         return ApiError::ConcurrentRequestLimitExceeded(
             1, "All " + std::to_string(context.options.ranked.checker->Slots()) + " round checks are busy; retry in 1 s");
@@ -248,6 +317,8 @@ Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request) {
     Outcome outcome;
     if (offered && *name == "StartRankedRound") {
         outcome = StartRankedRound(context, parameter ? *parameter : none);
+    } else if (offered && *name == "GetDailyRun") {
+        outcome = GetDailyRun(context);
     } else if (offered && *name == "SubmitRankedRound") {
         outcome = SubmitRankedRound(context, parameter ? *parameter : none);
     } else {
@@ -276,7 +347,7 @@ int RecheckPendingRankedRounds(BackendStore& store, const ServerOptions& options
         // Its submission time was when it arrived; the time check passed then.
         RankedRound asIssued = *round;
         asIssued.issuedMs = std::numeric_limits<int64_t>::min() / 4;
-        Settle(store, options, hash, asIssued, {round->pendingRecord, std::nullopt}, now, busy);
+        Settle(store, options, hash, asIssued, {round->pendingRecord, std::nullopt}, now, busy, round->issuedMs);
         if (!busy) ++settled;
     }
     return settled;

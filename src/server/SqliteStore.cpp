@@ -391,7 +391,8 @@ bool SqliteStore::WriteStatistics(int64_t playerId,
     for (const auto& [name, value] : values) {
         auto id = StatisticId(db, name);
         if (!id) {
-            auto count = db.Prepare("SELECT COUNT(*) FROM statistic_definitions");
+            // The boards of a statistic's versions count as that one statistic.
+            auto count = db.Prepare("SELECT COUNT(*) FROM statistic_definitions WHERE instr(name, char(31)) = 0");
             count->Step();
             if (static_cast<size_t>(count->Int(0)) >= kMaxStatistics) return false;
             db.Prepare("INSERT INTO statistic_definitions (name) VALUES (?)")
@@ -526,6 +527,46 @@ void SqliteStore::IssueRankedRound(const std::string& tokenHash, int64_t playerI
         .Bind(5, issuedMs)
         .Bind(6, expiresMs)
         .Run();
+}
+
+bool SqliteStore::IssueFirstRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed,
+                                        const std::string& mode, const std::string& laterMode, int64_t sinceMs,
+                                        int64_t issuedMs, int64_t expiresMs) {
+    std::lock_guard lock(writeMutex);
+    Database& db = *writer;
+    Database::Transaction tx(db);
+    auto earlier = db.Prepare(
+        "SELECT 1 FROM ranked_rounds WHERE player_id = ? AND mode = ? AND issued_ms >= ? LIMIT 1");
+    const bool first = !earlier->Bind(1, playerId).Bind(2, std::string_view(mode)).Bind(3, sinceMs).Step();
+    db.Prepare(
+          "INSERT INTO ranked_rounds (token_hash, player_id, seed, mode, issued_ms, expires_ms) "
+          "VALUES (?, ?, ?, ?, ?, ?)")
+        ->Bind(1, std::string_view(tokenHash))
+        .Bind(2, playerId)
+        .Bind(3, int64_t{seed})
+        .Bind(4, std::string_view(first ? mode : laterMode))
+        .Bind(5, issuedMs)
+        .Bind(6, expiresMs)
+        .Run();
+    tx.Commit();
+    return first;
+}
+
+bool SqliteStore::HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) {
+    auto db = Read();
+    auto q = (*db).Prepare("SELECT 1 FROM ranked_rounds WHERE player_id = ? AND mode = ? AND issued_ms >= ? LIMIT 1");
+    return q->Bind(1, playerId).Bind(2, std::string_view(mode)).Bind(3, sinceMs).Step();
+}
+
+std::string SqliteStore::KeepSecret(const std::string& name, const std::string& candidate) {
+    std::lock_guard lock(writeMutex);
+    writer->Prepare("INSERT INTO server_secrets (name, value) VALUES (?, ?) ON CONFLICT (name) DO NOTHING")
+        ->Bind(1, std::string_view(name))
+        .Bind(2, std::string_view(candidate))
+        .Run();
+    auto q = writer->Prepare("SELECT value FROM server_secrets WHERE name = ?");
+    q->Bind(1, std::string_view(name)).Step();
+    return q->Text(0);
 }
 
 std::optional<RankedRound> SqliteStore::FindRankedRound(const std::string& tokenHash) {

@@ -57,7 +57,12 @@ public:
     bool RemoveFriend(int64_t playerId, int64_t friendId) override;
     void IssueRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed, const std::string& mode,
                           int64_t issuedMs, int64_t expiresMs) override;
+    bool IssueFirstRankedRound(const std::string& tokenHash, int64_t playerId, uint32_t seed, const std::string& mode,
+                               const std::string& laterMode, int64_t sinceMs, int64_t issuedMs,
+                               int64_t expiresMs) override;
     std::optional<RankedRound> FindRankedRound(const std::string& tokenHash) override;
+    bool HasRankedRound(int64_t playerId, const std::string& mode, int64_t sinceMs) override;
+    std::string KeepSecret(const std::string& name, const std::string& candidate) override;
     bool ClaimRankedRound(const std::string& tokenHash, int64_t nowMs, int64_t staleBeforeMs) override;
     void FinishRankedRound(const std::string& tokenHash, const std::string& resultJson, bool final,
                            const std::string& record) override;

@@ -5,6 +5,7 @@
 
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
+#include "server/DailyRun.h"
 #include "server/Operations.h"
 
 namespace nuxa::server {
@@ -18,6 +19,8 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 struct BoardRequest {
     std::string statistic;
+    uint32_t version = 0;
+    std::string stored;  // the store's name of that version's board
     int start = 0;
     int count = kDefaultResults;
     std::optional<ProfileView> profile;  // set when entries carry a profile
@@ -52,7 +55,20 @@ std::optional<BoardRequest> ReadBoardRequest(OperationContext& context, RequestR
     }
     if (wantsProfile) board.profile = view;
     board.statistic = *name;
-    if (specific && version.value_or(0) != context.store.StatisticVersion(board.statistic).value_or(0)) {
+    board.version = CurrentVersion(context.store, context.options, board.statistic, context.nowMs);
+    board.stored = board.statistic;
+    if (ResetsDaily(context.options, board.statistic)) {
+        // The current version and the one before it can be read, as on the service.
+        if (specific) {
+            const int64_t wanted = version.value_or(0);
+            if (wanted != board.version && wanted != int64_t{board.version} - 1) {
+                error = ApiError::LeaderboardVersionNotAvailable();
+                return std::nullopt;
+            }
+            board.version = static_cast<uint32_t>(wanted);
+        }
+        board.stored = VersionBoard(board.statistic, board.version);
+    } else if (specific && version.value_or(0) != board.version) {
         error = ApiError::LeaderboardVersionNotAvailable();
         return std::nullopt;
     }
@@ -72,7 +88,9 @@ nlohmann::json BoardJson(OperationContext& context, const BoardRequest& board,
         }
         list.push_back(std::move(entry));
     }
-    return {{"Leaderboard", list}, {"Version", context.store.StatisticVersion(board.statistic).value_or(0)}};
+    nlohmann::json result = {{"Leaderboard", list}, {"Version", board.version}};
+    if (ResetsDaily(context.options, board.statistic)) result["NextReset"] = FormatTimestamp(NextDayMs(context.nowMs));
+    return result;
 }
 
 }  // namespace
@@ -93,12 +111,14 @@ Outcome GetPlayerStatistics(OperationContext& context, RequestReader& request) {
     if (request.Failed()) return request.Error();
 
     nlohmann::json statistics = nlohmann::json::array();
-    for (const auto& s : context.store.ReadStatistics(context.caller.playerId)) {
-        if (names) {
-            if (std::find(names->begin(), names->end(), s.name) == names->end()) continue;
-        } else if (versions) {
+    for (const auto& stored : context.store.ReadStatistics(context.caller.playerId)) {
+        bool current = true;
+        const StatisticItem s = AsPosted(context.store, context.options, stored, context.nowMs, current);
+        if (versions && !names) {
             const std::pair<std::string, int64_t> wanted{s.name, s.version};
             if (std::find(versions->begin(), versions->end(), wanted) == versions->end()) continue;
+        } else if (!current || (names && std::find(names->begin(), names->end(), s.name) == names->end())) {
+            continue;
         }
         statistics.push_back({{"StatisticName", s.name}, {"Value", s.value}, {"Version", s.version}});
     }
@@ -118,7 +138,8 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
         const auto version = item.Integer("Version", 0, std::numeric_limits<uint32_t>::max());
         if (!name) {
             item.Missing("StatisticName");
-        } else if (name->empty() || name->size() > kMaxStatisticNameBytes || SanitizeUtf8(*name) != *name) {
+        } else if (name->empty() || name->size() > kMaxStatisticNameBytes || SanitizeUtf8(*name) != *name ||
+                   name->find(kVersionSeparator) != std::string::npos) {
             item.Fail("StatisticName", "Statistic names must be 1 to " +
                                            std::to_string(kMaxStatisticNameBytes) + " bytes of UTF-8 text.");
         }
@@ -133,7 +154,7 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
     // A named version must be the current one: an older one is closed (there is no grace period
     // after a reset here), a later one does not exist.
     for (const auto& [name, version] : versions) {
-        const int64_t current = context.store.StatisticVersion(name).value_or(0);
+        const int64_t current = CurrentVersion(context.store, context.options, name, context.nowMs);
         if (version < current) return ApiError::StatisticVersionClosedForWrites(name);
         if (version > current) return ApiError::StatisticVersionInvalid(name);
     }
@@ -143,6 +164,10 @@ Outcome UpdatePlayerStatistics(OperationContext& context, RequestReader& request
             if (std::find(ranked.begin(), ranked.end(), name) != ranked.end())
                 return ApiError::ClientStatisticsDisabled();
         }
+    }
+    for (auto& [name, value] : values) {
+        if (ResetsDaily(context.options, name))
+            name = VersionBoard(name, CurrentVersion(context.store, context.options, name, context.nowMs));
     }
     if (!context.store.WriteStatistics(context.caller.playerId, values)) {
         return ApiError::StatisticCountLimitExceeded(BackendStore::kMaxStatistics);
@@ -155,7 +180,7 @@ Outcome GetLeaderboard(OperationContext& context, RequestReader& request) {
     const auto board = ReadBoardRequest(context, request, true, error);
     if (!board) return *error;
     return BoardJson(context, *board,
-                     context.store.Leaderboard(board->statistic, board->start, board->count));
+                     context.store.Leaderboard(board->stored, board->start, board->count));
 }
 
 Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& request) {
@@ -169,7 +194,7 @@ Outcome GetLeaderboardAroundPlayer(OperationContext& context, RequestReader& req
         if (!player) return ApiError::AccountNotFound();
         target = {player->id, player->playFabId};
     }
-    auto entries = context.store.LeaderboardAround(board->statistic, target.playerId, board->count);
+    auto entries = context.store.LeaderboardAround(board->stored, target.playerId, board->count);
     if (!entries) {
         // A player without a value is reported on its own, at position 0 with value 0.
         entries.emplace();
@@ -192,7 +217,7 @@ Outcome GetFriendLeaderboard(OperationContext& context, RequestReader& request) 
     const auto board = ReadBoardRequest(context, request, true, error);
     if (!board) return *error;
     return BoardJson(context, *board,
-                     context.store.FriendLeaderboard(board->statistic, context.caller.playerId, board->start,
+                     context.store.FriendLeaderboard(board->stored, context.caller.playerId, board->start,
                                                      board->count));
 }
 

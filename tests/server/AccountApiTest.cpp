@@ -330,12 +330,12 @@ TEST_F(AccountApi, LookAlikeNamesStoredBeforeTheRulesKeepTheirAccounts) {
     api.reset();
     store.reset();
     if (database->OnPostgres()) {
-        database->Exec(sql + "DROP TABLE ranked_rounds; UPDATE nuxa_schema SET version = 1;");
+        database->Exec(sql + "DROP TABLE server_secrets; DROP TABLE ranked_rounds; UPDATE nuxa_schema SET version = 1;");
     } else {
         std::string error;
         auto db = Database::Open(dir / "backend.sqlite", error);
         ASSERT_TRUE(db) << error;
-        db->Exec(sql + "DROP TABLE ranked_rounds; PRAGMA user_version=2;");
+        db->Exec(sql + "DROP TABLE server_secrets; DROP TABLE ranked_rounds; PRAGMA user_version=2;");
     }
     LogCapture log;
     Start();
@@ -571,7 +571,7 @@ TEST_F(AccountApi, NamesThatClashIgnoringCaseSurviveTheMigration) {
         auto db = Database::Open(dir / "backend.sqlite", error);
         ASSERT_TRUE(db) << error;
         db->Exec(
-            "DROP TABLE ranked_rounds; DROP INDEX players_by_name_key; "
+            "DROP TABLE server_secrets; DROP TABLE ranked_rounds; DROP INDEX players_by_name_key; "
             "ALTER TABLE players DROP COLUMN display_name_key; PRAGMA user_version=1");
         db->Exec("UPDATE players SET display_name = 'Nova' WHERE custom_id = 'device-1'");
         db->Exec("UPDATE players SET display_name = 'NOVA' WHERE custom_id = 'device-2'");

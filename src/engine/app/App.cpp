@@ -347,7 +347,7 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--scene", o.scene, "Scene to start with (Entry, Main, InGame, ...)");
     cli.add_option("--mode", o.mode, "Game mode of a round started directly")
-        ->check(CLI::IsMember({"endless", "mission"}));
+        ->check(CLI::IsMember({"endless", "mission", "daily"}));
     cli.add_option("--level", o.level, "Level of a round started directly");
     cli.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "A bot plays the round");

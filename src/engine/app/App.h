@@ -30,7 +30,7 @@ struct AppOptions {
     std::string backend = "embedded";  // or an http(s) address
     std::string settings;              // settings file; empty: the packaged one
     std::string scene;                 // empty: "Entry", or "Gallery" while there is no "Entry"
-    std::string mode;                  // "endless", "mission" or empty
+    std::string mode;                  // "endless", "mission", "daily" (the day's Endless run) or empty
     std::string level;
     bool autoplay = false;
     std::string bot = "perfect";  // which --autoplay bot: "perfect" or "human"
@@ -62,7 +62,8 @@ struct RunSummary {
     std::string result = "running";     // "win", "lose", "crashed" or "running"
     std::optional<double> first_crash;  // seconds of tick time to the run's first crash
     // A ranked round's answer from the backend: "ranked", "rejected", "pending" (a round kept to
-    // be submitted later) or "unchecked" (the backend does not check rounds); empty: not ranked.
+    // be submitted later), "practice" (a daily round after the day's first) or "unchecked" (the
+    // backend does not check rounds); empty: not ranked.
     std::string ranked;
     std::string ranked_reason;
     // How the round was played, measured by a check (--check); empty otherwise.

@@ -99,11 +99,12 @@ std::optional<std::string> DirectStart::Check(const AppOptions& options) {
         return std::string("--mode and --level start a round directly: add --scene InGame");
     }
     if (!inGame) return std::nullopt;
-    if (!options.mode.empty() && options.mode != "endless" && options.mode != "mission") {
-        return "unknown mode \"" + options.mode + "\"; the modes are endless and mission";
+    if (!options.mode.empty() && options.mode != "endless" && options.mode != "mission" && options.mode != "daily") {
+        return "unknown mode \"" + options.mode + "\"; the modes are endless, mission and daily";
     }
-    if (options.mode == "endless" && !options.level.empty()) {
-        return std::string("--level goes with --mode mission; an endless round has no level");
+    if ((options.mode == "endless" || options.mode == "daily") && !options.level.empty()) {
+        return std::string("--level goes with --mode mission; ") +
+               (options.mode == "daily" ? "a daily" : "an endless") + " round has no level";
     }
     const bool mission = options.mode == "mission" || (options.mode.empty() && !options.level.empty());
     if (!mission) return std::nullopt;
@@ -141,8 +142,13 @@ void DirectStart::Prepare(const AppOptions& options) {
         // round (seeded by the backend below) and its re-play (seeded by the record) agree.
         Random::InitState(options.seed);
         const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
+        // The daily run is an Endless round on the day's seed, which only the server hands out.
+        const std::string ranked = options.mode == "daily" ? "daily" : "endless";
         if (online && options.replayFile.empty() && !options.checking)
-            RankedRound::Begin(manager.gameObject(), options.backend, options.dataDir);
+            RankedRound::Begin(manager.gameObject(), options.backend, options.dataDir, ranked);
+        else if (options.mode == "daily" && options.replayFile.empty() && !options.checking)
+            Log::Warning("GAME: the daily run needs the server (--backend URL); playing seed " +
+                         std::to_string(options.seed));
     }
     RunSummary& summary = App::Summary();
     summary.mode = manager.GameMode == MetaData::GameMode::Mission ? "mission" : "endless";

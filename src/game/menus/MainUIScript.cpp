@@ -17,6 +17,7 @@
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
+#include "game/menus/DailyUIScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/LevelUIItems.h"
 #include "game/menus/MenuParts.h"
@@ -168,6 +169,12 @@ void MainUIScript::WireButtons() {
         MenuParts::SetShown(self->LeaderUI.Get(), true);
         PlayServices::Report(Heat::ButtonLeague);
     });
+    MenuParts::OnClick(DailyButton, [self] {
+        if (!self) return;
+        self->DisableAllUI();
+        SoundManager::PlayClick();
+        MenuParts::SetShown(self->DailyUI.Get(), true);
+    });
     bind(RateUSButton, &MainUIScript::RateUs_OnCLick);
     bind(CloseButton, &MainUIScript::ExitFromGame);
     MenuParts::OnClick(ChangeNameButton, [self] {
@@ -215,6 +222,7 @@ void MainUIScript::DisableAllUI() {
     MenuParts::SetShown(ScoreUI.Get(), false);
     MenuParts::SetShown(ContainerUI, false);
     MenuParts::SetShown(LeaderUI.Get(), false);
+    MenuParts::SetShown(DailyUI.Get(), false);
 }
 
 void MainUIScript::ShowMain() {

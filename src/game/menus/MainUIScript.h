@@ -14,6 +14,7 @@ namespace nuxa {
 class SettingUI;
 class ScoreUIScript;
 class LeaderBoardUIScript;
+class DailyUIScript;
 class UserUI;
 class MenuLinkService;
 class PlanetUIScript;
@@ -32,6 +33,7 @@ public:
     Ref<::nuxa::SettingUI> SettingUI;
     Ref<ScoreUIScript> ScoreUI;
     Ref<LeaderBoardUIScript> LeaderUI;
+    Ref<DailyUIScript> DailyUI;
     Ref<::nuxa::UserUI> UserUI;
     Ref<PlanetUIScript> PlanetUI;
     Ref<MissionUIScript> MissionUI;
@@ -44,6 +46,7 @@ public:
     Ref<Button> SettingButton;
     Ref<Button> AdsButton;
     Ref<Button> LeaderButton;
+    Ref<Button> DailyButton;
     Ref<Button> RateUSButton;
     Ref<Button> CloseButton;
     Ref<Button> ChangeNameButton;

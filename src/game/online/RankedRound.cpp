@@ -78,7 +78,7 @@ std::filesystem::path QueueDir(const std::filesystem::path& dataDir) {
 }  // namespace
 
 RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl,
-                                const std::filesystem::path& dataDir) {
+                                const std::filesystem::path& dataDir, const std::string& mode) {
     std::string error;
     std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
     if (!transport) {
@@ -88,6 +88,7 @@ RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl
     auto& ranked = owner.AddComponent<RankedRound>();
     ranked.transport = transport;
     ranked.dataDir = dataDir;
+    ranked.mode = mode;
     bool reachable = true;
     const std::string custom = ScurityCore::Installation().IdDevice();
     const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
@@ -104,7 +105,7 @@ RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl
         Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
 
     auto started =
-        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", "endless"}}), ranked.ticket),
+        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", mode}}), ranked.ticket),
              error, reachable);
     const json result = started ? started->value("FunctionResult", json()) : json();
     if (!started || !result.is_object() || !result.contains("Token")) {
@@ -116,11 +117,13 @@ RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl
         return &ranked;
     }
     ranked.token = result.value("Token", "");
+    ranked.practice = result.value("Practice", false);
     const uint32_t seed = result.value("Seed", 0u);
     // The round is played with the backend's seed, and its record says so.
     Random::InitState(seed);
     if (RoundRecord* record = RoundRecorder::Active()) record->seed = seed;
-    Log::Info("ONLINE: a ranked round with seed " + std::to_string(seed));
+    Log::Info("ONLINE: a ranked " + mode + " round with seed " + std::to_string(seed) +
+              (ranked.practice ? " (practice: today's daily round was already played)" : ""));
     return &ranked;
 }
 
@@ -221,6 +224,11 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 void RankedRound::Submit() {
     IngameManagers* r = round ? round.Get() : IngameManagers::Instance;
     const int64_t score = r ? r->State->score : 0;
+    if (!checked && mode == "daily") {
+        // Without the server's functions there is no day's seed: nothing to post.
+        Answer("unchecked", "this backend has no daily run");
+        return;
+    }
     if (!checked) {
         // Today's league: the game posts its best score itself.
         if (transport && !ticket.empty() && score > 0) {
@@ -293,6 +301,7 @@ void RankedRound::Submit() {
 
 std::string RankedRound::StatusText() const {
     if (status == "ranked") return "Ranked";
+    if (status == "practice") return "Practice: today's daily run was already played";
     if (status == "queued") return "Will be ranked when online";
     if (status == "unchecked") return "Not checked: this server does not check rounds";
     if (status == "pending") return "Not ranked yet: " + reason;

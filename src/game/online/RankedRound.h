@@ -34,7 +34,10 @@ public:
     // Signs in, sends what waits in the queue, and asks for a ranked round; on success the
     // engine's generator is seeded with the round's seed and the run's record carries it. Adds
     // the component to `owner`. Call before the round's scene is built.
-    static RankedRound* Begin(GameObject& owner, const std::string& backendUrl, const std::filesystem::path& dataDir);
+    // `mode` is "endless" or "daily" (the day's run: the day's seed, and only the day's first
+    // round counts; the later ones are practice).
+    static RankedRound* Begin(GameObject& owner, const std::string& backendUrl, const std::filesystem::path& dataDir,
+                              const std::string& mode = "endless");
     // Sends every queued submission once; how many the backend answered.
     static int SendQueued(playfab::PlayFabTransport& transport, const std::string& ticket,
                           const std::filesystem::path& dataDir);
@@ -70,6 +73,8 @@ private:
     };
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::string status, reason;
+    std::string mode = "endless";
+    bool practice = false;  // a daily round after the day's first
     int quitting = 0;  // the Quitting subscription
 };
 

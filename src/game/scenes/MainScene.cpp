@@ -28,6 +28,7 @@
 #include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/MenuEffects.h"
 #include "game/menus/ItemLeaderScript.h"
+#include "game/menus/DailyUIScript.h"
 #include "game/menus/LeaderBoardUIScript.h"
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MissionUIScript.h"
@@ -107,14 +108,25 @@ void BuildMainPanel(MainUIScript& menu, GameObject* root) {
     menu.ChangeNameButton = &save;
 
     menu.Startbutton =
-        &WideButton("Startbutton", p, "PLAY ENDLESS", "ButtonGreen", "Icon/Play", 1010, 780, 196);
+        &WideButton("Startbutton", p, "PLAY ENDLESS", "ButtonGreen", "Icon/Play", 990, 780, 196);
     menu.ExploreButton =
-        &WideButton("ExploreButton", p, "MISSIONS", "Button", "Icon/StarFilled", 1236, 780, 176);
+        &WideButton("ExploreButton", p, "MISSIONS", "Button", "Icon/StarFilled", 1206, 780, 176);
+    // The day's run, with the time left until the next one (or why it cannot be played).
+    constexpr float kDailyHeight = 166;
+    Button& daily = WideButton("DailyButton", p, "DAILY RUN", "Button", "Icon/Trophy", 1400, 780, kDailyHeight);
+    if (Transform* label = daily.transform().Find("Text"))
+        label->gameObject().GetComponent<RectTransform>()->StretchWithMargins(kDailyHeight * 0.95f, kDailyHeight * 0.42f,
+                                                                              24, 6);
+    Text& left = Label("DailyCountdown", &daily.gameObject(), "", 32, kGold);
+    RectTransform::Of(left).StretchWithMargins(kDailyHeight * 0.95f, kDailyHeight * 0.2f, 24, kDailyHeight * 0.6f);
+    left.raycastTarget = false;
+    daily.gameObject().AddComponent<DailyEntryLabel>().Label = &left;
+    menu.DailyButton = &daily;
 
-    menu.SettingButton = &RoundButton("SettingButton", p, "Icon/Settings", "SETTINGS", -354, 1490, 150);
-    menu.AdsButton = &RoundButton("AdsButton", p, "Icon/StarFilled", "SCORES", -118, 1490, 150);
-    menu.LeaderButton = &RoundButton("LeaderButton", p, "Icon/Trophy", "LEAGUE", 118, 1490, 150);
-    menu.RateUSButton = &RoundButton("RateUSButton", p, "Icon/Heart", "RATE US", 354, 1490, 150);
+    menu.SettingButton = &RoundButton("SettingButton", p, "Icon/Settings", "SETTINGS", -354, 1596, 150);
+    menu.AdsButton = &RoundButton("AdsButton", p, "Icon/StarFilled", "SCORES", -118, 1596, 150);
+    menu.LeaderButton = &RoundButton("LeaderButton", p, "Icon/Trophy", "LEAGUE", 118, 1596, 150);
+    menu.RateUSButton = &RoundButton("RateUSButton", p, "Icon/Heart", "RATE US", 354, 1596, 150);
 
     Text& version = Label("VersionText", p, "v" + Application::Version(), 30, kMuted);
     RectTransform& v = RectTransform::Of(version);
@@ -535,6 +547,10 @@ void BuildDialogs(MainUIScript& menu, GameObject* root) {
 
 }  // namespace
 
+void MainScene::DressLeaderRow(GameObject& object, ItemLeaderScript& row, const char* background) {
+    DressRow(object, row, background);
+}
+
 void MainScene::Register(SceneManager& scenes) {
     scenes.Register(MetaData::ConstVariable::Scenes::MainScene, &MainScene::Build);
 }
@@ -559,6 +575,7 @@ void MainScene::Build(Scene& /*scene*/) {
     BuildSettings(menu, root);
     BuildScore(menu, root);
     BuildLeaderboard(menu, root);
+    BuildDaily(menu, root);
     BuildWorldList(menu, root);
     BuildLevelList(menu, root);
     BuildNameEntry(menu, root);

@@ -1,6 +1,6 @@
 #pragma once
 // The menu scene "Main", laid out for a portrait phone: the main panel and, over it, the
-// settings, score, leaderboard, name-entry and privacy screens, the mission map's world and level
+// settings, score, leaderboard, daily run, name-entry and privacy screens, the mission map's world and level
 // lists, and the three message dialogs. Builds the objects and wires every field of the menu's
 // classes, each object named after the field that holds it ("Startbutton",
 // "PlanetUI/.../Planet_3", "MessageBox/ButtonOk"). Everything but the main panel starts hidden.
@@ -11,6 +11,7 @@ class SceneManager;
 class Scene;
 class GameObject;
 class MainUIScript;
+class ItemLeaderScript;
 
 class MainScene {
 public:
@@ -20,6 +21,10 @@ public:
     // The mission map's two screens (MainSceneMap.cpp).
     static void BuildWorldList(MainUIScript& menu, GameObject* root);
     static void BuildLevelList(MainUIScript& menu, GameObject* root);
+    // The daily run's screen (MainSceneDaily.cpp).
+    static void BuildDaily(MainUIScript& menu, GameObject* root);
+    // One leaderboard row: rank, name, value, on a `background` picture.
+    static void DressLeaderRow(GameObject& object, ItemLeaderScript& row, const char* background);
 };
 
 }  // namespace nuxa

@@ -72,6 +72,7 @@ NUXA_FORWARD(UpdatePlayerStatistics, UpdatePlayerStatisticsRequest, UpdatePlayer
 NUXA_FORWARD(GetLeaderboard, GetLeaderboardRequest, GetLeaderboardResult)
 NUXA_FORWARD(GetLeaderboardAroundPlayer, GetLeaderboardAroundPlayerRequest, GetLeaderboardAroundPlayerResult)
 NUXA_FORWARD(GetFriendLeaderboard, GetFriendLeaderboardRequest, GetLeaderboardResult)
+NUXA_FORWARD(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult)
 #undef NUXA_FORWARD
 
 }  // namespace nuxa::playfab

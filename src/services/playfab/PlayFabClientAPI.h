@@ -45,6 +45,8 @@ public:
     static void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
                                      ResultCallback<GetLeaderboardResult> onResult,
                                      ErrorCallback onError = {});
+    static void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                                   ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError = {});
 };
 
 }  // namespace nuxa::playfab

@@ -184,4 +184,10 @@ void PlayFabClientInstanceAPI::GetFriendLeaderboard(const GetFriendLeaderboardRe
                                false);
 }
 
+void PlayFabClientInstanceAPI::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                                                  ResultCallback<ExecuteCloudScriptResult> onResult,
+                                                  ErrorCallback onError) {
+    Call<ExecuteCloudScriptResult>("ExecuteCloudScript", request, std::move(onResult), std::move(onError), true);
+}
+
 }  // namespace nuxa::playfab

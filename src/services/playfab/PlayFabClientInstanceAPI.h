@@ -1,5 +1,5 @@
 #pragma once
-// The backend's client: the ten Client API calls the game makes, over any transport. It keeps
+// The backend's client: the eleven Client API calls the game makes, over any transport. It keeps
 // the title id and, after a successful login, the session ticket that later calls send.
 //
 // Every call takes a result callback and an error callback; exactly one of them runs, on the
@@ -59,6 +59,9 @@ public:
                                     ErrorCallback onError = {});
     void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
                               ResultCallback<GetLeaderboardResult> onResult, ErrorCallback onError = {});
+
+    void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                            ResultCallback<ExecuteCloudScriptResult> onResult, ErrorCallback onError = {});
 
     struct State;  // shared with requests in flight, which may outlive the client
 

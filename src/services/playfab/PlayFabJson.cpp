@@ -302,6 +302,16 @@ void Read(const json& j, GetLeaderboardAroundPlayerResult& out) {
     ReadBoard(j, out);
 }
 
+void Read(const json& j, ExecuteCloudScriptResult& out) {
+    RequireObject(j);
+    Field(j, "FunctionName", out.FunctionName);
+    if (auto it = j.find("FunctionResult"); it != j.end() && !it->is_null()) out.FunctionResult = it->dump();
+    if (auto it = j.find("Error"); it != j.end() && it->is_object()) {
+        Field(*it, "Error", out.ErrorName);
+        Field(*it, "Message", out.ErrorMessage);
+    }
+}
+
 PlayFabError LocalError(int httpStatus, std::string message) {
     PlayFabError error;
     error.HttpCode = httpStatus;
@@ -503,6 +513,15 @@ std::string EncodeRequest(const GetFriendLeaderboardRequest& r) {
     return Dump(j);
 }
 
+std::string EncodeRequest(const ExecuteCloudScriptRequest& r) {
+    json j = {{"FunctionName", r.FunctionName}};
+    if (!r.FunctionParameter.empty()) {
+        json parameter = json::parse(r.FunctionParameter, nullptr, false);
+        if (!parameter.is_discarded()) j["FunctionParameter"] = std::move(parameter);
+    }
+    return Dump(j);
+}
+
 #define NUXA_DECODE(Type)                                                                           \
     bool DecodeResponse(std::string_view body, int httpStatus, Type& result, PlayFabError& error) { \
         return Decode(body, httpStatus, result, error);                                             \
@@ -516,6 +535,7 @@ NUXA_DECODE(GetPlayerStatisticsResult)
 NUXA_DECODE(UpdatePlayerStatisticsResult)
 NUXA_DECODE(GetLeaderboardResult)
 NUXA_DECODE(GetLeaderboardAroundPlayerResult)
+NUXA_DECODE(ExecuteCloudScriptResult)
 #undef NUXA_DECODE
 
 }  // namespace nuxa::playfab

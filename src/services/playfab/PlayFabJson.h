@@ -20,6 +20,7 @@ std::string EncodeRequest(const UpdatePlayerStatisticsRequest& request);
 std::string EncodeRequest(const GetLeaderboardRequest& request);
 std::string EncodeRequest(const GetLeaderboardAroundPlayerRequest& request);
 std::string EncodeRequest(const GetFriendLeaderboardRequest& request);
+std::string EncodeRequest(const ExecuteCloudScriptRequest& request);
 
 // Reads a response envelope. True with `result` filled from "data" on success; false with
 // `error` filled from the error envelope (or describing why the body could not be read).
@@ -36,6 +37,8 @@ bool DecodeResponse(std::string_view body, int httpStatus, UpdatePlayerStatistic
                     PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, GetLeaderboardResult& result, PlayFabError& error);
 bool DecodeResponse(std::string_view body, int httpStatus, GetLeaderboardAroundPlayerResult& result,
+                    PlayFabError& error);
+bool DecodeResponse(std::string_view body, int httpStatus, ExecuteCloudScriptResult& result,
                     PlayFabError& error);
 
 }  // namespace nuxa::playfab

@@ -245,4 +245,19 @@ struct GetFriendLeaderboardRequest {
     std::string XboxToken;
 };
 
+// A server function of the title (its cloud script). The parameter and the result are JSON text,
+// as the function defines them.
+struct ExecuteCloudScriptRequest {
+    std::string FunctionName;
+    std::string FunctionParameter;  // JSON; empty: none
+};
+
+struct ExecuteCloudScriptResult {
+    std::string FunctionName;
+    std::string FunctionResult;  // JSON; empty when the function returned nothing
+    // Set when the function failed or does not exist ("CloudScriptNotFound", ...).
+    std::string ErrorName;
+    std::string ErrorMessage;
+};
+
 }  // namespace nuxa::playfab

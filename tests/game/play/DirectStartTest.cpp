@@ -30,8 +30,10 @@ TEST(DirectStart, ChecksTheModeAndLevelAgainstThePackagedWorld) {
         {"InGame", "mission", "Planet_3_Level_16",
          "unknown level \"Planet_3_Level_16\"; the levels are Planet_1_Level_1"},
         {"InGame", "mission", "planet_3_level_4", "unknown level"},
-        {"InGame", "arcade", "", "unknown mode \"arcade\"; the modes are endless and mission"},
+        {"InGame", "daily", "", ""},
+        {"InGame", "arcade", "", "unknown mode \"arcade\"; the modes are endless, mission and daily"},
         {"InGame", "endless", "Planet_1_Level_1", "an endless round has no level"},
+        {"InGame", "daily", "Planet_1_Level_1", "a daily round has no level"},
         {"", "endless", "", "add --scene InGame"},
     };
     for (const Case& c : cases) {

@@ -146,6 +146,24 @@ TEST(PlayFabJson, RequestsLeaveUnsetFieldsOut) {
     EXPECT_EQ(EncodeRequest(stats), R"({"Statistics":[{"StatisticName":"League","Value":0}]})");
 }
 
+TEST(PlayFabJson, ServerFunctionsCarryTheirOwnJson) {
+    ExecuteCloudScriptRequest call;
+    call.FunctionName = "StartRankedRound";
+    call.FunctionParameter = R"({"Mode":"daily"})";
+    EXPECT_EQ(EncodeRequest(call), R"({"FunctionName":"StartRankedRound","FunctionParameter":{"Mode":"daily"}})");
+    call.FunctionParameter.clear();
+    EXPECT_EQ(EncodeRequest(call), R"({"FunctionName":"StartRankedRound"})");
+
+    const auto answered = Decoded<ExecuteCloudScriptResult>(
+        R"({"code":200,"status":"OK","data":{"FunctionName":"GetDailyRun","FunctionResult":{"Day":"2026-12-31"}}})");
+    EXPECT_EQ(answered.FunctionResult, R"({"Day":"2026-12-31"})");
+    EXPECT_EQ(answered.ErrorName, "");
+    const auto missing = Decoded<ExecuteCloudScriptResult>(
+        R"({"code":200,"status":"OK","data":{"FunctionName":"Nope","Error":{"Error":"CloudScriptNotFound","Message":"No function named Nope was found to execute"}}})");
+    EXPECT_EQ(missing.FunctionResult, "");
+    EXPECT_EQ(missing.ErrorName, "CloudScriptNotFound");
+}
+
 TEST(PlayFabTime, ParsesTheWireForms) {
     struct Case {
         const char* text;
