@@ -26,7 +26,7 @@ void RoundSummary::LateUpdate() {
     if (GameManager::instance && IngameManagers::IsMission())
         summary.level = GameManager::instance->Level.LevelId;
     summary.score = now->State->score;
-    summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->Bestscore;
+    summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->State->Bestscore;
     summary.stars = now->State->LogicStarCount;
     summary.crashes = crashes;
     summary.continues = now->State->CountContinue;

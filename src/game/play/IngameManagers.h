@@ -52,7 +52,6 @@ public:
     float IncreaseAmound = PlayTuning::kSpeedRise;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
-    int32_t Bestscore = 0;
     int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
     Ref<GameObject> CrashMenu;
     // The score and star labels, which follow State.
@@ -64,7 +63,6 @@ public:
     Ref<GameObject> Flash;
     Ref<GameObject> FlashStars;
     Ref<GameObject> FinishLine;
-    float DurationToShowMenu = PlayTuning::kCrashMenuDelay;
     float MissionLenght = 0;
     Ref<GameObject> StartCountContener;
     std::vector<std::shared_ptr<Sprite>> BG_Sprite;
@@ -78,7 +76,6 @@ public:
     Ref<GameObject> ContainerHealth;
     bool IsMissionWillFinish = false;
     std::vector<Ref<GameObject>> ListHealth;
-    float DurationToBackEnableNuxaBall = PlayTuning::kBlinkAfterContinue;
     Ref<SpriteRenderer> SpritePlayer;
     std::vector<Prefab> ParticlWalls;
     Ref<GameObject> RefranceParticalWalls;
@@ -99,8 +96,6 @@ public:
     // The continue video of the last crash was closed before its reward (the button is greyed
     // for that reason); cleared by the next crash.
     bool VideoSkipped = false;
-    // This Endless round raised the player's best score.
-    bool IsNewBest = false;
     // The big "3", "2", "1" shown before play resumes after a pause or a continue.
     Ref<Text> CountdownText;
 

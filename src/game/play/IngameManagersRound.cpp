@@ -86,9 +86,9 @@ void IngameManagers::Crash() {
 }
 
 Routine IngameManagers::DurationToshowMenu() {
-    co_await WaitForSecondsRealtime{DurationToShowMenu};
+    co_await WaitForSecondsRealtime{PlayTuning::kCrashMenuDelay};
     CalclateScoreAndBestScore();
-    if (IsNewBest && BestScoreText) BestScoreText->text = std::to_string(Bestscore);
+    if (State->IsNewBest && BestScoreText) BestScoreText->text = std::to_string(State->Bestscore);
     ++CountCrash;
     if (!IsMission()) {
         if (OppsUI && CountCrash == MaxCrashEndless(crashLimitTold)) {
@@ -121,20 +121,20 @@ void IngameManagers::CalclateScoreAndBestScore() {
     MinePlayer* player = GameManager::Player.get();
     const bool endless = !IsMission();
     if (!player) {
-        Bestscore = State->score;
+        State->Bestscore = State->score;
         return;
     }
     if (endless) player->UpdateCurrentScore(State->score);
     const int best = player->BestScore;
-    if (endless && State->score > best) IsNewBest = true;
+    if (endless && State->score > best) State->IsNewBest = true;
     if (best == 0) {
-        Bestscore = State->score;
+        State->Bestscore = State->score;
         if (endless) player->UpdateBestScore(State->score);
     } else if (best < State->score) {
         if (endless) player->UpdateBestScore(State->score);
-        Bestscore = State->score;
+        State->Bestscore = State->score;
     } else {
-        Bestscore = best;
+        State->Bestscore = best;
     }
 }
 
@@ -206,7 +206,7 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
 Routine IngameManagers::PeriodTimeToEnableColiderPlayer() {
     BlinksSpriteNuxaStar();
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = false;
-    co_await WaitForSeconds{2 * DurationToBackEnableNuxaBall};
+    co_await WaitForSeconds{2 * PlayTuning::kBlinkAfterContinue};
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = true;
 }
 
@@ -219,7 +219,7 @@ void IngameManagers::BlinksSpriteNuxaStar() {
             if (sprite) sprite->color = color;
         };
     };
-    const float half = DurationToBackEnableNuxaBall / 10;
+    const float half = PlayTuning::kBlinkAfterContinue / 10;
     Seq = Sequence::Create()
               ->AppendCallback(paint(Color::black()))
               ->AppendInterval(half)

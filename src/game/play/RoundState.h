@@ -17,6 +17,8 @@ public:
     int32_t score = 0;           // traps passed (Endless) or spawned while playing (Mission)
     int32_t LogicStarCount = 0;  // friendly stars caught since the round (or the last restart line)
     int32_t CountContinue = 0;   // continues taken in this round
+    int32_t Bestscore = 0;       // the best score the crash menu shows, worked out at a crash
+    bool IsNewBest = false;      // this Endless round raised the player's best score
 
     Event<int32_t> ScoreChanged;  // the new score
     Event<int32_t> StarsChanged;  // the new star count

@@ -109,10 +109,10 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
         harness.StepSeconds(0.5);
         EXPECT_EQ(GameManager::Player->CurrentScore, c.current);
         EXPECT_EQ(GameManager::Player->BestScore, c.best);
-        EXPECT_EQ(Round().Bestscore, c.best);
+        EXPECT_EQ(Round().State->Bestscore, c.best);
         EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore),
                   std::to_string(c.best));
-        EXPECT_EQ(Round().IsNewBest, c.newBest);
+        EXPECT_EQ(Round().State->IsNewBest, c.newBest);
         EXPECT_EQ(Round().BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
         const Transform* label = Round().CrashMenu->transform().Find("CrashPanel/ScoreLabel");
         ASSERT_TRUE(label);
