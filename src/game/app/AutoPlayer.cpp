@@ -392,7 +392,7 @@ bool AutoPlayer::See(Field& field) {
     field.star = at.xy() + ErrorOf(star->gameObject());
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
-    field.climb = PlayTuning::kClimbRate * round->Speed;
+    field.climb = PlayTuning::kClimbRate * round->State->Speed;
     field.viewX = round->transform().position().x;
     field.hurts = star->EffectCollistion;
     field.leftInner = -1e9f;

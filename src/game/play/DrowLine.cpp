@@ -72,7 +72,7 @@ void DrowLine::LateUpdate() {
         transform().Rotate({0, 0, (Started() ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
     if ((IngameManagers::OnDoneTutorial && !Started()) || round->IsStopMove) return;
-    Position += Direction * (PlayTuning::kStarStep * round->Speed * Time::deltaTime);
+    Position += Direction * (PlayTuning::kStarStep * round->State->Speed * Time::deltaTime);
     transform().SetPosition(Position);
 }
 

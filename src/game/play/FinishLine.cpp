@@ -27,8 +27,8 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 
 void FinishLine::Update() {
     IngameManagers* round = IngameManagers::Instance;
-    if (!round || !IngameManagers::IsMission()) return;
-    float height = round->MissionLenght;
+    if (!round || !State || !IngameManagers::IsMission()) return;
+    float height = State->MissionLenght;
     FirstMissionScript* layout = FirstMissionScript::instance;
     if (IngameManagers::LevelId() == kFirstLevel && layout && layout->FinishLine) {
         height = layout->FinishLine->transform().position().y;

@@ -57,7 +57,7 @@ std::string IngameManagers::LevelId() {
 void IngameManagers::Awake() {
     Instance = this;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
+    State->MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
     SetShown(StartCountContener, false);
     SetShown(ContainerHealth, false);
     if (IsMission()) {
@@ -75,7 +75,7 @@ void IngameManagers::Awake() {
 
 void IngameManagers::OnEnable() {
     PlayServices::RequestRewardedAd();
-    CountCrash = 0;
+    State->CountCrash = 0;
 }
 
 void IngameManagers::Start() {
@@ -110,10 +110,10 @@ void IngameManagers::Start() {
     if (IsMission()) {
         const ZelmoraCore::Level& level = GameManager::instance->Level;
         if (level.MaximumVelocity > 0) {
-            Speed = level.MaximumVelocity;
+            State->Speed = level.MaximumVelocity;
         } else {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
-                         std::to_string(Speed));
+                         std::to_string(State->Speed));
         }
         if (WorldText) WorldText->text = Upper(level.DisplayNameWorld()) + ":";
         if (LevelText)
@@ -198,7 +198,7 @@ void IngameManagers::LateUpdate() {
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();
     if (State->BeforeFinishLine() && State->IsStarted() && !IsStopMove) {
-        transform().Translate({0, kClimbRate * Speed * Time::deltaTime, 0});
+        transform().Translate({0, kClimbRate * State->Speed * Time::deltaTime, 0});
     }
 }
 
@@ -221,8 +221,8 @@ Routine IngameManagers::SpeedSchedule() {
     while (true) {
         co_await WaitForSecondsRealtime{static_cast<float>(timeToIncrease)};
         // Equal float steps (0.2 ten times) land a hair under 3: count those as arrived.
-        if (Speed >= kTopSpeed - 1e-4f) break;
-        Speed += IncreaseAmound;
+        if (State->Speed >= kTopSpeed - 1e-4f) break;
+        State->Speed += IncreaseAmound;
     }
 }
 
@@ -290,13 +290,13 @@ void IngameManagers::SetWallInScreenSizePhone() {
 }
 
 void IngameManagers::CalclateDistanceWithSlider() {
-    if (!SliderDistance || !NuxaBall || MissionLenght <= 0) return;
-    SliderDistance->SetValue(Mathf::Clamp01(NuxaBall->transform().position().y / MissionLenght));
+    if (!SliderDistance || !NuxaBall || State->MissionLenght <= 0) return;
+    SliderDistance->SetValue(Mathf::Clamp01(NuxaBall->transform().position().y / State->MissionLenght));
 }
 
 void IngameManagers::CheckGameDistance() {
-    if (NuxaBall && MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
-        IsMissionWillFinish = true;
+    if (NuxaBall && State->MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
+        State->IsMissionWillFinish = true;
 }
 
 }  // namespace nuxa

@@ -43,7 +43,6 @@ public:
     std::shared_ptr<Sprite> ContinueWithoutAds;
     Ref<RectTransform> PosLeftWall, PosRightWall;
     Ref<GameObject> LeftWall, RightWall;
-    float Speed = 1;
     static inline IngameManagers* Instance = nullptr;
     Ref<GenericUIScript> PauseUI;
     Ref<GenericUIScript> PauseMissionUI;
@@ -63,7 +62,6 @@ public:
     Ref<GameObject> Flash;
     Ref<GameObject> FlashStars;
     Ref<GameObject> FinishLine;
-    float MissionLenght = 0;
     Ref<GameObject> StartCountContener;
     std::vector<std::shared_ptr<Sprite>> BG_Sprite;
     std::vector<std::shared_ptr<Sprite>> BG_Floor_Sprite;
@@ -71,10 +69,8 @@ public:
     Vec3 Right{}, Left{};
     Ref<GameObject> PlayerObject;
     Ref<GenericUIScript> OppsUI;
-    int32_t CountCrash = 0;
     Ref<Slider> SliderDistance;
     Ref<GameObject> ContainerHealth;
-    bool IsMissionWillFinish = false;
     std::vector<Ref<GameObject>> ListHealth;
     Ref<SpriteRenderer> SpritePlayer;
     std::vector<Prefab> ParticlWalls;

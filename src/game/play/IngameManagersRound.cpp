@@ -89,13 +89,13 @@ Routine IngameManagers::DurationToshowMenu() {
     co_await WaitForSecondsRealtime{PlayTuning::kCrashMenuDelay};
     CalclateScoreAndBestScore();
     if (State->IsNewBest && BestScoreText) BestScoreText->text = std::to_string(State->Bestscore);
-    ++CountCrash;
+    ++State->CountCrash;
     if (!IsMission()) {
-        if (OppsUI && CountCrash == MaxCrashEndless(crashLimitTold)) {
+        if (OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold)) {
             SetShown(OppsUI, true);
         } else {
             // Without the game-over panel the crash menu stands in for it, with no continue.
-            if (!OppsUI && CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
+            if (!OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
                 btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
@@ -179,7 +179,7 @@ void IngameManagers::HideHelpContinueByAdsButton() {
 int IngameManagers::ContinuesLeft() const {
     bool told = true;  // said already by the crash-menu wait
     const int limit = MaxCrashEndless(told);
-    return limit > 0 ? std::max(0, limit - CountCrash) : -1;
+    return limit > 0 ? std::max(0, limit - State->CountCrash) : -1;
 }
 
 void IngameManagers::BtnContenue_ClickedMission() {
@@ -272,14 +272,14 @@ void IngameManagers::PuaseUIShow() {
 void IngameManagers::CalclateEndLineAgain() {
     const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
+    State->MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
     State->ResetStars();
 }
 
 void IngameManagers::CalclateHealthPlayer() {
     for (size_t j = 0; j < ListHealth.size() && j < 3; ++j) {
         SetShown(ListHealth[j], true);
-        if (static_cast<int>(j) <= CountCrash - 1) SetShown(ListHealth[j], false);
+        if (static_cast<int>(j) <= State->CountCrash - 1) SetShown(ListHealth[j], false);
     }
 }
 

@@ -14,6 +14,10 @@ namespace nuxa {
 class RoundState {
 public:
     RoundPhase Phase = RoundPhase::Ready;
+    float Speed = 1;                   // the star's and the view's speed factor
+    float MissionLenght = 0;           // the finish height (set when the round controller wakes)
+    bool IsMissionWillFinish = false;  // the star is within the finish warning of the finish
+    int32_t CountCrash = 0;            // crashes whose menu came up
     int32_t score = 0;           // traps passed (Endless) or spawned while playing (Mission)
     int32_t LogicStarCount = 0;  // friendly stars caught since the round (or the last restart line)
     int32_t CountContinue = 0;   // continues taken in this round

@@ -163,7 +163,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawner.State = round.State;
 
     GameObject& finish = Asleep("FinishLine");
-    finish.transform().localPosition = {0, round.MissionLenght, 0};
+    finish.transform().localPosition = {0, round.State->MissionLenght, 0};
     finish.transform().localScale = {std::max(1.0f, ViewHalfWidth() * 2 / kArtWidth), 1, 1};
     auto& band = finish.AddComponent<SpriteRenderer>();
     band.SetSprite("FinishLine");

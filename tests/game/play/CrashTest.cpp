@@ -67,7 +67,7 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     ASSERT_TRUE(harness.StepUntil([&] { return MenuUp(); }, 120));
     EXPECT_NEAR(Time::realtimeExact - frozenAt, 0.4, harness.Dt() + 1e-6);
     EXPECT_EQ(Time::timeExact, gameTime) << "game time ran while frozen";
-    EXPECT_EQ(Round().CountCrash, 1);
+    EXPECT_EQ(Round().State->CountCrash, 1);
     // The flash runs on real time and hides itself after a second.
     harness.StepSeconds(1.0);
     EXPECT_FALSE(Round().Flash->activeSelf());
@@ -178,7 +178,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_FALSE(MenuUp());
         }
     }
-    EXPECT_EQ(Round().CountCrash, 3);
+    EXPECT_EQ(Round().State->CountCrash, 3);
 }
 
 TEST_F(CrashTest, WithoutAVideoTheContinueButtonIsOff) {
@@ -216,7 +216,7 @@ TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {
         Time::timeScale = 0;  // paused from the start: the steps still come
         harness.Step();
         for (size_t i = 0; i < c.speeds.size(); ++i) {
-            EXPECT_NEAR(Round().Speed, c.speeds[i], 1e-4f) << "at " << i * 10 << " s";
+            EXPECT_NEAR(Round().State->Speed, c.speeds[i], 1e-4f) << "at " << i * 10 << " s";
             harness.StepSeconds(10);
         }
         Time::timeScale = 1;

@@ -149,7 +149,7 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     ASSERT_TRUE(FirstMissionScript::instance);
     FirstMissionScript& layout = *FirstMissionScript::instance;
     const float marker = layout.FinishLine->transform().position().y;
-    EXPECT_FLOAT_EQ(marker, Round().MissionLenght) << "the level's Distance";
+    EXPECT_FLOAT_EQ(marker, Round().State->MissionLenght) << "the level's Distance";
     EXPECT_FLOAT_EQ(Round().FinishLine->transform().position().y, marker);
     Star().EffectCollistion = false;
     Tap();
@@ -176,7 +176,7 @@ TEST_F(FieldTest, FinishLineStopsSpawningAndSwallowsTrapsNearIt) {
     ASSERT_TRUE(harness.StepUntil([&] { return !Spawner().IsTrapGenerated; }, 600));
     EXPECT_GE(Round().transform().position().y + 10, 30 - 0.1f);
     EXPECT_LT(Round().transform().position().y + 10, 30 + 0.2f);
-    EXPECT_TRUE(Round().IsMissionWillFinish);
+    EXPECT_TRUE(Round().State->IsMissionWillFinish);
 
     GameObject& near = StillTrap(line.transform().position() + Vec3{1.5f, 3.5f, 0});
     GameObject& far = StillTrap(line.transform().position() + Vec3{1.5f, 6.0f, 0});

@@ -51,14 +51,14 @@ protected:
         s.frames = Time::frameCount;
         s.score = Round().State->score;
         s.stars = Round().State->LogicStarCount;
-        s.crashes = Round().CountCrash;
+        s.crashes = Round().State->CountCrash;
         s.flips = bot.Flips();
         s.result = Round().RoundResult();
         std::ostringstream detail;
         detail << "view " << Milli(Round().transform().position()) << "\n";
         detail << "star " << Milli(StarAt()) << " heading " << (Star().Direction.x > 0 ? "right" : "left")
                << "\n";
-        detail << "speed " << std::lround(Round().Speed * 1000) << " plant "
+        detail << "speed " << std::lround(Round().State->Speed * 1000) << " plant "
                << std::lround(Spawner().PlantSpeed * 1000) << "\n";
         for (Transform* child : Spawner().transform().Children()) {
             detail << child->gameObject().name << " " << Milli(child->position()) << "\n";

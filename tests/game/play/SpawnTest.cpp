@@ -46,7 +46,7 @@ TEST_F(SpawnTest, TrapsAlternateBetweenThePointSetsAndEachTickScores) {
     EXPECT_TRUE(Spawner().L_activeTraps.empty());
     ASSERT_GE(Spawner().iniPosition2.size(), 7u);
 
-    Round().Speed = 0;  // keep the view still so every spawn x can be read back
+    Round().State->Speed = 0;  // keep the view still so every spawn x can be read back
     Star().EffectCollistion = false;
     Tap();
     ASSERT_TRUE(harness.StepUntil([&] { return Round().State->score == 7; }, 600));
@@ -143,7 +143,7 @@ TEST_F(SpawnTest, NoFriendlyStarSpawnsTouchingATrap) {
             Random::InitState(seed);
             StartMission(levelId);
             Star().EffectCollistion = false;
-            Round().Speed = 0;  // the star waits below while everything falls past it
+            Round().State->Speed = 0;  // the star waits below while everything falls past it
             Tap();
             for (int frame = 0; frame < 60 * 15; ++frame) {
                 harness.Step();

@@ -134,7 +134,7 @@ TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOv
     harness.Step();
     EXPECT_FALSE(first);
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_EQ(Round().CountCrash, 0);
+    EXPECT_EQ(Round().State->CountCrash, 0);
 }
 
 TEST_F(ScreensTest, ACrashLimitThatIsNoNumberMeansNoLimitAndIsLoggedOnce) {
@@ -176,7 +176,7 @@ TEST_F(ScreensTest, MissionContinueIsOfferedOncePerRound) {
     ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
     EXPECT_TRUE(Shown(Result().LoseGameObject));
     EXPECT_FALSE(Shown(Result().HelpContinueByAdsButton)) << "the second crash offered a continue";
-    EXPECT_EQ(Round().CountCrash, 2);
+    EXPECT_EQ(Round().State->CountCrash, 2);
 }
 
 TEST_F(ScreensTest, MissionContinueIsNotOfferedWithoutAVideo) {
