@@ -30,7 +30,7 @@ void RoundSummary::LateUpdate() {
     summary.stars = now->State->LogicStarCount;
     summary.crashes = crashes;
     summary.continues = now->State->CountContinue;
-    summary.result = now->RoundResult();
+    summary.result = now->State->Result();
 }
 
 }  // namespace nuxa

@@ -170,7 +170,7 @@ void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const st
 void RankedRound::Awake() {
     Ref<RankedRound> self = this;
     quitting = static_cast<int>(AppLifecycle::Quitting().Add(this, [self] {
-        if (self && self->state == State::Playing && self->round && self->round->RoundResult() != "running")
+        if (self && self->state == State::Playing && self->round && self->round->State->Result() != "running")
             self->Submit();
     }));
 }
@@ -180,7 +180,7 @@ void RankedRound::OnDestroy() {
 }
 
 bool RankedRound::RoundOver(IngameManagers& r) const {
-    if (r.RoundResult() == "running") return false;
+    if (r.State->Result() == "running") return false;
     // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
     const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
     const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
@@ -192,7 +192,7 @@ void RankedRound::LateUpdate() {
     IngameManagers* now = IngameManagers::Instance;
     if (state == State::Playing) {
         // Leaving the round (try again, menu) ends it too.
-        if (round && round.Get() != now && round->RoundResult() != "running") Submit();
+        if (round && round.Get() != now && round->State->Result() != "running") Submit();
         if (now && !round) round = now;
         if (state == State::Playing && now && RoundOver(*now)) Submit();
     }

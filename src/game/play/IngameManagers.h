@@ -104,10 +104,6 @@ public:
 
     // The round has begun (the first accepted input came); false without a round.
     static bool IsStartGame() { return Instance && Instance->State->IsStarted(); }
-    // The view keeps rising until the star reaches a mission's finish line.
-    bool OnFinishLineTriger() const { return State->BeforeFinishLine(); }
-    // "running", "crashed", "win" or "lose": the word the run summary prints.
-    std::string_view RoundResult() const { return State->Result(); }
 
     // Control type and tutorials.
     void ControlType();

@@ -9,7 +9,7 @@ namespace nuxa {
 void CrashMenuTitle::OnEnable() {
     if (!title || !IngameManagers::Instance) return;
     const IngameManagers& round = *IngameManagers::Instance;
-    const std::string_view result = round.RoundResult();
+    const std::string_view result = round.State->Result();
     title->text = result == "win" ? "LEVEL COMPLETE" : result == "lose" ? "NO STARS CAUGHT" : "CRASHED!";
     if (scoreLabel) {
         scoreLabel->text = round.State->IsNewBest ? "NEW BEST!" : "SCORE";

@@ -62,7 +62,7 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     EXPECT_FALSE(Round().NuxaBall->activeSelf());
     EXPECT_TRUE(Round().Flash->activeSelf());
     EXPECT_FALSE(Spawner().IsInvoking("InitTrap"));
-    EXPECT_EQ(Round().RoundResult(), "crashed");
+    EXPECT_EQ(Round().State->Result(), "crashed");
     EXPECT_FALSE(MenuUp());
     ASSERT_TRUE(harness.StepUntil([&] { return MenuUp(); }, 120));
     EXPECT_NEAR(Time::realtimeExact - frozenAt, 0.4, harness.Dt() + 1e-6);

@@ -161,7 +161,7 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     ASSERT_TRUE(harness.StepUntil([&] { return StarAt().y >= lastY; }, 60 * 30));
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->GetComponent<TrapItems>()->EnableCollisionPlayer);
-    ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger(); }, 60 * 30));
+    ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 60 * 30));
     // The star meets the line with its edge, a little below the marker.
     EXPECT_NEAR(Round().SliderDistance->value(), 1, 0.02) << "the bar is full on the finish line";
 }
@@ -205,7 +205,7 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         StartShortMission(12);
         Round().State->LogicStarCount = c.stars;
         Tap();
-        ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger(); }, 600));
+        ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 600));
         EXPECT_FALSE(Round().NuxaBall->activeSelf());
         EXPECT_TRUE(Round().FinishLine->GetComponent<Animator>()->enabled());
         const double reached = Time::realtimeExact;
@@ -213,9 +213,9 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         harness.StepSeconds(0.5);
         EXPECT_EQ(Round().transform().position().y, viewY) << "the view stops at the line";
         Time::timeScale = 0;  // paused in between: the wait is on real time
-        ASSERT_TRUE(harness.StepUntil([&] { return Round().RoundResult() != "running"; }, 600));
+        ASSERT_TRUE(harness.StepUntil([&] { return Round().State->Result() != "running"; }, 600));
         EXPECT_NEAR(Time::realtimeExact - reached, 2.0, harness.Dt() + 1e-6);
-        EXPECT_EQ(Round().RoundResult(), c.result);
+        EXPECT_EQ(Round().State->Result(), c.result);
         EXPECT_EQ(Time::timeScale, 0);
         EXPECT_FALSE(Round().FinishLine->activeSelf());
         EXPECT_FALSE(Round().CrashMenu->activeSelf());

@@ -41,7 +41,7 @@ protected:
         Load(mission, level);
         const int64_t limit = std::llround(seconds * 60);
         for (int64_t f = 0; f < limit; ++f) {
-            const std::string_view result = Round().RoundResult();
+            const std::string_view result = Round().State->Result();
             if (result == "win" || result == "lose" ||
                 (result == "crashed" && Round().CrashMenu->activeSelf()))
                 break;
@@ -53,7 +53,7 @@ protected:
         s.stars = Round().State->LogicStarCount;
         s.crashes = Round().State->CountCrash;
         s.flips = bot.Flips();
-        s.result = Round().RoundResult();
+        s.result = Round().State->Result();
         std::ostringstream detail;
         detail << "view " << Milli(Round().transform().position()) << "\n";
         detail << "star " << Milli(StarAt()) << " heading " << (Star().Direction.x > 0 ? "right" : "left")
