@@ -1,6 +1,7 @@
 #pragma once
 // The outside services the game calls, in one record: the rewarded video (the ad component),
-// the analytics reports, the main menu's name screens and the backend client's uploads. Each
+// the analytics reports, the main menu's name screens and the backend client's uploads, and the
+// round in play for the app's own side, so that none of those reaches into another's code. Each
 // service is an interface whose base class is its null object: it does nothing, answers "no
 // video" and "not shown", so a round, a menu or a test runs the same without the service.
 //
@@ -60,11 +61,22 @@ public:
     virtual void UpdateLeague(const std::string& /*value*/) {}
 };
 
+// What the app's own side (going to the background) asks of the round in play: the round
+// controller while it exists.
+class RoundService {
+public:
+    virtual ~RoundService() = default;
+    // Opens the pause screen of a round in play (after the first input, no screen up, not
+    // frozen); nothing otherwise.
+    virtual void PauseIfRunning() {}
+};
+
 struct GameServices {
     std::shared_ptr<RewardedVideoService> ads = std::make_shared<RewardedVideoService>();
     std::shared_ptr<AnalyticsService> analytics = std::make_shared<AnalyticsService>();
     std::shared_ptr<MenuLinkService> menu = std::make_shared<MenuLinkService>();
     std::shared_ptr<BackendService> backend = std::make_shared<BackendService>();
+    std::shared_ptr<RoundService> round = std::make_shared<RoundService>();
 
     // Puts a provider in (null puts the null object back).
     template <typename Service>

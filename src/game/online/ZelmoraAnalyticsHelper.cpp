@@ -6,7 +6,6 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/MetaData.h"
@@ -14,7 +13,6 @@
 #include "game/core/SoundManager.h"
 #include "game/online/BackendLink.h"
 #include "game/online/ZelmoraAPIServer.h"
-#include "game/play/IngameManagers.h"
 #include "game/world/ZelmoraCore.h"
 #include "services/analytics/Analytics.h"
 
@@ -218,11 +216,7 @@ void ZelmoraAnalyticsHelper::OnApplicationQuit() {
 void ZelmoraAnalyticsHelper::PauseRunningRound() {
     // Only a round in play: before the first input nothing moves, and a crash, result or pause
     // screen already holds the round (time scale 0).
-    IngameManagers* round = IngameManagers::Instance;
-    if (!InPlayScene() || !round || !IngameManagers::IsStartGame() || round->UIEnabled ||
-        Time::timeScale == 0)
-        return;
-    round->PuaseUIShow();
+    if (InPlayScene()) Services().round->PauseIfRunning();
 }
 
 }  // namespace nuxa

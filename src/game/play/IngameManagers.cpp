@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
@@ -44,6 +45,21 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The round as the services record's round in play, while it exists.
+class RunningRound : public RoundService {
+public:
+    explicit RunningRound(Ref<IngameManagers> round) : round(std::move(round)) {}
+    void PauseIfRunning() override {
+        // Before the first input nothing moves, and a crash, result or pause screen already
+        // holds the round (time scale 0).
+        if (!round || !round->State->IsStarted() || round->UIEnabled || Time::timeScale == 0) return;
+        round->PuaseUIShow();
+    }
+
+private:
+    Ref<IngameManagers> round;
+};
+
 }  // namespace
 
 MetaData::GameMode IngameManagers::Mode() {
@@ -56,6 +72,9 @@ std::string IngameManagers::LevelId() {
 
 void IngameManagers::Awake() {
     Instance = this;
+    auto running = std::make_shared<RunningRound>(this);
+    roundGiven = running.get();
+    GameServices::Provide<RoundService>(&GameServices::round, std::move(running));
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     State->MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
     SetShown(StartCountContener, false);
@@ -215,6 +234,8 @@ void IngameManagers::OnDisable() {
 void IngameManagers::OnDestroy() {
     OnDisable();
     if (Instance == this) Instance = nullptr;
+    GameServices::Withdraw<RoundService>(&GameServices::round, roundGiven);
+    roundGiven = nullptr;
 }
 
 Routine IngameManagers::SpeedSchedule() {

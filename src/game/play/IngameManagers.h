@@ -37,6 +37,7 @@ class Slider;
 class GenericUIScript;
 class MissionResultView;
 class HudCounters;
+class RoundService;
 
 class IngameManagers : public Component {
 public:
@@ -171,7 +172,9 @@ private:
     Routine Countdown();
     RoutineId menuWait = 0;
     RoutineId countdown = 0;
-    bool crashLimitTold = false;  // a crash limit that is not a number was logged this round
+    bool crashLimitTold = false;
+    const RoundService* roundGiven = nullptr;  // what it put into the services record  // a crash limit that
+                                               // is not a number was logged this round
 };
 
 }  // namespace nuxa
