@@ -61,14 +61,16 @@ public:
     virtual void UpdateLeague(const std::string& /*value*/) {}
 };
 
-// What the app's own side (going to the background) asks of the round in play: the round
-// controller while it exists.
+// What the app's own side (going to the background, the storage banner) asks of the round in
+// play: the round controller while it exists.
 class RoundService {
 public:
     virtual ~RoundService() = default;
     // Opens the pause screen of a round in play (after the first input, no screen up, not
     // frozen); nothing otherwise.
     virtual void PauseIfRunning() {}
+    // The round has begun (the first input came).
+    virtual bool IsStarted() const { return false; }
 };
 
 struct GameServices {

@@ -55,6 +55,7 @@ public:
         if (!round || !round->State->IsStarted() || round->UIEnabled || Time::timeScale == 0) return;
         round->PuaseUIShow();
     }
+    bool IsStarted() const override { return round && round->State->IsStarted(); }
 
 private:
     Ref<IngameManagers> round;
