@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
@@ -89,7 +89,7 @@ void AddInterfaceLayer() {
 
 void BusyFrame(benchmark::State& state) {
     Application::SetScreenSize(540, 960);
-    auto renderer = SdlRenderer::Offscreen(540, 960);
+    auto renderer = SdlOffscreenRenderer::Create(540, 960);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -111,7 +111,7 @@ void BusyFrame(benchmark::State& state) {
 
 void GalleryFrame(benchmark::State& state) {
     Application::SetScreenSize(540, 960);
-    auto renderer = SdlRenderer::Offscreen(540, 960);
+    auto renderer = SdlOffscreenRenderer::Create(540, 960);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;

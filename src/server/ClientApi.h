@@ -29,9 +29,9 @@ struct ServerOptions {
     // setting, off there by default too). Off, only re-played ranked rounds write them; clients
     // may still post any other statistic.
     bool clientStatisticWrites = false;
-    std::vector<std::string> rankedStatistics = {"League", "Daily"};
+    std::vector<std::string> rankedStatistics = {"League", "LeagueAssisted", "Daily", "DailyAssisted"};
     // Statistics whose version changes every day at 00:00 UTC (the version is the day).
-    std::vector<std::string> dailyStatistics = {"Daily"};
+    std::vector<std::string> dailyStatistics = {"Daily", "DailyAssisted"};
     // Ranked rounds (the StartRankedRound and SubmitRankedRound server functions).
     struct Ranked {
         std::shared_ptr<RoundChecker> checker;  // null: the functions are not offered

@@ -4,6 +4,7 @@
 // ranked. The answer is kept by token, so a resend gets the same answer.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/platform/Log.h"
@@ -24,6 +25,9 @@ constexpr double kTicksPerSecond = 120.0;
 constexpr int64_t kStaleClaimMs = 120'000;
 constexpr const char* kRankedMode = "endless";
 constexpr const char* kLeague = "League";
+// Rounds played slower than full speed rank on boards of their own.
+constexpr const char* kAssistedLeague = "LeagueAssisted";
+constexpr const char* kAssistedDaily = "DailyAssisted";
 // A daily round started after the day's first one: played, but not ranked.
 constexpr const char* kDailyPracticeMode = "daily practice";
 
@@ -86,18 +90,36 @@ json Rejected(const std::string& reason) {
     return Answer("rejected", 0, reason);
 }
 
-// The League keeps the player's best re-played score.
-void RankScore(BackendStore& store, int64_t playerId, int32_t score) {
+// The board of a re-played round of a mode: the assisted one when the re-play ran below full
+// speed or the record asks for a lower speed, whatever the submission says besides.
+const char* RankedStatistic(const std::string& summaryLine, const RecordHead& head, const std::string& mode) {
+    const bool daily = mode == kDailyMode;
+    const char* full = daily ? kDailyStatistic : kLeague;
+    const char* assisted = daily ? kAssistedDaily : kAssistedLeague;
+    const json summary = json::parse(summaryLine, nullptr, false);
+    const json* speed =
+        summary.is_object() && summary.contains("game_speed") ? &summary["game_speed"] : nullptr;
+    if (speed && (!speed->is_number() || speed->get<double>() < 1)) return assisted;
+    const std::string asked = Option(head, "game-speed");
+    if (asked.empty()) return full;
+    char* end = nullptr;
+    const double value = std::strtod(asked.c_str(), &end);
+    return end != asked.c_str() && value >= 1 ? full : assisted;
+}
+
+// A board keeps the player's best re-played score.
+void RankScore(BackendStore& store, int64_t playerId, const char* statistic, int32_t score) {
     for (const auto& s : store.ReadStatistics(playerId)) {
-        if (s.name == kLeague && s.value >= score) return;
+        if (s.name == statistic && s.value >= score) return;
     }
-    store.WriteStatistics(playerId, {{kLeague, score}});
+    store.WriteStatistics(playerId, {{statistic, score}});
 }
 
 // A daily round counts for the day its token was issued, even when its record arrives after
 // that day (a round kept while the server could not be reached). The first score stands.
-void RankDailyScore(BackendStore& store, int64_t playerId, int64_t day, int32_t score) {
-    const std::string board = VersionBoard(kDailyStatistic, static_cast<uint32_t>(day));
+void RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
+                    int32_t score) {
+    const std::string board = VersionBoard(statistic, static_cast<uint32_t>(day));
     for (const auto& s : store.ReadStatistics(playerId)) {
         if (s.name == board) return;
     }
@@ -188,11 +210,15 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     int32_t score = 0;
     json answer = JudgeReplay(checked.summary, s, rank, score);
     // The score first, then the answer: a check cut off between them is done again on a resend.
-    if (rank && round.mode == kDailyMode) {
-        RankDailyScore(store, round.playerId, DayOf(issuedMs), score);
-        answer["Day"] = DayText(DayOf(issuedMs));
-    } else if (rank) {
-        RankScore(store, round.playerId, score);
+    if (rank) {
+        const char* statistic = RankedStatistic(checked.summary, *head, round.mode);
+        if (round.mode == kDailyMode) {
+            RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score);
+            answer["Day"] = DayText(DayOf(issuedMs));
+        } else {
+            RankScore(store, round.playerId, statistic, score);
+        }
+        answer["Statistic"] = statistic;
     }
     Log::Info("BACKEND: ranked round checked in " + std::to_string(checked.cpuSeconds) + " s CPU, " +
               std::to_string(checked.peakMemoryKb / 1024) + " MB: " + answer.value("Status", "") + " " +

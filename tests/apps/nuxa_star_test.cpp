@@ -57,6 +57,9 @@ TEST_F(NuxaStar, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {"--headless --seconds -nan", "--seconds takes a number"},
         {"--headless --seconds inf", "--seconds"},
         {"--headless --seconds 1 --screenshot a.png --screenshot-at nan", "--screenshot-at takes a number"},
+        {"--headless --game-speed 0.55", "--game-speed takes 1, 0.9"},
+        {"--headless --game-speed 0.4", "--game-speed takes 1, 0.9"},
+        {"--headless --game-speed nan", "--game-speed takes 1, 0.9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -97,7 +97,7 @@ double NextFrameTime(const Engine& engine, const AppOptions& options, const Cloc
                      double& frameStart) {
     if (options.headless) {
         if (!options.seconds) return options.dt;
-        return std::clamp(*options.seconds - engine.TimelineSeconds(), 0.0, options.dt);
+        return std::clamp((*options.seconds - engine.TimelineSeconds()) / engine.Pace(), 0.0, options.dt);
     }
     const double now = clock.Now();
     const double dt = engine.Frames() == 0 ? 1.0 / Application::TargetFrameRate() : now - frameStart;
@@ -257,8 +257,8 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
         if (Application::IsQuitRequested() || state.ending || engine.Halted()) return false;
         const double dt = NextFrameTime(engine, options, run->clock, run->frameStart);
         const double from = engine.TimelineSeconds();
-        if (!run->platform->PumpEvents(from,
-                                       from + std::min(dt, Engine::kMaxTicksPerFrame * Engine::kTickSeconds))) {
+        const double ahead = std::min(dt * engine.Pace(), Engine::kMaxTicksPerFrame * Engine::kTickSeconds);
+        if (!run->platform->PumpEvents(from, from + ahead)) {
             Log::Info("APP: the window was closed");
             return false;
         }
@@ -360,6 +360,9 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    double gameSpeed = -1;
+    auto* speedOption = cli.add_option("--game-speed", gameSpeed,
+                                       "Play the rounds slower: 1 (full speed), 0.9, 0.8, 0.7, 0.6 or 0.5");
     std::string checkFile;
     cli.add_option("--check", checkFile, "Re-play a ranked round's record for the backend and print its summary")
         ->check(CLI::ExistingFile);
@@ -395,6 +398,12 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
         o.summary = true;
         o.replayFile = checkFile;
         o.screenshots.clear();
+    }
+    if (speedOption->count() > 0) {
+        const double step = std::round(gameSpeed * 10) / 10;
+        if (std::isnan(gameSpeed) || step < 0.5 || step > 1 || std::abs(gameSpeed - step) > 1e-6)
+            return fail("--game-speed takes 1, 0.9, 0.8, 0.7, 0.6 or 0.5; got " + std::to_string(gameSpeed));
+        o.gameSpeed = step;
     }
     o.seedGiven = cli.count("--seed") > 0;
     if (frames >= 0) o.frames = frames;
@@ -483,6 +492,7 @@ std::string App::SummaryLine(const std::string& scene, int64_t frames, double se
         line["ranked"] = s.ranked;
         if (!s.ranked_reason.empty()) line["ranked_reason"] = s.ranked_reason;
     }
+    if (s.game_speed) line["game_speed"] = *s.game_speed;
     if (PlayerPrefs::IsReadOnly()) line["prefs_read_only"] = true;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -48,6 +48,9 @@ struct AppOptions {
     // --check FILE: re-play a ranked round's record for the backend (headless, a summary line,
     // no backend contacted, nothing drawn or played).
     bool checking = false;
+    // --game-speed: the run's rounds play at this fraction of full speed (0.5 to 1 in steps of
+    // 0.1); none: the game's own setting. A record keeps it as the option "game-speed".
+    std::optional<double> gameSpeed;
 };
 
 // What --summary prints on exit; the game fills in its part as the run goes.
@@ -69,6 +72,8 @@ struct RunSummary {
     // How the round was played, measured by a check (--check); empty otherwise.
     std::map<std::string, double> play;
     bool looks_machine_played = false;
+    // The speed the last round played at, when below full speed (an assisted round).
+    std::optional<double> game_speed;
 };
 
 class App {

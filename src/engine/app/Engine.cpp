@@ -29,9 +29,14 @@ Engine& Engine::Current() {
     return *current;
 }
 
+void Engine::SetPace(double value) {
+    pace = std::isnan(value) ? 1.0 : std::clamp(value, 0.05, 1.0);
+}
+
 void Engine::Step(double realDt) {
     ++frames;
     if (!(realDt > 0)) realDt = 0;
+    realDt *= pace;
     accumulator = std::min(accumulator + realDt, kMaxTicksPerFrame * kTickSeconds);
     // A microsecond of slack, so that N frames of dt always make N x dt of ticks.
     int due = static_cast<int>(std::floor((accumulator + Time::kEpsilon) / kTickSeconds));

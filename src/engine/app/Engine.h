@@ -27,6 +27,10 @@
 // Time.unscaledDeltaTime (1/120 s); Time.frameCount counts ticks, and the unscaled clocks are
 // tick time, so a round plays the same at every display rate.
 //
+// The pace (SetPace) is how much tick time one second of real time makes: 1 normally, below 1
+// when the player slows the game down. It changes how many ticks a displayed frame runs, never
+// what a tick does, so a round plays the same at every pace.
+//
 // One Engine exists at a time (Engine::Current()); making one resets Time.
 #include <memory>
 #include <type_traits>
@@ -76,6 +80,9 @@ public:
     // One displayed frame; realDt is the real time since the last one (the virtual clock's dt
     // headless): the ticks that came due, then drawing.
     void Step(double realDt);
+    // Tick time per second of real time, from 0.05 to 1 (a value outside is clamped).
+    void SetPace(double value);
+    double Pace() const { return pace; }
     // One simulation tick, without drawing.
     void Tick();
     // No more ticks after the one running now (the run is ending); drawing goes on.
@@ -100,6 +107,7 @@ private:
     double accumulator = 0;       // real time not yet simulated, seconds
     double fixedAccumulator = 0;  // scaled time not yet stepped, in ticks
     int64_t frames = 0;
+    double pace = 1;
     bool halted = false;
 };
 

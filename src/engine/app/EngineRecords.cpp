@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,13 @@ namespace {
 std::set<std::string, std::less<>>& LeftOutKeys() {
     static std::set<std::string, std::less<>> keys;
     return keys;
+}
+
+// One decimal, as the command line takes it: "0.5".
+std::string SpeedText(double speed) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", speed);
+    return text;
 }
 
 }  // namespace
@@ -39,6 +47,8 @@ void RunRecords::NoteOptions(RoundRecord& record, const AppOptions& options, con
                       {"backend", options.backend},
                       {"autoplay", options.autoplay ? "1" : ""},
                       {"script", options.inputScript.empty() ? "" : "1"}};
+    // Only when asked for: a record without it plays at the game's own setting.
+    if (options.gameSpeed) record.options["game-speed"] = SpeedText(*options.gameSpeed);
 }
 
 // Loads the --replay file into the options: its seed, screen, options and saved preferences
@@ -72,6 +82,17 @@ std::unique_ptr<RoundRecordReader> RunRecords::PrepareReplay(AppOptions& options
     if (const std::string named = option("backend"); !named.empty() && named != "embedded")
         Log::Info("APP: the recorded round was played on " + named +
                   "; the replay plays on the embedded backend instead and contacts no server");
+    options.gameSpeed.reset();
+    if (const std::string speed = option("game-speed"); !speed.empty()) {
+        char* end = nullptr;
+        const double value = std::strtod(speed.c_str(), &end);
+        if (end == speed.c_str() || *end || !(value >= 0.5 && value <= 1)) {
+            error =
+                "recorded round " + options.replayFile + " has a game speed that is not one (" + speed + ")";
+            return nullptr;
+        }
+        options.gameSpeed = value;
+    }
     options.autoplay = !option("autoplay").empty();  // it reads the game as it did; its taps are muted
     options.inputScript.clear();
     std::error_code ec;

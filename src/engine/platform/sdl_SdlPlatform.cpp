@@ -11,7 +11,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/sdl_SdlAudio.h"
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 
 namespace nuxa {
 namespace {
@@ -83,7 +83,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Settings& settings) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         if (settings.drawHeadless) {
-            platform->renderer = SdlRenderer::Offscreen(settings.width, settings.height);
+            platform->renderer = SdlOffscreenRenderer::Create(settings.width, settings.height);
             if (!platform->renderer) return nullptr;
         }
         Application::SetScreenSize(settings.width, settings.height);

@@ -75,6 +75,10 @@ void ParticleSystem::Spawn() {
     p.age = 0;
     p.lifetime = std::max(0.01f, startLifetime);
     p.size = startSize * (1 + Random::Range(-sizeVariation, sizeVariation));
+    if (calm) {
+        p.shown = ++spawned % 2 == 1;
+        p.velocity = p.velocity * 0.6f;
+    }
     particles.push_back(p);
 }
 
@@ -142,6 +146,7 @@ void ParticleSystem::Draw(const WorldView& view) {
     params.blend = blend;
     params.sliced = false;
     for (const Particle& p : particles) {
+        if (!p.shown) continue;
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float size = p.size * Mathf::LerpUnclamped(1, endSizeFactor, t);
         if (!view.MayShow(p.position, size)) continue;

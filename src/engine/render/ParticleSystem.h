@@ -40,6 +40,12 @@ public:
     BlendMode blend = BlendMode::Additive;
 
     // Starts a fresh cycle when stopped, or resumes when paused.
+    // Calm particles, for players who want less motion: every system draws one particle in two
+    // and moves them at 60% speed. The particles and the random numbers they draw stay the
+    // same, so a seeded round does not change.
+    static void SetCalm(bool on) { calm = on; }
+    static bool Calm() { return calm; }
+
     void Play();
     // Freezes particles and emission; Play resumes.
     void Pause();
@@ -66,6 +72,7 @@ private:
     struct Particle {
         Vec2 position, velocity;
         float age, lifetime, size;
+        bool shown = true;
     };
     enum class State { Stopped, Playing, Paused };
 
@@ -73,6 +80,8 @@ private:
     void Advance(float seconds);
     void Spawn();
 
+    static inline bool calm = false;
+    int spawned = 0;
     std::vector<Particle> particles;
     std::shared_ptr<Sprite> sprite;
     std::string spriteLoaded;

@@ -41,13 +41,6 @@ bool Inside(const UiNode& node, Vec2 p) {
     return !node.clip || node.clip->Contains(p);
 }
 
-const UiNode* Hit(const std::vector<UiNode>& nodes, Vec2 p) {
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (it->blocksRaycasts && Inside(*it, p) && TakesPointer(*it->object)) return &*it;
-    }
-    return nullptr;
-}
-
 // The nearest component at or above `from` that takes clicks (or drags), whether or not it
 // accepts input now: a disabled button still keeps its press from reaching its parents.
 Component* FindHandler(GameObject* from, bool drag) {
@@ -59,6 +52,47 @@ Component* FindHandler(GameObject* from, bool drag) {
         }
     }
     return nullptr;
+}
+
+bool TakesClicksNow(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (!c->IsAlive() || !c->enabled()) continue;
+        auto* h = dynamic_cast<PointerHandler*>(c.get());
+        if (h && h->WantsClicks() && h->AcceptsPointer()) return true;
+    }
+    return false;
+}
+
+float DistanceTo(const Rect& r, Vec2 p) {
+    const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.width)});
+    const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.height)});
+    return dx * dx + dy * dy;
+}
+
+const UiNode* Hit(const std::vector<UiNode>& nodes, Vec2 p) {
+    const UiNode* direct = nullptr;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (it->blocksRaycasts && Inside(*it, p) && TakesPointer(*it->object)) {
+            direct = &*it;
+            break;
+        }
+    }
+    if (EventSystem::MinimumTarget() <= 0) return direct;
+    if (direct && FindHandler(direct->object, false)) return direct;
+    // Only widgets drawn over what the point hit: a dialog's backdrop keeps the grown targets
+    // of the screen under it from taking presses.
+    const UiNode* nearest = nullptr;
+    float nearestDistance = 0;
+    for (size_t i = direct ? static_cast<size_t>(direct - nodes.data()) : 0; i < nodes.size(); ++i) {
+        const UiNode& node = nodes[i];
+        if (!node.blocksRaycasts || node.screen.width <= 0 || node.screen.height <= 0) continue;
+        if (node.clip && !node.clip->Contains(p)) continue;
+        if (!EventSystem::TargetArea(node.screen, node.pixelsPerUnit).Contains(p)) continue;
+        if (!TakesClicksNow(*node.object)) continue;
+        const float distance = DistanceTo(node.screen, p);
+        if (!nearest || distance < nearestDistance) nearest = &node, nearestDistance = distance;
+    }
+    return nearest ? nearest : direct;
 }
 
 Component* Usable(Component* c) {
@@ -113,6 +147,13 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::current() {
     return instance;
+}
+
+Rect EventSystem::TargetArea(const Rect& screen, float pixelsPerUnit) {
+    const float least = minimumTarget * pixelsPerUnit;
+    const float w = std::max(screen.width, least), h = std::max(screen.height, least);
+    const Vec2 c = screen.center();
+    return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
 EventSystem& EventSystem::Install(Engine& engine) {

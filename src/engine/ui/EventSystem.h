@@ -13,6 +13,10 @@
 // what lies below even when nothing handles the press) or a widget that accepts input now.
 // From the element hit, the press goes to the nearest widget at or above it (a label's button).
 //
+// Touch targets (SetMinimumTarget): a press that hits no widget taking clicks goes to the
+// nearest interactable widget on top whose area, grown around its centre to the minimum size,
+// takes the point; what is drawn does not change. Off (0) by default.
+//
 // Clicks: a press and a release over the same interactable widget. A non-interactable widget
 // gets nothing. A drag past the threshold that a scroll view takes cancels the click.
 // Focus: a press selects the widget pressed (nothing, on empty space); an input field keeps
@@ -50,6 +54,11 @@ public:
     ~EventSystem() override;
 
     static EventSystem* current();
+    // The smallest area that takes a widget's presses, in canvas units (0: the widget's own).
+    static void SetMinimumTarget(float canvasUnits) { minimumTarget = canvasUnits > 0 ? canvasUnits : 0; }
+    static float MinimumTarget() { return minimumTarget; }
+    // Where a widget takes presses: its area, grown to the minimum target (pixels).
+    static Rect TargetArea(const Rect& screen, float pixelsPerUnit);
     // The running engine's EventSystem, added to it when missing.
     static EventSystem& Install(Engine& engine);
 
@@ -96,6 +105,7 @@ private:
     static PointerFrame ReadInput();
 
     static inline EventSystem* instance = nullptr;
+    static inline float minimumTarget = 0;
     static inline double previousPressAt = -1e9, lastPressAt = -1e9;
     PointerFrame seen;
     int layerHandle = 0;

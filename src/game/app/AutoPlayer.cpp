@@ -1,10 +1,12 @@
 #include "game/app/AutoPlayer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "engine/app/App.h"
 #include "engine/app/Engine.h"
@@ -39,6 +41,38 @@ float WorldRadius(const CircleCollider2D& c) {
     return c.radius * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
+// Four lanes of floats, or of ints; a comparison of Floats gives Ints, -1 where true, 0 where not.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+constexpr int kVectorLanes = 4;
+
+Floats Splat(float v) {
+    Floats all;
+    for (int j = 0; j < kVectorLanes; ++j) all[j] = v;
+    return all;
+}
+Ints SplatInt(int32_t v) {
+    Ints all;
+    for (int j = 0; j < kVectorLanes; ++j) all[j] = v;
+    return all;
+}
+// The same bits as another type (the browser's library has no std::bit_cast).
+template <typename To, typename From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+// `a` where `mask` is true, else `b`.
+Floats Pick(Ints mask, Floats a, Floats b) {
+    return BitsAs<Floats>((mask & BitsAs<Ints>(a)) | (~mask & BitsAs<Ints>(b)));
+}
+bool Any(Ints mask) {
+    const auto halves = BitsAs<std::array<uint64_t, 2>>(mask);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // The star, its heading and the view as the walls move them, one step at a time.
 struct Flight {
     Vec2 star;
@@ -65,17 +99,40 @@ struct Flight {
     }
 };
 
+// A bit per friendly star, set once the flight has caught it: in place for the usual few stars, on
+// the heap past that. Plans are copied at every branch point, so the copy must be cheap.
+class CaughtBits {
+public:
+    CaughtBits() = default;
+    CaughtBits(const CaughtBits&) = default;
+    CaughtBits& operator=(const CaughtBits& other) {
+        few = other.few;
+        if (!many.empty() || !other.many.empty()) many = other.many;
+        return *this;
+    }
+    void Clear(size_t words) {
+        few = {};
+        many.assign(words > few.size() ? words : 0, 0);
+    }
+    uint64_t* data() { return many.empty() ? few.data() : many.data(); }
+    const uint64_t* data() const { return many.empty() ? few.data() : many.data(); }
+
+private:
+    std::array<uint64_t, 2> few{};
+    std::vector<uint64_t> many;
+};
+
 // The plans share most of their flights: every plan with the same first flip flies the same way
 // up to its second flip, and every plan flies straight up to its first. So a flight runs once from
 // its branch point, leaving a snapshot at each later flip time, and each snapshot starts a child
 // flight. Every plan gets exactly the score that flying it alone from the start would give: the
 // same operations on the same values in the same order.
 struct PlanState {
-    Flight flight;
+    Flight flight;  // its height is not kept up: the heights live in PlanFlights' rows
     float nearest = kClearanceCap;
     float centred = 0;
     int stars = 0;
-    std::vector<uint64_t> caught;  // a bit per friendly star
+    CaughtBits caught;
 };
 
 class PlanFlights {
@@ -84,46 +141,48 @@ public:
     // made, and those planned past a crash or the horizon, which change nothing else).
     using Scores = std::array<float, 3>;
 
-    void Prepare(const AutoPlayer::Field& field, float starY, int startStep, int planHorizon) {
+    // `bodies` are the field's bodies that can matter; the rest of `field` is read from there.
+    void Prepare(const AutoPlayer::Field& field, const std::vector<AutoPlayer::Body>& bodies, float starY,
+                 int startStep, int planHorizon) {
         f = &field;
         horizon = planHorizon;
-        far2.resize(f->bodies.size());
-        friendBit.assign(f->bodies.size(), -1);
+        far2.resize(bodies.size());
+        friendBit.assign(bodies.size(), -1);
         int friends = 0;
-        for (size_t i = 0; i < f->bodies.size(); ++i) {
-            const float far = f->bodies[i].radius + f->starRadius + kClearanceCap;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float far = bodies[i].radius + f->starRadius + kClearanceCap;
             far2[i] = far * far;
-            if (f->bodies[i].friendly) friendBit[i] = friends++;
+            if (bodies[i].friendly) friendBit[i] = friends++;
         }
         words = static_cast<size_t>(friends + 63) / 64;
         // The star climbs at one rate whatever its heading, so a body's height against the star's
         // at each step is the same in every plan: work it out once, and keep per step only the
-        // bodies close enough in height to matter (dx * dx + dy * dy is never below dy * dy).
+        // bodies close enough in height to matter (dx * dx + dy * dy is never below dy * dy). A
+        // trap that cannot hurt changes no score, so it is left out.
         rowStart.assign(1, 0);
-        index.clear();
-        dys.clear();
+        rows.clear();
         for (int step = 1; step <= horizon; ++step) {
             starY += f->climb * kStep;
             const float t = static_cast<float>(startStep + step) * kStep;
-            for (size_t i = 0; i < f->bodies.size(); ++i) {
-                const AutoPlayer::Body& b = f->bodies[i];
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                const AutoPlayer::Body& b = bodies[i];
+                if (!b.friendly && !f->hurts) continue;
                 const float dy = b.position.y - b.fallSpeed * t - starY;
                 if (dy * dy > far2[i]) continue;
-                index.push_back(static_cast<int>(i));
-                dys.push_back(dy);
+                rows.push_back({b.position.x, dy * dy, far2[i], b.radius, friendBit[i]});
             }
-            rowStart.push_back(static_cast<int>(index.size()));
+            rowStart.push_back(static_cast<int>(rows.size()));
         }
         // How many friendly stars are still to be met after each step, for Bound.
         friendsAfter.assign(horizon + 1, 0);
-        std::vector<char> met(f->bodies.size(), 0);
+        met.assign(friends, 0);
         int count = 0;
         for (int step = horizon; step >= 1; --step) {
             friendsAfter[step] = count;
             for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
-                const int i = index[k];
-                if (f->bodies[i].friendly && !met[i]) {
-                    met[i] = 1;
+                const int bit = rows[k].bit;
+                if (bit >= 0 && !met[bit]) {
+                    met[bit] = 1;
                     ++count;
                 }
             }
@@ -148,80 +207,226 @@ public:
         state.nearest = kClearanceCap;
         state.centred = 0;
         state.stars = 0;
-        state.caught.assign(words, 0);
+        state.caught.Clear(words);
     }
 
     // Flies `state` (steps 1..from-1 done) to the end of the plan, flipping first when `flipFirst`,
     // copies into snapshots[k] the state before step branchAt[k] + 1 for each branch point reached
     // before a crash (reached[k] says which were), and returns the flight's scores.
     Scores Fly(PlanState& state, int from, bool flipFirst, const int* branchAt, size_t branches,
-               std::vector<PlanState>& snapshots, std::vector<char>& reached, int jumpsBefore) const {
-        if (snapshots.size() < branches) snapshots.resize(branches);
-        reached.assign(branches, 0);
+               PlanState* snapshots, char* reached, int jumpsBefore) const {
+        std::fill_n(reached, branches, 0);
+        Flight& flight = state.flight;
+        if (flipFirst) flight.heading = -flight.heading;
+        // The flight is flown in locals, which stay in registers, and written back for snapshots:
+        // with FlyTogether's, this loop is most of the bot's time, and a row rarely holds more
+        // than a body or two.
+        const float sideways = flight.heading * f->climb * kStep;
+        const float starRadius = f->starRadius, leftInner = f->leftInner, rightInner = f->rightInner;
+        const float leftJump = f->leftJump, rightJump = f->rightJump;
+        float x = flight.star.x, viewX = flight.viewX, drift = flight.drift;
+        float nearest = state.nearest, centred = state.centred;
+        int jumps = flight.jumps, stars = state.stars;
+        uint64_t* caught = state.caught.data();
+        const auto store = [&] {
+            flight.star.x = x;
+            flight.viewX = viewX;
+            flight.drift = drift;
+            flight.jumps = jumps;
+            state.nearest = nearest;
+            state.centred = centred;
+            state.stars = stars;
+        };
         size_t next = 0;
-        if (flipFirst) state.flight.heading = -state.flight.heading;
+        const auto snapshotStep = [&] { return next < branches ? branchAt[next] + 1 : horizon + 1; };
+        int snapshotAt = snapshotStep();
+        const Near* const entries = rows.data();
+        const int* const row = rowStart.data();
         for (int step = from; step <= horizon; ++step) {
-            for (; next < branches && branchAt[next] == step - 1; ++next) {
-                snapshots[next] = state;
-                reached[next] = 1;
+            if (step == snapshotAt) {
+                store();
+                for (; next < branches && branchAt[next] == step - 1; ++next) {
+                    snapshots[next] = state;
+                    reached[next] = 1;
+                }
+                snapshotAt = snapshotStep();
             }
-            state.flight.Advance(*f);
-            state.centred += 1.0f - std::min(1.0f, std::fabs(state.flight.star.x - state.flight.viewX) / 2.5f);
-            for (int k = rowStart[step - 1]; k < rowStart[step]; ++k) {
-                const int i = index[k];
-                const float dy = dys[k];
-                const AutoPlayer::Body& b = f->bodies[i];
-                const float dx = b.position.x + state.flight.drift - state.flight.star.x;
-                if (dx * dx + dy * dy > far2[i]) continue;
-                const float gap = std::sqrt(dx * dx + dy * dy) - b.radius - f->starRadius;
-                if (b.friendly) {
-                    uint64_t& word = state.caught[friendBit[i] / 64];
-                    const uint64_t bit = uint64_t{1} << (friendBit[i] % 64);
+            // As Flight::Advance, but for the height.
+            x += sideways;
+            const float relative = x - viewX;
+            float jump = 0;
+            if (relative - starRadius <= leftInner) {
+                jump = leftJump;
+            } else if (relative + starRadius >= rightInner) {
+                jump = rightJump;
+            }
+            if (jump != 0) {
+                viewX += jump;
+                drift += jump;
+                ++jumps;
+            }
+            centred += 1.0f - std::min(1.0f, std::fabs(x - viewX) / 2.5f);
+            const Near* const end = entries + row[step];
+            for (const Near* e = entries + row[step - 1]; e != end; ++e) {
+                const float dx = e->x + drift - x;
+                if (dx * dx + e->dy2 > e->far2) continue;
+                const float gap = std::sqrt(dx * dx + e->dy2) - e->radius - starRadius;
+                if (e->bit >= 0) {
+                    uint64_t& word = caught[e->bit / 64];
+                    const uint64_t bit = uint64_t{1} << (e->bit % 64);
                     if (!(word & bit) && gap < 0) {
                         word |= bit;
-                        ++state.stars;
+                        ++stars;
                     }
                     continue;
                 }
-                if (!f->hurts) continue;
                 // Later crashes are less bad.
                 if (gap < kMargin) {
-                    const float crash = -1000.0f + 100.0f * step * kStep + 20.0f * state.stars;
+                    store();
+                    const float crash = -1000.0f + 100.0f * step * kStep + 20.0f * stars;
                     return {crash, crash, crash};
                 }
-                state.nearest = std::min(state.nearest, gap);
+                nearest = std::min(nearest, gap);
             }
         }
-        const int jumps = state.flight.jumps - jumpsBefore;
+        store();
+        const int flownJumps = jumps - jumpsBefore;
         Scores scores;
         for (int flipsUsed = 0; flipsUsed < 3; ++flipsUsed) {
             // Like a person, the bot keeps the star near the middle, where it sees what comes and
             // can dodge either way, and crosses a wall (into unseen space) only to get out of trouble.
-            scores[flipsUsed] = 60.0f * state.stars + 4.0f * state.nearest +
-                                1.5f * state.centred / static_cast<float>(horizon) - 2.5f * jumps -
-                                0.3f * flipsUsed;
+            scores[flipsUsed] = 60.0f * stars + 4.0f * nearest + 1.5f * centred / static_cast<float>(horizon) -
+                                2.5f * flownJumps - 0.3f * flipsUsed;
         }
         return scores;
     }
 
+    // Flies the plans that start, flipping, from `starts`, each after its own from[j] - 1 steps (in
+    // rising order), all then heading the same way with no more flips, side by side to the end,
+    // and puts each one's score with two flips paid for in `scores`. Each lane does exactly what
+    // Fly does alone, the same operations on the same values in the same order; working the lanes
+    // as one vector is what makes the plans with two flips, most of the planning, cheap.
+    void FlyTogether(const PlanState* const* starts, const int* from, int count, int jumpsBefore,
+                     float* scores) const {
+        const Floats starRadius = Splat(f->starRadius), leftInner = Splat(f->leftInner);
+        const Floats rightInner = Splat(f->rightInner), leftJump = Splat(f->leftJump);
+        const Floats rightJump = Splat(f->rightJump), zero = Splat(0.0f), one = Splat(1.0f);
+        const Floats centreRange = Splat(2.5f);
+        const Ints magnitude = SplatInt(0x7fffffff);
+        Floats sideways, x, viewX, drift, centred;
+        Ints jumps, flying;  // flying: -1 for a lane started and not crashed
+        float nearest[kLanes];
+        int stars[kLanes];
+        laneBits.resize(kLanes * words);
+        // A lane joins at its own step. Until then it flies from its start anyway, unscored and
+        // never meeting a body, and spare lanes do the same from the first start.
+        const auto join = [&](int j) {
+            const PlanState& s = *starts[j < count ? j : 0];
+            sideways[j] = -s.flight.heading * f->climb * kStep;
+            x[j] = s.flight.star.x;
+            viewX[j] = s.flight.viewX;
+            drift[j] = s.flight.drift;
+            centred[j] = s.centred;
+            jumps[j] = s.flight.jumps;
+            nearest[j] = s.nearest;
+            stars[j] = s.stars;
+            std::copy_n(s.caught.data(), words, laneBits.data() + j * words);
+        };
+        for (int j = 0; j < kLanes; ++j) {
+            join(j);
+            flying[j] = 0;
+        }
+        int joined = 0;
+        int left = count;
+        const Near* const entries = rows.data();
+        const int* const row = rowStart.data();
+        for (int step = from[0]; step <= horizon && left > 0; ++step) {
+            for (; joined < count && from[joined] == step; ++joined) {
+                join(joined);
+                flying[joined] = -1;
+            }
+            // As Fly's step.
+            x += sideways;
+            const Floats relative = x - viewX;
+            const Ints atLeft = relative - starRadius <= leftInner;
+            const Ints atRight = relative + starRadius >= rightInner;
+            // Mostly no lane is at a wall: the branch keeps the view out of the step's chain of work.
+            if (Any(atLeft | atRight)) {
+                const Floats jump = Pick(atLeft, leftJump, Pick(atRight, rightJump, zero));
+                const Ints jumped = jump != zero;
+                viewX = Pick(jumped, viewX + jump, viewX);
+                drift = Pick(jumped, drift + jump, drift);
+                jumps -= jumped;  // a true lane of a comparison is -1
+            }
+            const Floats off = BitsAs<Floats>(magnitude & BitsAs<Ints>(x - viewX)) / centreRange;
+            centred += one - Pick(off < one, off, one);  // std::min(1.0f, off)
+            const Near* const end = entries + row[step];
+            for (const Near* e = entries + row[step - 1]; e != end; ++e) {
+                const Floats dx = Splat(e->x) + drift - x;
+                const Floats d2 = dx * dx + Splat(e->dy2);
+                const Ints close = ~(d2 > Splat(e->far2)) & flying;
+                if (!Any(close)) continue;
+                for (int j = 0; j < count; ++j) {
+                    if (!close[j]) continue;
+                    const float gap = std::sqrt(d2[j]) - e->radius - f->starRadius;
+                    if (e->bit >= 0) {
+                        uint64_t& word = laneBits[j * words + e->bit / 64];
+                        const uint64_t bit = uint64_t{1} << (e->bit % 64);
+                        if (!(word & bit) && gap < 0) {
+                            word |= bit;
+                            ++stars[j];
+                        }
+                        continue;
+                    }
+                    if (gap < kMargin) {
+                        scores[j] = -1000.0f + 100.0f * step * kStep + 20.0f * stars[j];
+                        flying[j] = 0;
+                        --left;
+                        continue;
+                    }
+                    nearest[j] = std::min(nearest[j], gap);
+                }
+            }
+        }
+        for (int j = 0; j < count; ++j) {
+            if (!flying[j]) continue;
+            const float lane = centred[j];
+            scores[j] = 60.0f * stars[j] + 4.0f * nearest[j] + 1.5f * lane / static_cast<float>(horizon) -
+                        2.5f * (jumps[j] - jumpsBefore) - 0.3f * 2;
+        }
+    }
+
+    static constexpr int kLanes = kVectorLanes;
+
 private:
+    // A body close enough in height to the star's at some step.
+    struct Near {
+        float x;     // across, before the view's drift
+        float dy2;   // its height against the star's, squared
+        float far2;  // the squared distance beyond which it is ignored
+        float radius;
+        int bit;  // a friendly star's bit in PlanState::caught; -1 for a trap
+    };
+
     const AutoPlayer::Field* f = nullptr;
     int horizon = 0;
     size_t words = 0;
     std::vector<float> far2;     // per body, the squared distance beyond which it is ignored
     std::vector<int> friendBit;  // per body, its bit in PlanState::caught (-1: a trap)
-    std::vector<int> rowStart;   // per step, where its bodies start in index and dys
-    std::vector<int> index;      // the bodies close enough in height, step by step
-    std::vector<float> dys;      // their height against the star's
+    std::vector<int> rowStart;   // per step, where its bodies start in rows
+    std::vector<Near> rows;      // the bodies close enough in height, step by step
     std::vector<int> friendsAfter;  // per step, friendly stars met only after it
+    std::vector<char> met;          // per friendly star, scratch for Prepare
+    mutable std::vector<uint64_t> laneBits;  // FlyTogether's caught bits, lane by lane
 };
 
 // The planner's buffers, kept between decisions: a decision runs every frame.
 struct Planner {
     PlanFlights flights;
-    PlanState straight, once, twice;
-    std::vector<PlanState> firstFlips, secondFlips;
-    std::vector<char> firstReached, secondReached, none;
+    std::vector<AutoPlayer::Body> bodies;  // those of the field that can matter
+    PlanState straight, once;
+    std::vector<PlanState> firstFlips, secondFlips;  // secondFlips[a * choices + b]: flips at a, then b
+    std::vector<char> firstReached, secondReached, flownOnce;
     std::vector<int> flipAt;
 };
 
@@ -281,8 +486,8 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
     const int horizon = std::max(1, static_cast<int>(std::lround(planAhead / kStep)));
     // Only bodies whose height can meet the star's within the plan matter (the plans try every
     // flip time, so this pruning is what keeps a decision cheap).
-    Field near = field;
-    near.bodies.clear();
+    thread_local Planner p;
+    p.bodies.clear();
     const float from = static_cast<float>(pastSteps) * kStep;
     const float until = static_cast<float>(pastSteps + horizon) * kStep;
     const float lowest = flight.star.y, highest = flight.star.y + field.climb * (until - from);
@@ -291,14 +496,13 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
         const float reach = b.radius + field.starRadius + kClearanceCap + 0.01f;
         const float top = b.position.y - b.fallSpeed * from, bottom = b.position.y - b.fallSpeed * until;
         if (std::min(top, bottom) - reach > highest || std::max(top, bottom) + reach < lowest) continue;
-        near.bodies.push_back(b);
+        p.bodies.push_back(b);
     }
     const int choices = std::max(1, static_cast<int>(std::lround(planAhead * 0.625f / kFlipGrid)) + 1);
-    thread_local Planner p;
     // The plans: no flip; a flip at flipAt[a]; a flip at flipAt[a] and another at a later flipAt[b].
     p.flipAt.resize(choices);
     for (int a = 0; a < choices; ++a) p.flipAt[a] = static_cast<int>(std::lround(a * kFlipGrid / kStep));
-    p.flights.Prepare(near, flight.star.y, pastSteps, horizon);
+    p.flights.Prepare(field, p.bodies, flight.star.y, pastSteps, horizon);
     const int jumpsBefore = flight.jumps;
     float bestNow = -std::numeric_limits<float>::infinity();
     float bestLater = -std::numeric_limits<float>::infinity();
@@ -311,9 +515,21 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
     };
 
     p.flights.Start(p.straight, flight);
-    const PlanFlights::Scores straight =
-        p.flights.Fly(p.straight, 1, false, p.flipAt.data(), choices, p.firstFlips, p.firstReached, jumpsBefore);
+    p.firstFlips.resize(choices);
+    p.firstReached.resize(choices);
+    const PlanFlights::Scores straight = p.flights.Fly(p.straight, 1, false, p.flipAt.data(), choices,
+                                                       p.firstFlips.data(), p.firstReached.data(), jumpsBefore);
     keep(-1, straight[0]);
+    // A plan can only change the decision by beating the best of its kind so far: the bounds skip
+    // the others. Which ones are skipped depends on the order the plans are flown in; the best of
+    // each kind does not.
+    const auto beaten = [&](const PlanState& state, int t1, int step, int flipsUsed) {
+        return p.flights.Bound(state, step, jumpsBefore, flipsUsed) < (t1 == 0 ? bestNow : bestLater);
+    };
+    const size_t plans = static_cast<size_t>(choices) * choices;
+    p.secondFlips.resize(plans);
+    p.secondReached.assign(plans, 0);
+    p.flownOnce.assign(choices, 0);
     for (int a = 0; a < choices; ++a) {
         const int t1 = p.flipAt[a];
         // A flip past the horizon, or after a crash, leaves the flight as it was.
@@ -322,25 +538,44 @@ bool AutoPlayer::ShouldFlip(const Field& field, float planAhead, float age,
             for (int b = a + 1; b < choices; ++b) keep(t1, straight[2]);
             continue;
         }
-        // A plan can only change the decision by beating the best of its kind so far.
-        const float& best = t1 == 0 ? bestNow : bestLater;
-        if (p.flights.Bound(p.firstFlips[a], t1, jumpsBefore, 1) < best) continue;
+        if (beaten(p.firstFlips[a], t1, t1, 1)) continue;
         p.once = p.firstFlips[a];
-        const int* later = p.flipAt.data() + a + 1;
+        const size_t second = static_cast<size_t>(a) * choices + a + 1;
         const size_t laterCount = static_cast<size_t>(choices - a - 1);
-        const PlanFlights::Scores once = p.flights.Fly(p.once, t1 + 1, true, later, laterCount, p.secondFlips,
-                                                       p.secondReached, jumpsBefore);
+        const PlanFlights::Scores once =
+            p.flights.Fly(p.once, t1 + 1, true, p.flipAt.data() + a + 1, laterCount, p.secondFlips.data() + second,
+                          p.secondReached.data() + second, jumpsBefore);
+        p.flownOnce[a] = 1;
         keep(t1, once[1]);
         for (size_t b = 0; b < laterCount; ++b) {
-            if (!p.secondReached[b]) {
-                keep(t1, once[2]);
-                continue;
-            }
-            if (p.flights.Bound(p.secondFlips[b], later[b], jumpsBefore, 2) < best) continue;
-            p.twice = p.secondFlips[b];
-            keep(t1, p.flights.Fly(p.twice, later[b] + 1, true, nullptr, 0, p.secondFlips, p.none, jumpsBefore)[2]);
+            if (!p.secondReached[second + b]) keep(t1, once[2]);
         }
     }
+    // The plans with two flips all fly on from their second flip the same way (back to the first
+    // heading): they fly side by side, a few at a time, in the order of their second flips so that
+    // the lanes of a group start close together. A group is made of the plans not beaten by the
+    // best so far.
+    PlanState const* group[PlanFlights::kLanes];
+    int groupFrom[PlanFlights::kLanes], groupFirst[PlanFlights::kLanes];
+    float groupScores[PlanFlights::kLanes];
+    int grouped = 0;
+    const auto flyGroup = [&] {
+        p.flights.FlyTogether(group, groupFrom, grouped, jumpsBefore, groupScores);
+        for (int k = 0; k < grouped; ++k) keep(groupFirst[k], groupScores[k]);
+        grouped = 0;
+    };
+    for (int b = 1; b < choices; ++b) {
+        for (int a = 0; a < b; ++a) {
+            const size_t plan = static_cast<size_t>(a) * choices + b;
+            if (!p.flownOnce[a] || !p.secondReached[plan]) continue;
+            if (beaten(p.secondFlips[plan], p.flipAt[a], p.flipAt[b], 2)) continue;
+            group[grouped] = &p.secondFlips[plan];
+            groupFrom[grouped] = p.flipAt[b] + 1;
+            groupFirst[grouped] = p.flipAt[a];
+            if (++grouped == PlanFlights::kLanes) flyGroup();
+        }
+    }
+    if (grouped > 0) flyGroup();
     return bestNow > bestLater;
 }
 

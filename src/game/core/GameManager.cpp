@@ -1,7 +1,9 @@
 #include "game/core/GameManager.h"
 
+#include "engine/app/App.h"
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameServices.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
@@ -13,6 +15,8 @@ std::unique_ptr<MinePlayer> GameManager::Player;
 
 void GameManager::Awake() {
     instance = this;
+    Comfort::SetRunSpeed(App::Options().gameSpeed);
+    Comfort::Apply();
 }
 
 void GameManager::Start() {

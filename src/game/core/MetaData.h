@@ -145,6 +145,11 @@ struct MetaData {
             static constexpr const char* TapToPlay = "TapToPlay";
             static constexpr const char* Control = "Control";
             static constexpr const char* OnDoneTutorial = "OnDoneTutorial";
+            // The comfort options of the settings screen (see Comfort).
+            static constexpr const char* GameSpeed = "GameSpeed";
+            static constexpr const char* ReducedMotion = "ReducedMotion";
+            static constexpr const char* ShapeCoding = "ShapeCoding";
+            static constexpr const char* LargeTargets = "LargeTargets";
         };
 
         // Keys of the backend's title data. The title id is a deployment setting, not a key text,

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/Comfort.h"
 #include "game/effects/AllStarsScript.h"
 #include "game/effects/AnimationBorder.h"
 #include "game/effects/AnimationFadeButtonControl.h"
@@ -54,7 +55,11 @@ void BuildSky(GameObject& root) {
         star.gameObject().AddComponent<StarsScript>().isRandom = true;
     }
 
-    // A shooting star now and then, high across the sky.
+    // A shooting star now and then, high across the sky; none for a player who wants less motion.
+    if (Comfort::ReducedMotion()) {
+        if (sky) field.transform().SetSiblingIndex(sky->transform().GetSiblingIndex() + 1);
+        return;
+    }
     RectTransform& start = UiFactory::Element("ShootFrom", &field.gameObject());
     start.anchorMin = start.anchorMax = {-0.1f, 0.95f};
     RectTransform& end = UiFactory::Element("ShootTo", &field.gameObject());
@@ -89,17 +94,22 @@ void BuildBorders(GameObject& panel) {
     border.LeftImg2 = &piece("LeftImg2", 0, 0.3f);
     border.RightImg1 = &piece("RightImg1", 1, 0.7f);
     border.RightImg2 = &piece("RightImg2", 1, 0.3f);
-    border.Max = 60;
-    border.Duration = 1.6f;
+    // Reduced motion: a shorter, slower slide.
+    const bool calm = Comfort::ReducedMotion();
+    border.Max = calm ? 20 : 60;
+    border.Duration = calm ? 3.2f : 1.6f;
 }
 
 }  // namespace
 
 void MenuEffects::Build(GameObject& root) {
     BuildSky(root);
-    if (GameObject* play = Child(root, "ContainerUI/Startbutton"))
+    // The play button's pop-in repeats for eight seconds: not for a player who wants less motion.
+    const bool calm = Comfort::ReducedMotion();
+    if (GameObject* play = Child(root, "ContainerUI/Startbutton"); play && !calm)
         play->AddComponent<AnimationFadeButtonControl>();
-    if (GameObject* star = Child(root, "ContainerUI/ExploreButton/Icon")) star->AddComponent<AnimationStar>();
+    if (GameObject* star = Child(root, "ContainerUI/ExploreButton/Icon"); star && !calm)
+        star->AddComponent<AnimationStar>();
     for (const char* path : {"SettingUI/Panel", "ScoreUI/Panel"}) {
         if (GameObject* panel = Child(root, path)) BuildBorders(*panel);
     }

@@ -9,7 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
@@ -83,6 +85,54 @@ void SettingUI::OnEnable() {
     SetVolume();
     ShowSound();
     ShowControl();
+    ShowSection(false);
+}
+
+void SettingUI::ShowSection(bool comfort) {
+    if (comfort != (ComfortSection && ComfortSection->activeSelf())) SoundManager::PlayClick();
+    MenuParts::SetShown(GeneralSection, !comfort);
+    MenuParts::SetShown(ComfortSection, comfort);
+    auto light = [](const Ref<Button>& tab, bool lit) {
+        if (Image* face = tab ? tab->gameObject().GetComponent<Image>() : nullptr)
+            face->SetSprite(lit ? "Button" : "PanelDark");
+    };
+    light(GeneralTab, !comfort);
+    light(ComfortTab, comfort);
+    if (comfort) ShowComfort();
+}
+
+void SettingUI::ChangeSpeed(bool slower) {
+    SoundManager::PlayClick();
+    Comfort::SetGameSpeedPercent(Comfort::StepSpeed(Comfort::GameSpeedPercent(), slower));
+    ShowComfort();
+}
+
+void SettingUI::SetReducedMotion(bool on) {
+    SoundManager::PlayClick();
+    Comfort::SetReducedMotion(on);
+}
+
+void SettingUI::SetShapeCoding(bool on) {
+    SoundManager::PlayClick();
+    Comfort::SetShapeCoding(on);
+}
+
+void SettingUI::SetLargeTargets(bool on) {
+    SoundManager::PlayClick();
+    Comfort::SetLargeTargets(on);
+}
+
+void SettingUI::ShowComfort() {
+    const int speed = Comfort::GameSpeedPercent();
+    if (GameSpeedText) GameSpeedText->text = std::to_string(speed) + "%";
+    if (GameSpeedNote)
+        GameSpeedNote->text =
+            speed < 100 ? "Slowed rounds rank on the assisted league" : "Full speed: the main league";
+    if (SpeedSlower) SpeedSlower->interactable = speed > Comfort::kSpeeds.back();
+    if (SpeedFaster) SpeedFaster->interactable = speed < Comfort::kSpeeds.front();
+    if (ReducedMotionToggle) ReducedMotionToggle->SetIsOnWithoutNotify(Comfort::ReducedMotion());
+    if (ShapeCodingToggle) ShapeCodingToggle->SetIsOnWithoutNotify(Comfort::ShapeCoding());
+    if (LargeTargetsToggle) LargeTargetsToggle->SetIsOnWithoutNotify(Comfort::LargeTargets());
 }
 
 void SettingUI::ShowSound() {
@@ -126,6 +176,8 @@ void SettingUI::MessageWithDrow() {
     Ref<MessageUI> box = dialog;
     dialog->OkClicked = [self, box] {
         GameManager::Scurity.DeleteAllData();
+        Comfort::SetRunSpeed(std::nullopt);
+        Comfort::Apply();  // the comfort options went with the data
         if (self) self->UpdateLeagueWithOnDeleteAccount();
         if (box) box->Hide();
         if (MainUIScript* menu = MainUIScript::instance) {

@@ -3,7 +3,8 @@
 // the mixer's decibels, kept in the plain preference "VolumeSound", which the scene may hide),
 // the sound switch with a speaker that shows it, the control type (Slide or Touch, the same
 // stored choice as the round's control button), and deleting all of the player's data after a
-// confirmation. Shown over the main panel.
+// confirmation; and, on its own tab, the comfort options (game speed, reduced motion, shape
+// coding, large touch targets; see Comfort). Shown over the main panel.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@ class Button;
 class Toggle;
 class Image;
 class Slider;
+class Text;
 
 class SettingUI : public Component {
 public:
@@ -30,6 +32,12 @@ public:
     // The two control cards and the mark on the one in use.
     Ref<Button> SlideChoice, TouchChoice;
     Ref<GameObject> SlideInUse, TouchInUse;
+    // The two sections and their tabs; the general one shows first each time.
+    Ref<Button> GeneralTab, ComfortTab;
+    Ref<GameObject> GeneralSection, ComfortSection;
+    Ref<Text> GameSpeedText, GameSpeedNote;
+    Ref<Button> SpeedSlower, SpeedFaster;
+    Ref<Toggle> ReducedMotionToggle, ShapeCodingToggle, LargeTargetsToggle;
 
     static constexpr float kDefaultVolume = -20;
 
@@ -47,6 +55,13 @@ public:
     void ChooseControl(bool slide);
     void ShowControl();
     void ShowSound();
+    void ShowSection(bool comfort);
+    // One step of game speed down (slower) or up.
+    void ChangeSpeed(bool slower);
+    void SetReducedMotion(bool on);
+    void SetShapeCoding(bool on);
+    void SetLargeTargets(bool on);
+    void ShowComfort();
 
 private:
     void AfterDelete();

@@ -12,6 +12,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
@@ -220,8 +221,10 @@ void IngameManagers::BlinksSpriteNuxaStar() {
         };
     };
     const float half = PlayTuning::kBlinkAfterContinue / 10;
+    // With reduced motion the star dims instead of going black: the same beat, no flashing.
+    const Color off = Comfort::ReducedMotion() ? Color{0.6f, 0.6f, 0.68f, 1} : Color::black();
     Seq = Sequence::Create()
-              ->AppendCallback(paint(Color::black()))
+              ->AppendCallback(paint(off))
               ->AppendInterval(half)
               ->AppendCallback(paint(Color::white()))
               ->AppendInterval(half)

@@ -15,6 +15,7 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/scenes/ComfortNote.h"
 #include "game/scenes/CrashMenuTitle.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
@@ -191,8 +192,8 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     Image& panel = UiFactory::CreateImage("CrashPanel", menu, "PanelDark");
     RectTransform& p = RectTransform::Of(panel);
     // Its top edge where it always was (the buttons stay clear of where rounds are tapped).
-    p.sizeDelta = {860, 1100};
-    p.anchoredPosition = {0, 10};
+    p.sizeDelta = {860, 1180};
+    p.anchoredPosition = {0, -30};
     GameObject* box = &panel.gameObject();
 
     CrashMenuTitle& look = menu->AddComponent<CrashMenuTitle>();
@@ -228,6 +229,9 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     };
     round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
     round.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
+    Text& comfort = Label("ComfortText", box, "", 30, kSoftInk, TextAnchor::MiddleCenter);
+    RectTransform::Of(comfort).PlaceTopLeft(30, 1066, 800, 84);
+    comfort.gameObject().AddComponent<ComfortNote>();
     round.CrashMenu = menu;
     menu->SetActive(false);
 }

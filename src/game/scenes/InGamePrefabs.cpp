@@ -10,6 +10,8 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/art/ArtKit.h"
 #include "engine/render/art/Palette.h"
+#include "engine/render/art/TrapArt.h"
+#include "game/core/Comfort.h"
 #include "game/core/MetaData.h"
 #include "game/play/DrowLine.h"
 #include "game/play/FirstMissionScript.h"
@@ -49,6 +51,10 @@ SpriteRenderer& AddSprite(GameObject& object, const std::string& picture, int or
 
 void BuildTrap(GameObject& object, int world, int planet) {
     AddSprite(object, "Trap/" + std::to_string(world) + "/" + std::to_string(planet), kOrderTrap);
+    if (const int mark = art::TrapMarkOf(world, planet); mark > 0 && Comfort::ShapeCoding()) {
+        GameObject& badge = GameObject::Create("ShapeMark", &object);
+        AddSprite(badge, "TrapMark/" + std::to_string(mark), kOrderTrap + 1);
+    }
     auto& body = object.AddComponent<CircleCollider2D>();
     body.radius = InGamePrefabs::TrapRadius(world, planet);
     object.AddComponent<TrapItems>();

@@ -15,6 +15,7 @@
 #include "engine/render/Sprites.h"
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
+#include "game/core/RoundPace.h"
 #include "game/play/DeleteTrap.h"
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
@@ -131,6 +132,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     const bool mission = IngameManagers::IsMission();
 
     GameObject& view = Asleep("IngameManagers");
+    view.AddComponent<RoundPace>();
     auto& round = view.AddComponent<IngameManagers>();
     // One round state, handed to the rules that change it.
     round.State = std::make_shared<RoundState>();

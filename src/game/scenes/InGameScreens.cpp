@@ -14,6 +14,7 @@
 #include "game/play/screens/PauseUIScript.h"
 #include "game/play/screens/ResultEndless.h"
 #include "game/play/screens/ResultMissionUIScript.h"
+#include "game/scenes/ComfortNote.h"
 #include "game/scenes/ScreenWidgets.h"
 
 namespace nuxa {
@@ -130,6 +131,9 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     result.HomeButtonLose = &RoundButton("HomeButtonLose", &lose, "Icon/Home", "MAP", -140, 890, 170);
     result.RetunButtonLose = &RoundButton("RetunButtonLose", &lose, "Icon/Retry", "RETRY", 140, 890, 170);
 
+    Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
+    PlaceTop(RectTransform::Of(comfort), 0, 1150, 800, 76);
+    comfort.gameObject().AddComponent<ComfortNote>();
     result.CongratesObject = &win;
     result.LoseGameObject = &lose;
     round.ResultMission = &result;
@@ -153,6 +157,9 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("RankedTextOver", box, "", 36, kSoftInk)), 0, 632, 780, 52);
     opps.ReturnButton = &WideButton("ReturnButton", box, "PLAY AGAIN", "ButtonGreen", "Icon/Retry", 690, 620);
     opps.HomeButton = &WideButton("HomeButton", box, "MENU", "ButtonRed", "Icon/Home", 870, 620);
+    Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
+    PlaceTop(RectTransform::Of(comfort), 0, 1000, 800, 76);
+    comfort.gameObject().AddComponent<ComfortNote>();
     round.OppsUI = &opps;
     screen.SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/art/TrapArt.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -212,27 +213,130 @@ void BuildControlDemonstrations(SettingUI& settings, GameObject& box, float top)
     }
 }
 
+// A row of the comfort section: its name, a line under it and a switch at the right.
+Toggle& ComfortSwitch(const std::string& name, GameObject* parent, const std::string& label,
+                      const std::string& note, float y) {
+    Text& heading = Label(name + "Label", parent, label, 46);
+    heading.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(heading).PlaceTopLeft(70, y, 580, 80);
+    Text& under = Label(name + "Note", parent, note, 30, kMuted);
+    under.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(under).PlaceTopLeft(70, y + 80, 800, 50);
+    Toggle& toggle = UiFactory::CreateToggle(name, parent, "", {190, 100});
+    RectTransform::Of(toggle).PlaceTopLeft(680, y - 10, 190, 100);
+    return toggle;
+}
+
+// Game speed, reduced motion, shape coding and large touch targets.
+void BuildComfort(SettingUI& settings, GameObject& box) {
+    RectTransform& section = UiFactory::Element("ComfortSection", &box);
+    section.Stretch();
+    GameObject* c = &section.gameObject();
+    settings.ComfortSection = c;
+    Ref<SettingUI> self = &settings;
+
+    Text& speedLabel = Label("GameSpeedLabel", c, "Game speed", 46);
+    speedLabel.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(speedLabel).PlaceTopLeft(70, 290, 600, 80);
+    Button& slower = StepButton("SpeedSlower", c, "-", 60, 390);
+    slower.onClick += [self] {
+        if (self) self->ChangeSpeed(true);
+    };
+    Button& faster = StepButton("SpeedFaster", c, "+", 770, 390);
+    faster.onClick += [self] {
+        if (self) self->ChangeSpeed(false);
+    };
+    settings.SpeedSlower = &slower;
+    settings.SpeedFaster = &faster;
+    Text& speed = Label("GameSpeedText", c, "100%", 84, kGold);
+    RectTransform::Of(speed).PlaceTopLeft(190, 385, 560, 120);
+    settings.GameSpeedText = &speed;
+    Text& speedNote = Label("GameSpeedNote", c, "", 30, kMuted);
+    RectTransform::Of(speedNote).PlaceTopLeft(70, 520, 800, 50);
+    settings.GameSpeedNote = &speedNote;
+
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* note;
+        Ref<Toggle> SettingUI::*field;
+        void (SettingUI::*apply)(bool);
+    };
+    const Row rows[] = {
+        {"ReducedMotion", "Reduced motion", "No flashes, calmer effects, shorter animations",
+         &SettingUI::ReducedMotionToggle, &SettingUI::SetReducedMotion},
+        {"ShapeCoding", "Shape coding", "Each kind of trap wears a mark of its own shape",
+         &SettingUI::ShapeCodingToggle, &SettingUI::SetShapeCoding},
+        {"LargeTargets", "Large touch targets", "Buttons take taps over a wider area",
+         &SettingUI::LargeTargetsToggle, &SettingUI::SetLargeTargets},
+    };
+    float y = 650;
+    for (const Row& row : rows) {
+        Toggle& toggle = ComfortSwitch(row.name, c, row.label, row.note, y);
+        auto apply = row.apply;
+        toggle.onValueChanged += [self, apply](bool on) {
+            if (self) ((*self).*apply)(on);
+        };
+        settings.*row.field = &toggle;
+        y += 210;
+    }
+
+    // The marks shape coding puts on the traps, beside the friendly star they never look like.
+    Text& marksLabel = Label("ShapeMarksLabel", c, "Trap marks", 30, kSoftInk);
+    marksLabel.alignment = TextAnchor::MiddleLeft;
+    RectTransform::Of(marksLabel).PlaceTopLeft(70, y + 10, 400, 50);
+    for (int kind = 1; kind <= art::kTrapMarks; ++kind) {
+        Image& mark = Picture("ShapeMark" + std::to_string(kind), c, "TrapMark/" + std::to_string(kind));
+        RectTransform::Of(mark).PlaceTopLeft(60 + (kind - 1) * 118.0f, y + 60, 110, 110);
+    }
+    Image& friendly = Picture("ShapeMarkFriendly", c, "FriendlyStar");
+    RectTransform::Of(friendly).PlaceTopLeft(790, y + 60, 110, 110);
+    section.gameObject().SetActive(false);
+}
+
+// A tab of the settings screen: lit while its section shows.
+Button& SectionTab(const std::string& name, GameObject* parent, const std::string& label, float x) {
+    Button& tab = UiFactory::CreateButton(name, parent, label, "PanelDark", {380, 100});
+    RectTransform::Of(tab).PlaceTopLeft(x, 160, 380, 100);
+    return tab;
+}
+
 void BuildSettings(MainUIScript& menu, GameObject* root) {
     GameObject& screen = Backdrop("SettingUI", root);
     auto& settings = screen.AddComponent<SettingUI>();
     GameObject& box = Panel("Panel", &screen, "PanelDark", 110, 940, 1720);
-    Heading(&box, "SETTINGS", 50);
+    Heading(&box, "SETTINGS", 40);
     settings.CloseButton = &RoundButton("CloseButton", &box, "Icon/Close", "", 380, 40, 110);
+    Ref<SettingUI> self = &settings;
+    settings.GeneralTab = &SectionTab("GeneralTab", &box, "GENERAL", 80);
+    settings.ComfortTab = &SectionTab("ComfortTab", &box, "COMFORT", 480);
+    settings.GeneralTab->onClick += [self] {
+        if (self) self->ShowSection(false);
+    };
+    settings.ComfortTab->onClick += [self] {
+        if (self) self->ShowSection(true);
+    };
 
-    RectTransform& sound = UiFactory::Element("SoundPanel", &box);
+    RectTransform& general = UiFactory::Element("GeneralSection", &box);
+    general.Stretch();
+    GameObject* g = &general.gameObject();
+    settings.GeneralSection = g;
+    // Everything of the general section sits this much lower than it did before the tabs.
+    constexpr float kDown = 60;
+
+    RectTransform& sound = UiFactory::Element("SoundPanel", g);
     sound.Stretch();
     GameObject* s = &sound.gameObject();
     settings.SoundPanel = s;
-    Ref<SettingUI> self = &settings;
 
     Image& speaker = Picture("SoundIcon", s, "Icon/Sound");
-    RectTransform::Of(speaker).PlaceTopLeft(70, 230, 90, 90);
+    RectTransform::Of(speaker).PlaceTopLeft(70, 230 + kDown, 90, 90);
     settings.SoundIcon = &speaker;
     Text& soundLabel = Label("SoundLabel", s, "Sound", 52);
     soundLabel.alignment = TextAnchor::MiddleLeft;
-    RectTransform::Of(soundLabel).PlaceTopLeft(190, 230, 400, 90);
+    RectTransform::Of(soundLabel).PlaceTopLeft(190, 230 + kDown, 400, 90);
     Toggle& toggle = UiFactory::CreateToggle("SoundChecking", s, "", {190, 100});
-    RectTransform::Of(toggle).PlaceTopLeft(680, 225, 190, 100);
+    RectTransform::Of(toggle).PlaceTopLeft(680, 225 + kDown, 190, 100);
     toggle.onValueChanged += [self](bool) {
         if (self) self->SoundMute();
     };
@@ -240,18 +344,18 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
 
     Text& volumeLabel = Label("VolumeLabel", s, "Volume", 52);
     volumeLabel.alignment = TextAnchor::MiddleLeft;
-    RectTransform::Of(volumeLabel).PlaceTopLeft(70, 390, 400, 80);
-    Button& minus = StepButton("VolumeMinus", s, "-", 60, 500);
+    RectTransform::Of(volumeLabel).PlaceTopLeft(70, 370 + kDown, 400, 80);
+    Button& minus = StepButton("VolumeMinus", s, "-", 60, 470 + kDown);
     minus.onClick += [self] {
         if (self) self->ValumeMinus();
     };
-    Button& plus = StepButton("VolumePlus", s, "+", 770, 500);
+    Button& plus = StepButton("VolumePlus", s, "+", 770, 470 + kDown);
     plus.onClick += [self] {
         if (self) self->ValumePlus();
     };
     // Ten bars of rising height over dim seats; the lit ones are the volume steps.
     for (int i = 0; i < 10; ++i) {
-        const float h = 40 + i * 8.0f, x = 196 + i * 56.0f, y = 610 - h;
+        const float h = 40 + i * 8.0f, x = 196 + i * 56.0f, y = 580 + kDown - h;
         Image& seat = UiFactory::CreateImage("StepSeat" + std::to_string(i + 1), s, "",
                                              Color::white().WithAlpha(0.12f));
         seat.raycastTarget = false;
@@ -276,13 +380,14 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     };
     settings.soundslider = &slider;
 
-    BuildControlDemonstrations(settings, box, 690);
+    BuildControlDemonstrations(settings, *g, 660 + kDown);
 
     settings.WithdrowButton =
-        &WideButton("WithdrowButton", &box, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1460, 700, 150);
-    Text& note =
-        Label("WithdrowNote", &box, "Removes progress, scores and name from this device", 30, kMuted);
-    PlaceTop(RectTransform::Of(note), 0, 1626, 840, 50);
+        &WideButton("WithdrowButton", g, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1440 + kDown, 700, 140);
+    Text& note = Label("WithdrowNote", g, "Removes progress, scores and name from this device", 30, kMuted);
+    PlaceTop(RectTransform::Of(note), 0, 1596 + kDown, 840, 50);
+
+    BuildComfort(settings, box);
 
     menu.SettingUI = &settings;
     screen.SetActive(false);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/art/ArtImage.h"
 
@@ -45,7 +45,7 @@ DrawSpriteParams At(Rect destination, Color tint = Color::white()) {
 }
 
 TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
-    auto renderer = SdlRenderer::Offscreen(kWidth, kHeight);
+    auto renderer = SdlOffscreenRenderer::Create(kWidth, kHeight);
     ASSERT_TRUE(renderer);
     Sprites::SetRenderer(renderer.get());
     auto soft = Sprites::FromImage(Picture(64, 48, false));
@@ -124,6 +124,15 @@ TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
              r.DrawSprite(*soft, p);
          },
          true},
+        {"grown past the frame on every side: drawn directly rather than kept larger than the frame",
+         [&](Renderer& r) {
+             r.DrawSprite(*soft, At({-130, -100, 420, 320}, {1, 1, 1, 0.9f}));
+             DrawSpriteParams p = At({-150, -150, 460, 420});
+             p.angleDegrees = 10;
+             p.center = {230, 210};
+             r.DrawSprite(*soft, p);
+         },
+         false},
         {"translucent fills",
          [&](Renderer& r) {
              r.FillRect({3.7f, 8.2f, 50.9f, 40.5f}, {1, 1, 1, 0.07f});
@@ -166,19 +175,19 @@ TEST(PreparedDrawing, CopiesDrawWhatDirectDrawingDraws) {
 TEST(PreparedDrawing, ATintThatChangesEveryFrameLooksAsDrawnDirectly) {
     // The tint changes every frame, so the copy is kept untinted and tinted as it is blended.
     const Color tints[] = {{1, 1, 1, 0.9f}, {0.9f, 0.7f, 1, 0.6f}, {0.4f, 1, 0.8f, 0.45f}};
-    auto draw = [](SdlRenderer& renderer, const Sprite& sprite, Color tint) {
+    auto draw = [](SdlOffscreenRenderer& renderer, const Sprite& sprite, Color tint) {
         renderer.Clear({0.1f, 0.3f, 0.2f, 1});
         renderer.DrawSprite(sprite, At({7.5f, 9, 120, 90}, tint));
         ArtImage shot = renderer.ReadFrame();
         renderer.Present();
         return shot;
     };
-    auto direct = SdlRenderer::Offscreen(kWidth, kHeight);
+    auto direct = SdlOffscreenRenderer::Create(kWidth, kHeight);
     ASSERT_TRUE(direct);
     Sprites::SetRenderer(direct.get());
     const ArtImage expected = draw(*direct, *Sprites::FromImage(Picture(64, 48, false)), tints[2]);
 
-    auto renderer = SdlRenderer::Offscreen(kWidth, kHeight);
+    auto renderer = SdlOffscreenRenderer::Create(kWidth, kHeight);
     ASSERT_TRUE(renderer);
     Sprites::SetRenderer(renderer.get());
     auto soft = Sprites::FromImage(Picture(64, 48, false));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/art/ArtKit.h"
@@ -10,7 +10,7 @@
 namespace nuxa {
 namespace {
 
-ArtImage Shown(SdlRenderer& renderer, const Sprite& sprite) {
+ArtImage Shown(SdlOffscreenRenderer& renderer, const Sprite& sprite) {
     renderer.Clear({0, 0, 0, 1});
     DrawSpriteParams params;
     params.destination = {0, 0, sprite.region.width, sprite.region.height};
@@ -21,7 +21,7 @@ ArtImage Shown(SdlRenderer& renderer, const Sprite& sprite) {
 }
 
 TEST(Sprites, APictureIsDescribedAtOnceAndDrawnWhenShownOrPrepared) {
-    auto renderer = SdlRenderer::Offscreen(128, 128);
+    auto renderer = SdlOffscreenRenderer::Create(128, 128);
     ASSERT_TRUE(renderer);
     Sprites::Clear();
     Sprites::SetRenderer(renderer.get());
@@ -51,7 +51,7 @@ TEST(Sprites, APictureIsDescribedAtOnceAndDrawnWhenShownOrPrepared) {
     }
 
     // Another renderer draws the picture again when it shows it.
-    auto other = SdlRenderer::Offscreen(128, 128);
+    auto other = SdlOffscreenRenderer::Create(128, 128);
     ASSERT_TRUE(other);
     Sprites::SetRenderer(other.get());
     EXPECT_FALSE(star->texture);

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/sdl_SdlRenderer.h"
+#include "engine/platform/sdl_SdlOffscreenRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -28,7 +28,7 @@ class WorldDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         Application::SetScreenSize(kWidth, kHeight);
-        renderer = SdlRenderer::Offscreen(kWidth, kHeight);
+        renderer = SdlOffscreenRenderer::Create(kWidth, kHeight);
         ASSERT_TRUE(renderer);
         Sprites::SetRenderer(renderer.get());
         Camera& camera = GameObject::Create("Main Camera").AddComponent<Camera>();
@@ -48,7 +48,7 @@ protected:
     }
 
     Harness harness;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlOffscreenRenderer> renderer;
 };
 
 SpriteRenderer& AddSprite(const char* name, const char* picture, Vec3 at) {

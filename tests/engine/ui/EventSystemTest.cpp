@@ -94,6 +94,43 @@ TEST_F(EventSystemTest, PanelBlocksButtonsBelowButLabelsDoNot) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(EventSystemTest, MinimumTargetsTakePressesNearSmallButtonsButNotThroughWhatCoversThem) {
+    int small = 0, neighbour = 0;
+    // Two 60-unit buttons 120 units apart (centre to centre), on an empty canvas.
+    MakeButton("Small", {400, 960}, {60, 60}, nullptr, &small);
+    MakeButton("Neighbour", {520, 960}, {60, 60}, nullptr, &neighbour);
+    const Vec2 beside{455, 960};  // off the small button, nearer it than its neighbour
+    Tap(Px(beside));
+    EXPECT_EQ(small + neighbour, 0) << "without a minimum a press off a button is nothing";
+
+    EventSystem::SetMinimumTarget(144);
+    struct Case {
+        const char* name;
+        Vec2 at;
+        int small, neighbour;
+    };
+    const Case cases[] = {
+        {"inside the grown area, nearer the small button", beside, 1, 0},
+        {"nearer the neighbour", {475, 960}, 0, 1},
+        {"on the button itself", {400, 960}, 1, 0},
+        {"out of every grown area", {400, 1100}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        small = neighbour = 0;
+        Tap(Px(c.at));
+        EXPECT_EQ(small, c.small);
+        EXPECT_EQ(neighbour, c.neighbour);
+    }
+    // A dialog's backdrop over them keeps their grown areas from taking presses.
+    Image& modal = UiFactory::CreateImage("Modal", Root(), "", Color::black().WithAlpha(0.5f));
+    modal.GetComponent<RectTransform>()->Stretch();
+    small = 0;
+    Tap(Px(beside));
+    EXPECT_EQ(small, 0);
+    EventSystem::SetMinimumTarget(0);
+}
+
 TEST_F(EventSystemTest, ClickOnAChildReachesTheButton) {
     int clicks = 0;
     Button& button = UiFactory::CreateIconButton("Pause", Root(), "Icon/Pause");

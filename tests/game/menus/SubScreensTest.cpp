@@ -1,12 +1,15 @@
 // The menu's sub-screens through the real scene: the leaderboard tables, the settings screen
 // (volume kept across a restart, volume steps, deleting the player's data) and the rating row.
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Comfort.h"
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/SoundManager.h"
@@ -175,6 +178,46 @@ TEST_F(SubScreensTest, VolumeSliderIsKeptAcrossARestart) {
     OpenMenu();
     Click("SettingButton");
     EXPECT_EQ(Settings().soundslider->value(), -35);
+}
+
+TEST_F(SubScreensTest, ComfortOptionsAreSetOnTheirTabAndKeptAcrossARestart) {
+    PlayerPrefs::Open(dir.path());
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().GeneralSection->activeSelf());
+    EXPECT_FALSE(Settings().ComfortSection->activeSelf());
+    Click("ComfortTab");
+    ASSERT_TRUE(Settings().ComfortSection->activeSelf());
+    EXPECT_EQ(Settings().GameSpeedText->text, "100%") << "a fresh install plays at full speed";
+    EXPECT_FALSE(Settings().SpeedFaster->interactable);
+    // Five steps down reach 50%, the slowest.
+    for (int i = 0; i < 5; ++i) Click("SpeedSlower");
+    EXPECT_EQ(Settings().GameSpeedText->text, "50%");
+    EXPECT_FALSE(Settings().SpeedSlower->interactable);
+    Click("SpeedFaster");
+    EXPECT_EQ(Comfort::GameSpeedPercent(), 60);
+    for (const char* option : {"ReducedMotion", "ShapeCoding", "LargeTargets"}) Click(option);
+    EXPECT_TRUE(Comfort::ReducedMotion() && Comfort::ShapeCoding() && Comfort::LargeTargets());
+    EXPECT_TRUE(ParticleSystem::Calm());
+    EXPECT_EQ(EventSystem::MinimumTarget(), Comfort::kTouchTargetDp * Comfort::kUnitsPerDp);
+
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.path());
+    OpenMenu();
+    Click("SettingButton");
+    EXPECT_TRUE(Settings().GeneralSection->activeSelf()) << "the settings open on the general tab";
+    Click("ComfortTab");
+    EXPECT_EQ(Settings().GameSpeedText->text, "60%");
+    EXPECT_TRUE(Settings().ReducedMotionToggle->isOn());
+    EXPECT_TRUE(Settings().ShapeCodingToggle->isOn());
+    EXPECT_TRUE(Settings().LargeTargetsToggle->isOn());
+    Click("ShapeCoding");
+    EXPECT_FALSE(Comfort::ShapeCoding());
+
+    PlayerPrefs::Close();
+    Comfort::Apply();
+    EXPECT_FALSE(ParticleSystem::Calm()) << "the engine keeps what the options said";
+    EXPECT_EQ(EventSystem::MinimumTarget(), 0);
 }
 
 TEST_F(SubScreensTest, VolumeStepsStayWithinOneToTen) {

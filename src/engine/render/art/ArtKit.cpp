@@ -41,6 +41,7 @@ std::vector<std::string> Names() {
         for (int p = 1; p <= kTrapsPerWorld; ++p)
             names.push_back("Trap/" + std::to_string(w) + "/" + std::to_string(p));
     names.push_back("FriendlyStar");
+    for (int m = 1; m <= kTrapMarks; ++m) names.push_back("TrapMark/" + std::to_string(m));
     for (const char* group : {"Background/", "Floor/", "WallGlow/"})
         for (int i = 0; i <= kWorldCount; ++i) names.push_back(group + std::to_string(i));
     for (const char* single :
@@ -63,6 +64,8 @@ ArtImage Draw(std::string_view name) {
         if (slash != std::string_view::npos && ParseIndex(rest.substr(0, slash), 1, kWorldCount, a) &&
             ParseIndex(rest.substr(slash + 1), 1, kTrapsPerWorld, b))
             return DrawTrap(a, b);
+    } else if (StripPrefix(rest, "TrapMark/")) {
+        if (ParseIndex(rest, 1, kTrapMarks, a)) return DrawTrapMark(a);
     } else if (StripPrefix(rest, "Background/")) {
         if (ParseIndex(rest, 0, kWorldCount, a)) return DrawBackground(a);
     } else if (StripPrefix(rest, "Floor/")) {
@@ -138,6 +141,8 @@ ArtImage Describe(std::string_view name) {
         if (slash != std::string_view::npos && ParseIndex(rest.substr(0, slash), 1, kWorldCount, a) &&
             ParseIndex(rest.substr(slash + 1), 1, kTrapsPerWorld, b))
             return DescribeTrap(a, b);
+    } else if (StripPrefix(rest, "TrapMark/")) {
+        if (ParseIndex(rest, 1, kTrapMarks, a)) return sized(224, 224);
     } else if (StripPrefix(rest, "Background/")) {
         if (ParseIndex(rest, 0, kWorldCount, a)) return sized(540, 960);
     } else if (StripPrefix(rest, "Floor/")) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures, drawn by code at start-up. Names:
-//   "PlayerStar/<w>", "Trap/<w>/<p>" (w = 1..10, p = 1..7), "FriendlyStar",
+//   "PlayerStar/<w>", "Trap/<w>/<p>" (w = 1..10, p = 1..7), "FriendlyStar", "TrapMark/<m>"
+//   (m = 1..6, the shape-coding marks),
 //   "Background/<i>", "Floor/<i>", "WallGlow/<i>" (i = 0..10, 0 is Endless), "FinishLine", "Glow",
 //   "Panel", "PanelDark", "Button", "ButtonGreen", "ButtonRed", "ButtonRound", "Icon/<name>",
 //   "Logo", "SliderTrack", "SliderFill", "SliderHandle", "ToggleOn", "ToggleOff", "InputField",

@@ -436,6 +436,103 @@ ArtImage Comet(const TrapLook& look, Rng& rng) {
 
 }  // namespace
 
+int TrapMarkOf(int world, int index) {
+    switch (PaletteFor(world).traps[static_cast<size_t>(index - 1)].kind) {
+        case BodyKind::Banded:
+            return 1;
+        case BodyKind::GasGiant:
+            return 2;
+        case BodyKind::Moon:
+            return 3;
+        case BodyKind::Ice:
+            return 4;
+        case BodyKind::Lava:
+            return 5;
+        case BodyKind::Ocean:
+            return 6;
+        default:
+            return 0;
+    }
+}
+
+ArtImage DrawTrapMark(int mark) {
+    Canvas canvas(224, 224);
+    cairo_t* cr = canvas.Cr();
+    const double c = 112;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_new_path(cr);
+    bool filled = false;  // the path is solid pieces, else lines
+    switch (mark) {
+        case 1: {  // a square frame
+            const double h = 80, k = 14;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, c + h - k, c - h + k, k, -kPi / 2, 0);
+            cairo_arc(cr, c + h - k, c + h - k, k, 0, kPi / 2);
+            cairo_arc(cr, c - h + k, c + h - k, k, kPi / 2, kPi);
+            cairo_arc(cr, c - h + k, c - h + k, k, kPi, 3 * kPi / 2);
+            cairo_close_path(cr);
+            break;
+        }
+        case 2:  // three teeth pointing out: up, lower left, lower right
+            for (int i = 0; i < 3; ++i) {
+                const double a = -kPi / 2 + i * 2 * kPi / 3, w = 0.42;
+                cairo_move_to(cr, c + std::cos(a - w) * 64, c + std::sin(a - w) * 64);
+                cairo_line_to(cr, c + std::cos(a) * 106, c + std::sin(a) * 106);
+                cairo_line_to(cr, c + std::cos(a + w) * 64, c + std::sin(a + w) * 64);
+                cairo_close_path(cr);
+            }
+            filled = true;
+            break;
+        case 3:  // a ring of eight dots
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * kPi / 4 + kPi / 8;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, c + std::cos(a) * 86, c + std::sin(a) * 86, 10, 0, 2 * kPi);
+            }
+            filled = true;
+            break;
+        case 4:  // six spokes
+            for (int i = 0; i < 6; ++i) {
+                const double a = i * kPi / 3;
+                cairo_move_to(cr, c + std::cos(a) * 72, c + std::sin(a) * 72);
+                cairo_line_to(cr, c + std::cos(a) * 104, c + std::sin(a) * 104);
+            }
+            break;
+        case 5:  // a ring broken into four arcs
+            for (int i = 0; i < 4; ++i) {
+                const double a = i * kPi / 2 + kPi / 4;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, c, c, 84, a - 0.42, a + 0.42);
+            }
+            break;
+        default: {  // a wavy ring
+            constexpr int kSteps = 96;
+            for (int i = 0; i <= kSteps; ++i) {
+                const double a = i * 2 * kPi / kSteps, r = 85 + 8 * std::sin(a * 7);
+                cairo_line_to(cr, c + std::cos(a) * r, c + std::sin(a) * r);
+            }
+            cairo_close_path(cr);
+            break;
+        }
+    }
+    // A dark edge under a white core: light on dark bodies and dark on light ones.
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_source_rgba(cr, 0.02, 0.02, 0.08, 0.85);
+    cairo_set_line_width(cr, filled ? 6 : 15);
+    cairo_stroke(cr);
+    cairo_append_path(cr, path);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    if (filled) {
+        cairo_fill(cr);
+    } else {
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
+    cairo_path_destroy(path);
+    return canvas.Finish();
+}
+
 ArtImage DrawTrap(int world, int index) {
     const TrapLook& look = PaletteFor(world).traps[static_cast<size_t>(index - 1)];
     Rng rng("Trap/" + std::to_string(world) + "/" + std::to_string(index));

@@ -32,7 +32,7 @@ const Expected kExpected[] = {
     {"ButtonRound", 128, 128, true}, {"Button", 192, 96, true},        {"Icon/", 128, 128, false},
     {"Logo", 256, 256, true},        {"SliderTrack", 96, 40, true},    {"SliderFill", 96, 40, true},
     {"SliderHandle", 72, 72, true},  {"Toggle", 128, 72, true},        {"InputField", 128, 80, true},
-    {"Vignette", 270, 480, false},   {"Particle/Spark", 64, 64, true},
+    {"Vignette", 270, 480, false},   {"Particle/Spark", 64, 64, true}, {"TrapMark/", 224, 224, false},
 };
 
 const Expected* ExpectedFor(const std::string& name) {
