@@ -1,10 +1,12 @@
 #pragma once
-// The round controller of the "InGame" scene and the shared state of a round: every other play
-// component reads and writes its fields through the static Instance. Its object is the view
-// origin: the camera rides on it, it rises with the star, the walls move it sideways, and traps
-// spawn 10 units above it. One round is one load of the scene.
+// The round controller of the "InGame" scene. What the rules change (phase, score, stars, speed,
+// crashes, continues) is its RoundState, which the scene also hands to the spawner and the finish
+// line; the HUD counters listen to it. The widgets, screens and stage objects it still holds are
+// reached through the static Instance. Its object is the view origin: the camera rides on it,
+// it rises with the star, the walls move it sideways, and traps spawn 10 units above it. One
+// round is one load of the scene.
 //
-// Hooks: Awake (created with the scene) resets the round flags and picks the finish height;
+// Hooks: Awake (created with the scene) picks the finish height;
 // OnEnable asks for a rewarded video and clears the crash count; Start dresses the scene for the
 // mode and level of the game manager; LateUpdate (step 8) lifts the view and tracks the mission
 // progress. Crash, continue and the score are its methods too (IngameManagersRound.cpp).
