@@ -63,10 +63,14 @@ int main(int argc, char** argv) {
     std::string checker, verifiers;
     int checkSlots = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     app.add_option("--checker", checker,
-                   "The checking game of this build (default: nuxa-star beside this program; \"none\": no ranked rounds)");
+                   "The checking game of this build (default: nuxa-check beside this program, else nuxa-star; \"none\": no ranked rounds)");
     app.add_option("--verifiers", verifiers, "Folder of checking games of other builds, each named by its build id");
     app.add_option("--check-slots", checkSlots, "Ranked round checks at once (default: one per core)")
         ->check(CLI::Range(1, 1024));
+    double clockAllowance = 2;
+    app.add_option("--clock-allowance", clockAllowance,
+                   "Seconds by which a ranked round may arrive sooner after its start than its length (clocks; default 2)")
+        ->check(CLI::Range(0.0, 86400.0));
     std::string dailySecretFile;
     app.add_option("--daily-secret-file", dailySecretFile,
                    "File holding the key of the daily run's seeds (else $NUXA_BACKEND_DAILY_SECRET; else one "
@@ -97,11 +101,15 @@ int main(int argc, char** argv) {
     options.titleData = titleData->Values();
     options.userDataWrites = server::ServerOptions::kServiceUserDataWrites;
     options.clientStatisticWrites = allowClientStatistics;
+    options.ranked.clockAllowance = std::chrono::milliseconds(static_cast<int64_t>(clockAllowance * 1000));
     if (checker.empty()) {
+        // The checking game of this build beside this program; the game itself checks too.
         std::error_code ec;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        const auto beside = self.parent_path() / "nuxa-star";
-        if (!ec && access(beside.c_str(), X_OK) == 0) checker = beside.string();
+        for (const char* name : {"nuxa-check", "nuxa-star"}) {
+            const auto beside = self.parent_path() / name;
+            if (!ec && checker.empty() && access(beside.c_str(), X_OK) == 0) checker = beside.string();
+        }
     }
     if (checker != "none" && (!checker.empty() || !verifiers.empty())) {
         options.ranked.checker = std::make_shared<server::RoundChecker>(checker == "none" ? "" : checker,

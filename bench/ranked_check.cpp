@@ -1,5 +1,6 @@
-// Checking ranked rounds as the backend does: the record handed to the checking game
-// (nuxa-star --check) in its confined child process, one check at a time on one slot. Records
+// Checking ranked rounds as the backend does: the record handed to the checking game in its
+// confined child process, one check at a time on one slot; the backend's nuxa-check beside the
+// game's own check (nuxa-star --check), which it was made to replace. Records
 // are made first by the game itself: a 10-minute Endless round (the perfect bot, which does not
 // crash) and 60 s rounds, each turned into what a person's taps make (no bot, no script).
 // Reported per check: CPU seconds of the child and its peak memory; and checks per second.
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -20,6 +22,7 @@ using nuxa::server::CheckOutcome;
 using nuxa::server::RoundChecker;
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
+const std::string kChecker = std::string(NUXA_BINARY_DIR) + "/nuxa-check";
 
 // A round of `seconds` by the perfect bot, made into a hand-played record.
 std::string MakeRecord(int seconds, int seed) {
@@ -47,9 +50,11 @@ std::string BuildOf(const std::string& record) {
     return record.substr(at, record.find('\n', at) - at);
 }
 
-void Check(benchmark::State& state, int seconds) {
-    const std::string record = MakeRecord(seconds, 1);
-    RoundChecker checker(kGame, "", 1);
+void Check(benchmark::State& state, int seconds, const std::string& program) {
+    static std::map<int, std::string> records;
+    if (!records.contains(seconds)) records[seconds] = MakeRecord(seconds, 1);
+    const std::string& record = records[seconds];
+    RoundChecker checker(program, "", 1);
     double cpu = 0, peak = 0;
     int64_t checks = 0;
     for (auto _ : state) {
@@ -68,11 +73,15 @@ void Check(benchmark::State& state, int seconds) {
     state.counters["checks_per_cpu_s"] = double(checks) / cpu;
 }
 
-void CheckTenMinuteRound(benchmark::State& state) { Check(state, 600); }
-void CheckMinuteRound(benchmark::State& state) { Check(state, 60); }
+void CheckTenMinuteRound(benchmark::State& state) { Check(state, 600, kChecker); }
+void CheckMinuteRound(benchmark::State& state) { Check(state, 60, kChecker); }
+void GameCheckTenMinuteRound(benchmark::State& state) { Check(state, 600, kGame); }
+void GameCheckMinuteRound(benchmark::State& state) { Check(state, 60, kGame); }
 
 BENCHMARK(CheckTenMinuteRound)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(GameCheckTenMinuteRound)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CheckMinuteRound)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+BENCHMARK(GameCheckMinuteRound)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 }  // namespace
 

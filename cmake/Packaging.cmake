@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 install(TARGETS nuxa-star RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 install(FILES packaging/nuxa-star.desktop DESTINATION share/applications COMPONENT game)
 install(FILES packaging/nuxa-star.svg DESTINATION share/icons/hicolor/scalable/apps COMPONENT game)
-install(TARGETS nuxa-backend RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT backend)
+install(TARGETS nuxa-backend nuxa-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT backend)
 install(FILES packaging/nuxa-backend.service DESTINATION lib/systemd/system COMPONENT backend)
 install(FILES packaging/backend.conf DESTINATION /etc/nuxa-backend PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
         COMPONENT backend)

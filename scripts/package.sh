@@ -12,7 +12,7 @@ case $arch in
   *) echo "usage: scripts/package.sh [amd64|arm64]" >&2; exit 2 ;;
 esac
 [ -f $build/CMakeCache.txt ] || { echo "no $build: build it first (scripts/build.sh, scripts/cross.sh arm64)" >&2; exit 2; }
-cmake --build $build -j "$(nproc)" --target nuxa-star nuxa-backend
+cmake --build $build -j "$(nproc)" --target nuxa-star nuxa-backend nuxa-check
 rm -f $build/*.deb
 (cd $build && cpack -G DEB >/dev/null)
 game=$(ls $build/nuxa-star_*_$arch.deb) backend=$(ls $build/nuxa-backend_*_$arch.deb)
@@ -34,9 +34,14 @@ grep -q '^X-Purism-FormFactor=Workstation;Mobile;$' "$root/usr/share/application
 
 data=$(mktemp -d -p "$root")
 summary=$("${run[@]}" "$root/usr/bin/nuxa-star" --headless --data-dir "$data" --scene InGame --mode endless \
-  --autoplay --seed 3 --seconds 20 --summary 2>/dev/null | grep '^{"scene"')
+  --autoplay --seed 3 --seconds 20 --summary --record "$data/round.txt" 2>/dev/null | grep '^{"scene"')
 echo "installed nuxa-star played: $summary"
 case $summary in *'"mode":"endless"'*'"errors":[]'*) ;; *) echo "the installed game's round went wrong" >&2; exit 1 ;; esac
+# The backend's checking game re-plays that round to the same score.
+checked=$("${run[@]}" "$root/usr/bin/nuxa-check" --check "$data/round.txt" 2>/dev/null | grep '^{"scene"')
+[ "$(echo "$checked" | grep -o '"score":[0-9]*')" = "$(echo "$summary" | grep -o '"score":[0-9]*')" ] ||
+  { echo "the installed nuxa-check re-played the round differently: $checked" >&2; exit 1; }
+echo "installed nuxa-check re-played it: $(echo "$checked" | grep -o '"score":[0-9]*')"
 
 # The installed server with the installed settings (on a database of its own, any free port).
 set -a
@@ -51,6 +56,8 @@ for _ in $(seq 100); do grep -q "listening on" "$log" && break; sleep 0.1; done
 kill $server 2>/dev/null || true
 wait $server 2>/dev/null || true
 grep -q "listening on" "$log" || { echo "the installed server did not start:"; cat "$log"; exit 1; } >&2
+grep -q "are checked by $root/usr/bin/nuxa-check" "$log" ||
+  { echo "the installed server does not check rounds with its nuxa-check:"; cat "$log"; exit 1; } >&2
 echo "installed nuxa-backend started: $(grep -o 'listening on [^ ]*' "$log")"
 
 if command -v systemd-analyze >/dev/null; then

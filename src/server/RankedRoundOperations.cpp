@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
 #include "server/DailyRun.h"
+#include "server/LeaderGhost.h"
 #include "server/Operations.h"
 #include "server/SecureRandom.h"
 #include "server/Timestamp.h"
@@ -25,6 +26,10 @@ constexpr double kTicksPerSecond = 120.0;
 constexpr int64_t kStaleClaimMs = 120'000;
 constexpr const char* kRankedMode = "endless";
 constexpr const char* kLeague = "League";
+// The title setting that ends an Endless round after that many crashes, and the record option
+// that says which one a round was played with.
+constexpr const char* kCrashLimitKey = "MaxCrashEndlessOpps";
+constexpr const char* kCrashLimitOption = "crash-limit";
 // Rounds played slower than full speed rank on boards of their own.
 constexpr const char* kAssistedLeague = "LeagueAssisted";
 constexpr const char* kAssistedDaily = "DailyAssisted";
@@ -117,13 +122,15 @@ void RankScore(BackendStore& store, int64_t playerId, const char* statistic, int
 
 // A daily round counts for the day its token was issued, even when its record arrives after
 // that day (a round kept while the server could not be reached). The first score stands.
-void RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
+// False when the player's round of that day was already ranked (this one is practice).
+bool RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
                     int32_t score) {
     const std::string board = VersionBoard(statistic, static_cast<uint32_t>(day));
     for (const auto& s : store.ReadStatistics(playerId)) {
-        if (s.name == board) return;
+        if (s.name == board) return false;
     }
     store.WriteStatistics(playerId, {{board, score}});
+    return true;
 }
 
 struct Submission {
@@ -146,6 +153,12 @@ std::optional<json> RefuseUnplayed(const ServerOptions& options, const RankedRou
     if (!Option(head, "autoplay").empty() || !Option(head, "script").empty()) return Rejected("played by the bot");
     // A settings file of its own could change the round (the ad network that grants a continue).
     if (!Option(head, "settings").empty()) return Rejected("the round was played with a settings file of its own");
+    // The crash limit is this server's title data; a round played with another is another game.
+    const auto ownLimit = options.titleData.find(kCrashLimitKey);
+    if (head.options.contains(kCrashLimitOption) && ownLimit != options.titleData.end() &&
+        Option(head, kCrashLimitOption) != ownLimit->second)
+        return Rejected("the round was played with a crash limit of \"" + Option(head, kCrashLimitOption) +
+                        "\", not this server's " + ownLimit->second);
     const double playedMs = double(*head.ticks) * 1000.0 / kTicksPerSecond;
     const double elapsedMs = double(nowMs - round.issuedMs) + double(options.ranked.clockAllowance.count());
     if (playedMs > elapsedMs) return Rejected("submitted faster than the round could have been played");
@@ -212,11 +225,17 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     // The score first, then the answer: a check cut off between them is done again on a resend.
     if (rank) {
         const char* statistic = RankedStatistic(checked.summary, *head, round.mode);
+        const auto day = static_cast<uint32_t>(DayOf(issuedMs));
         if (round.mode == kDailyMode) {
-            RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score);
+            // Only the day's counted round can lead its board.
+            if (RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score))
+                LeaderGhost::KeepBestRound(store, round.playerId, statistic, day, score, s.record, nowMs,
+                                           options.maxUserDataBytes);
             answer["Day"] = DayText(DayOf(issuedMs));
         } else {
             RankScore(store, round.playerId, statistic, score);
+            LeaderGhost::KeepBestRound(store, round.playerId, statistic, store.StatisticVersion(statistic).value_or(0),
+                                       score, s.record, nowMs, options.maxUserDataBytes);
         }
         answer["Statistic"] = statistic;
     }
@@ -347,6 +366,8 @@ Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request) {
         outcome = GetDailyRun(context);
     } else if (offered && *name == "SubmitRankedRound") {
         outcome = SubmitRankedRound(context, parameter ? *parameter : none);
+    } else if (*name == "GetLeaderGhost") {
+        outcome = LeaderGhost::Get(context, parameter ? *parameter : none);
     } else {
         result["Error"] = {{"Error", "CloudScriptNotFound"},
                            {"Message", "No function named " + *name + " was found to execute"}};

@@ -4,10 +4,17 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
+#include <sstream>
 #include <fstream>
 #include <thread>
 
 #include "ProgramRun.h"
+#include "engine/input/RoundRecord.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/core/GameManager.h"
+#include "game/core/MetaData.h"
+#include "game/storage/ScurityCore.h"
 #include "server/BackendProcess.h"
 
 namespace nuxa::test {
@@ -24,18 +31,149 @@ protected:
         std::ofstream(titleData) << R"({"Version":"1.0","MaxCrashEndlessOpps":"3"})";
     }
     std::string Url(const BackendProcess& backend) { return "http://127.0.0.1:" + std::to_string(backend.Port()); }
-    json Leaderboard(const BackendProcess& backend) {
+    json Leaderboard(const BackendProcess& backend, const std::string& statistic = "League") {
         httplib::Client client("127.0.0.1", backend.Port());
         auto login = client.Post("/Client/LoginWithCustomID", R"({"TitleId":"NX7Q2","CustomId":"reader","CreateAccount":true})",
                                  "application/json");
         const std::string ticket = json::parse(login->body)["data"]["SessionTicket"];
         auto board = client.Post("/Client/GetLeaderboard", {{"X-Authorization", ticket}},
-                                 R"({"StatisticName":"League","StartPosition":0})", "application/json");
+                                 json{{"StatisticName", statistic}, {"StartPosition", 0}}.dump(), "application/json");
         return json::parse(board->body)["data"]["Leaderboard"];
     }
     std::filesystem::path dir;
     std::string titleData;
 };
+
+// Passes the game's calls on to a backend; `edit` may change a request's body first.
+class Proxy {
+public:
+    Proxy(int backendPort, std::function<std::string(const std::string&)> edit) {
+        server.Post(R"(/Client/(\w+))", [backendPort, edit](const httplib::Request& request, httplib::Response& response) {
+            httplib::Client client("127.0.0.1", backendPort);
+            client.set_read_timeout(60);
+            httplib::Headers headers;
+            if (request.has_header("X-Authorization"))
+                headers.emplace("X-Authorization", request.get_header_value("X-Authorization"));
+            auto answer = client.Post(request.path, headers, edit(request.body), "application/json");
+            response.status = answer ? answer->status : 502;
+            if (answer) response.set_content(answer->body, "application/json");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~Proxy() {
+        server.stop();
+        serving.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+private:
+    httplib::Server server;
+    int port = 0;
+    std::thread serving;
+};
+
+// A submitted round's record as a person's taps make it: the same events, without the script
+// that made them here.
+std::string AsTapped(const std::string& body) {
+    json request = json::parse(body, nullptr, false);
+    if (!request.is_object() || request.value("FunctionName", "") != "SubmitRankedRound") return body;
+    json& parameter = request["FunctionParameter"];
+    const std::string record = parameter.value("Record", "");
+    std::string edited;
+    std::istringstream lines(record.substr(0, record.rfind("end ")));
+    for (std::string line; std::getline(lines, line);) edited += (line == "option script 1" ? "option script " : line) + "\n";
+    parameter["Record"] = RoundRecord::Sealed(edited);
+    return request.dump();
+}
+
+// The backend's checking game, built without window, sound and drawing, re-plays a record to the
+// summary the game's own check gives: bots, taps with a continue after the video, a round left
+// for the menu, a mission.
+TEST_F(RankedRun, TheCheckingGameReplaysRecordsAsTheGameDoes) {
+    const std::string rounds[] = {
+        "--scene InGame --mode endless --autoplay --bot human --seed 3 --seconds 90",
+        "--scene InGame --mode endless --autoplay --seed 8 --seconds 40",
+        "--scene InGame --mode endless --seed 5 --seconds 34 --input '" + Script("endless-crash-continue.txt") + "'",
+        "--scene InGame --mode mission --level Planet_1_Level_1 --autoplay --seconds 40",
+    };
+    int n = 0;
+    for (const std::string& round : rounds) {
+        SCOPED_TRACE(round);
+        const auto record = dir / ("round-" + std::to_string(++n) + ".txt");
+        RunNuxaStar(dir / ("play-" + std::to_string(n)), "--headless " + round + " --record '" + record.string() + "'");
+        const ProgramRun game = RunCommand(Program("nuxa-star") + " --check '" + record.string() + "' 2>/dev/null");
+        const ProgramRun checker = RunCommand(Program("nuxa-check") + " --check '" + record.string() + "' 2>/dev/null");
+        ASSERT_EQ(game.exitCode, 0);
+        const json expected = SummaryOf(game.output);
+        ASSERT_TRUE(expected.is_object()) << game.output;
+        EXPECT_EQ(SummaryOf(checker.output), expected) << checker.output;
+        EXPECT_EQ(checker.exitCode, 0);
+    }
+}
+
+// Endless from the main menu, the way a player plays: every round is ranked with the score the
+// game showed, after the backend re-played the round's own record as a round of its own.
+TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
+    // The packaged title data: the start-up asks for no update and a round crashes three times.
+    // A headless round takes a fraction of its length: the backend allows for that here.
+    BackendProcess backend((dir / "db.sqlite").string(), std::string(NUXA_SOURCE_DIR) + "/assets/title-data.json", 0,
+                           {"--clock-allowance", "3600"});
+    ASSERT_GT(backend.Port(), 0) << backend.Log();
+    Proxy proxy(backend.Port(), AsTapped);
+    struct Case {
+        const char* name;
+        std::string afterCrash;  // from the crash on (about 9 s into the round)
+        std::string arguments = "";
+        const char* board = "League";
+    };
+    // Taps at 0.25 s from the menu's start button on steer the star into a wall.
+    std::string taps;
+    for (int i = 0; i < 37; ++i) taps += std::to_string(4.5 + 0.25 * i) + " tap 270 850\n";
+    const Case cases[] = {
+        {"no continue, back to the menu", "20 click btnBack\n"},
+        {"a continue after the video, then a second crash",
+         "14.5 click btnContenue\n20.2 click AdCloseButton\n" + [] {
+             std::string more;
+             for (int i = 0; i < 40; ++i) more += std::to_string(20.5 + 0.25 * i) + " tap 270 850\n";
+             return more;
+         }() + "34 click btnBack\n"},
+        // The speed comes from the command line, not the preferences the record carries.
+        {"at half speed, an assisted round", "20 click btnBack\n", " --game-speed 0.5", "LeagueAssisted"},
+    };
+    int player = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = dir / ("menu-player-" + std::to_string(++player));
+        // The first start gives consent and makes the account; the first-play tutorial is done.
+        std::ofstream(dir / "consent.txt") << "1 click PrivacyBtn\n";
+        // An account of its own (the device's id would be one account for every case).
+        PlayerPrefs::Open(data);
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::INSTALLATION,
+                                     "menu-round-" + std::to_string(player) + "-" + dir.filename().string());
+        PlayerPrefs::Close();
+        RunNuxaStar(data, "--headless --seconds 6 --input '" + (dir / "consent.txt").string() + "' --backend " + proxy.Url());
+        PlayerPrefs::Open(data);
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
+        GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::OnDoneTutorial, "1");
+        PlayerPrefs::Close();
+        std::ofstream(dir / "round.txt") << "3 click Startbutton\n" << taps << c.afterCrash;
+        const ProgramRun run = RunNuxaStar(data, "--headless --seconds 40 --summary --input '" +
+                                                     (dir / "round.txt").string() + "' --backend " + proxy.Url() +
+                                                     c.arguments);
+        const json summary = SummaryOf(run.output);
+        ASSERT_TRUE(summary.is_object()) << run.output;
+        EXPECT_EQ(summary["scene"], "Main");
+        EXPECT_EQ(summary["continues"], std::string(c.name).starts_with("a continue") ? 1 : 0);
+        EXPECT_EQ(summary["ranked"], "ranked") << summary["ranked_reason"];
+        ASSERT_GT(summary["score"].get<int>(), 0);
+        bool found = false;
+        for (const json& entry : Leaderboard(backend, c.board)) {
+            if (entry["StatValue"] == summary["score"]) found = true;
+        }
+        EXPECT_TRUE(found) << Leaderboard(backend, c.board).dump();
+    }
+}
 
 TEST_F(RankedRun, ABotRoundIsSubmittedAndNotRanked) {
     BackendProcess backend((dir / "db.sqlite").string(), titleData);

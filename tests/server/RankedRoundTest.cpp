@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,12 +14,15 @@
 
 #include "engine/input/RoundRecord.h"
 #include "server/BackendFixture.h"
+#include "server/BackendHttpServer.h"
 #include "server/Operations.h"
 
 namespace nuxa::server::testing {
 namespace {
 
 const std::string kGame = std::string(NUXA_BINARY_DIR) + "/nuxa-star";
+// What the backend re-plays records with.
+const std::string kChecker = std::string(NUXA_BINARY_DIR) + "/nuxa-check";
 
 // The record with its body changed by `edit` and its checksum made to match again, as a forger
 // with the game's source would do.
@@ -62,7 +67,7 @@ protected:
         CheckLimits limits;
         limits.cpu = std::chrono::seconds(60);
         limits.wall = std::chrono::seconds(120);
-        options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 4, limits);
+        options.ranked.checker = std::make_shared<RoundChecker>(kChecker, verifiers, 4, limits);
         options.clientStatisticWrites = false;
         options.wallClockMs = [this] { return nowMs; };
         // One seed for every round, so that one played round can be submitted with many tokens.
@@ -230,6 +235,8 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
     });
     std::string tooLarge = record;
     tooLarge.insert(tooLarge.find("\nend "), std::string(options.ranked.maxRecordBytes, 'x'));
+    // More crashes before the game is over than this server's title data allows.
+    auto moreCrashes = Reseal(record, [](auto& lines) { lines.insert(lines.begin() + 4, "option crash-limit 9"); });
     auto mission = Reseal(record, [](auto& lines) {
         for (auto& line : lines) {
             if (line.starts_with("option mode ")) line = "option mode mission";
@@ -254,6 +261,7 @@ TEST_F(RankedRounds, ForgeriesAreRejectedWithTheirReason) {
         {"bot", bot.record, std::nullopt, "rejected", "played by the bot"},
         {"other seed", reseed(record), score, "rejected", "the record's seed is not the one"},
         {"other mode", mission, std::nullopt, "rejected", "the record is not of the round that was started"},
+        {"other crash limit", moreCrashes, score, "rejected", "the round was played with a crash limit of \"9\""},
         {"too fast", record, score, "rejected", "submitted faster than the round could have been played", false, false, true},
         {"unknown build", unknownBuild, score, "pending", "no checker for this build yet"},
         {"too long", tooLong, score, "rejected", "the round is too long"},
@@ -287,7 +295,7 @@ TEST_F(RankedRounds, ABadCheckIsARejectionAndTheBackendGoesOn) {
     CheckLimits limits;
     limits.cpu = std::chrono::seconds(1);
     limits.wall = std::chrono::seconds(4);
-    options.ranked.checker = std::make_shared<RoundChecker>(kGame, verifiers, 2, limits);
+    options.ranked.checker = std::make_shared<RoundChecker>(kChecker, verifiers, 2, limits);
     Start();
     // A port that listens, and a file of the backend's: neither may be reached from a check.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -367,7 +375,7 @@ TEST_F(RankedRounds, APendingRoundIsCheckedWhenItsVerifierComes) {
 
 // Beyond its slots the backend answers 429 with a retry time instead of queueing checks.
 TEST_F(RankedRounds, ChecksBeyondTheSlotsAreRefusedWithARetryTime) {
-    auto checker = std::make_shared<RoundChecker>(kGame, verifiers, 1);
+    auto checker = std::make_shared<RoundChecker>(kChecker, verifiers, 1);
     options.ranked.checker = checker;
     Start();
     const std::string build = "5e5e5e01";
@@ -398,6 +406,100 @@ TEST_F(RankedRounds, ChecksBeyondTheSlotsAreRefusedWithARetryTime) {
     EXPECT_EQ(firstAnswer["data"]["FunctionResult"]["Status"], "ranked") << firstAnswer.dump();
     // The refused one is not used up: sent again, it is checked.
     EXPECT_EQ(Submit(p, second["Token"], record)["Status"], "ranked");
+}
+
+}  // namespace
+}  // namespace nuxa::server::testing
+
+namespace nuxa::server::testing {
+namespace {
+
+// The hosted API's official C++ client SDK is not available here, so this speaks what it sends
+// over HTTP: the SDK's query and headers, every declared field of the request (unset ones as
+// null, the tags as an empty map), and it reads the answer as the SDK's result model does.
+class ClientSdkCalls : public RankedRounds {
+protected:
+    static constexpr const char* kSdk = "XPlatCppSdk-3.111.230609";
+
+    void SetUp() override {
+        RankedRounds::SetUp();
+        http = std::make_unique<BackendHttpServer>(api, HttpServerOptions{});
+        std::string error;
+        ASSERT_TRUE(http->Start(error)) << error;
+        client = std::make_unique<httplib::Client>("127.0.0.1", http->Port());
+        client->set_read_timeout(120);
+    }
+    void TearDown() override {
+        client.reset();
+        http.reset();
+        RankedRounds::TearDown();
+    }
+    json Post(const std::string& operation, const json& body, const std::string& ticket) {
+        httplib::Headers headers = {{"X-PlayFabSDK", kSdk}, {"X-ReportErrorAsSuccess", "true"}};
+        if (!ticket.empty()) headers.emplace("X-Authorization", ticket);
+        auto answer = client->Post("/Client/" + operation + "?sdk=" + kSdk, headers, body.dump(),
+                                   "application/json; charset=utf-8");
+        EXPECT_TRUE(answer);
+        if (!answer) return json();
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        return json::parse(answer->body, nullptr, false);
+    }
+    // ExecuteCloudScriptRequest as the SDK serialises it.
+    json Execute(const std::string& name, const json& parameter, const std::string& ticket) {
+        const json request = {{"CustomTags", json::object()},     {"FunctionName", name},
+                              {"FunctionParameter", parameter},   {"GeneratePlayStreamEvent", nullptr},
+                              {"RevisionSelection", nullptr},     {"SpecificRevision", nullptr}};
+        const json envelope = Post("ExecuteCloudScript", request, ticket);
+        EXPECT_EQ(envelope.value("code", 0), 200) << envelope.dump();
+        const json data = envelope.value("data", json::object());
+        // What ExecuteCloudScriptResult reads, with the types it reads them as.
+        EXPECT_EQ(data.value("FunctionName", ""), name);
+        EXPECT_TRUE(data["Revision"].is_number_integer());
+        EXPECT_TRUE(data["ExecutionTimeSeconds"].is_number());
+        EXPECT_TRUE(data["ProcessorTimeSeconds"].is_number());
+        EXPECT_TRUE(data["MemoryConsumedBytes"].is_number_integer());
+        EXPECT_TRUE(data["APIRequestsIssued"].is_number_integer());
+        EXPECT_TRUE(data["HttpRequestsIssued"].is_number_integer());
+        EXPECT_TRUE(data["Logs"].is_array());
+        return data;
+    }
+
+    std::unique_ptr<BackendHttpServer> http;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(ClientSdkCalls, BothFunctionsAnswerTheSdksRequests) {
+    const json login = Post("LoginWithCustomID",
+                            {{"CreateAccount", true},
+                             {"CustomId", "sdk-player"},
+                             {"CustomTags", json::object()},
+                             {"EncryptedRequest", nullptr},
+                             {"InfoRequestParameters", nullptr},
+                             {"PlayerSecret", nullptr},
+                             {"TitleId", kTitle}},
+                            "");
+    ASSERT_EQ(login.value("code", 0), 200) << login.dump();
+    const std::string ticket = login["data"]["SessionTicket"];
+
+    const json started = Execute("StartRankedRound", {{"Mode", "endless"}}, ticket);
+    ASSERT_FALSE(started.contains("Error")) << started.dump();
+    const json round = started["FunctionResult"];
+    ASSERT_TRUE(round["Token"].is_string());
+    ASSERT_TRUE(round["Seed"].is_number_unsigned());
+
+    const PlayedRound played = Play(round["Seed"], Taps(0.7, 400));
+    const std::string record = AsPlayedByHand(played.record);
+    PlayTime(record);
+    const json submitted =
+        Execute("SubmitRankedRound", {{"Token", round["Token"]}, {"Record", record}, {"Score", played.summary["score"]}},
+                ticket);
+    EXPECT_EQ(submitted["FunctionResult"]["Status"], "ranked") << submitted.dump();
+    EXPECT_EQ(submitted["FunctionResult"]["Score"], played.summary["score"]);
+
+    // A function the title does not have: the error the SDK reads from the result, not a failure.
+    const json missing = Execute("NoSuchFunction", nullptr, ticket);
+    EXPECT_EQ(missing["Error"]["Error"], "CloudScriptNotFound");
+    EXPECT_FALSE(missing.contains("FunctionResult"));
 }
 
 }  // namespace

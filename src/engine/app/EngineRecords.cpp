@@ -70,6 +70,7 @@ std::unique_ptr<RoundRecordReader> RunRecords::PrepareReplay(AppOptions& options
                 option("settings") + "; a replay reads no file that a record names, so it is not replayed";
         return nullptr;
     }
+    options.replayed = record.options;
     options.seed = record.seed;
     options.seedGiven = true;
     options.windowWidth = record.screenWidth;

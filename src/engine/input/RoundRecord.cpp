@@ -488,6 +488,13 @@ void RoundRecorder::OnApplied(const InputEvent& event, int64_t tick, int call) {
     std::vector<RecordedInput>& inputs = current->record.inputs;
     inputs.push_back({tick, call, event});
     if (inputs.size() >= kInputsKept) current->MoveOutOfMemory();
+    if (current->partStart >= 0 && tick > current->partStart)
+        current->partInputs.push_back({tick - current->partStart, call, event});
+}
+
+void RoundRecorder::BeginPart(int64_t startTick) {
+    partStart = startTick;
+    partInputs.clear();
 }
 
 // A long round applies a few inputs a second for hours: kept in memory they would grow without

@@ -132,15 +132,27 @@ public:
     RoundRecord& Record() { return record; }
     // The record of the run being recorded, or null (a replay, or no recorder).
     static RoundRecord* Active() { return current ? &current->record : nullptr; }
+    static RoundRecorder* Recording() { return current; }
 
     // How many of the latest inputs stay in memory.
     static constexpr size_t kInputsKept = 1024;
+
+    // Also notes the input applied after tick `startTick` apart, its ticks counted from there:
+    // one round of a longer run, as a run that began with that round would have it. The next
+    // call starts a new part.
+    void BeginPart(int64_t startTick);
+    int64_t PartStart() const { return partStart; }
+    // The part's input so far (empty before BeginPart). It stays in memory: a round's input is
+    // a few events a second, and what a ranked round may hold is far less than a run's.
+    const std::vector<RecordedInput>& PartInputs() const { return partInputs; }
 
 private:
     static void OnApplied(const InputEvent& event, int64_t tick, int call);
     void MoveOutOfMemory();
     static inline RoundRecorder* current = nullptr;
     RoundRecord record;
+    int64_t partStart = -1;  // -1: no part
+    std::vector<RecordedInput> partInputs;
 };
 
 // Plays a record's input back (live input is dropped meanwhile) and halts the engine after the

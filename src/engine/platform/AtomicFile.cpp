@@ -41,7 +41,7 @@ void AtomicFile::RemoveStaleTemps(const std::filesystem::path& dir, std::string_
 bool AtomicFile::SyncFolder(const std::filesystem::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    bool ok = !durable || ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
@@ -59,7 +59,7 @@ std::optional<std::string> AtomicFile::Write(const std::filesystem::path& dir, s
     }
     const std::filesystem::path temp = pattern;
     const std::string tempName = temp.filename().string();
-    bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool written = WriteAll(fd, data) && (!durable || ::fsync(fd) == 0);
     int writeError = errno;
     if (written && injectedError != 0) {
         written = false;

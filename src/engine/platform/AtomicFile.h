@@ -19,6 +19,9 @@ public:
     // Tests only: while set and not 0, every Write fails with this error number as a write to
     // the disk would (for a full disk where none can be made).
     static inline int injectedError = 0;
+    // Off, nothing is synced to the disk: for a folder that is thrown away when the run ends (a
+    // check's), where a power loss costs nothing.
+    static inline bool durable = true;
     // Removes temporary files of dir/name left by interrupted writes. Only for the folder's owner:
     // another process writing at the same moment would lose its temporary file.
     static void RemoveStaleTemps(const std::filesystem::path& dir, std::string_view name);

@@ -394,6 +394,12 @@ std::string PlayerPrefs::TextAtOpenWithout(const std::set<std::string, std::less
     }
 }
 
+std::string PlayerPrefs::TextNowWithout(const std::set<std::string, std::less<>>& keys) {
+    auto values = State().values;
+    for (const std::string& key : keys) values.erase(key);
+    return Serialize(values);
+}
+
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }

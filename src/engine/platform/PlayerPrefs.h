@@ -27,6 +27,8 @@ public:
     static const std::string& TextAtOpen();
     // The same without these keys, when Open could read the file (else as it was).
     static std::string TextAtOpenWithout(const std::set<std::string, std::less<>>& keys);
+    // The file as the store would write it now, without these keys.
+    static std::string TextNowWithout(const std::set<std::string, std::less<>>& keys);
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);

@@ -139,8 +139,12 @@ void DirectStart::Prepare(const AppOptions& options) {
     CountAsTutorialDone(manager);
     if (!mission) {
         // The round's draws start from its seed here, whatever came before, so that a ranked
-        // round (seeded by the backend below) and its re-play (seeded by the record) agree.
+        // round (seeded by the backend as its scene is built) and its re-play (seeded by the
+        // record) agree.
         Random::InitState(options.seed);
+        // A ranked round's record says which crash limit of the title data it was played with.
+        if (auto limit = options.replayed.find(RankedRound::kCrashLimitOption); limit != options.replayed.end())
+            ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps = limit->second;
         const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
         // The daily run is an Endless round on the day's seed, which only the server hands out.
         const std::string ranked = options.mode == "daily" ? "daily" : "endless";

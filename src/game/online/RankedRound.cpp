@@ -1,6 +1,8 @@
 #include "game/online/RankedRound.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -22,7 +24,17 @@
 #include "game/core/DeploymentSettings.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
+#include "game/core/Comfort.h"
+#include "game/core/GameManager.h"
+#include "game/core/Setting.h"
+#include "game/core/MetaData.h"
+#include "game/online/ZelmoraAPILeaderBored.h"
+#include "game/online/ZelmoraAPIServer.h"
+#include "engine/app/EngineRecords.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "services/playfab/HttpTransport.h"
 
 namespace nuxa {
@@ -94,37 +106,148 @@ RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl
     const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
                         {"CustomId", custom},
                         {"CreateAccount", true}};
-    auto signedIn = Data(Exchange(*transport, "LoginWithCustomID", login, ""), error, reachable);
+    auto signedIn = Data(Exchange(*ranked.transport, "LoginWithCustomID", login, ""), error, reachable);
     if (!signedIn) {
         Log::Warning("ONLINE: no ranked round, the sign-in failed: " + error);
-        ranked.Answer("rejected", reachable ? "the sign-in failed" : "no connection when the round began");
+        ranked.noRound = reachable ? "the sign-in failed" : "no connection when the round began";
         return &ranked;
     }
     ranked.ticket = signedIn->value("SessionTicket", "");
-    if (int sent = SendQueued(*transport, ranked.ticket, dataDir))
+    if (int sent = SendQueued(*ranked.transport, ranked.ticket, dataDir))
         Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
+    return &ranked;
+}
 
-    auto started =
-        Data(Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", mode}}), ranked.ticket),
-             error, reachable);
+bool RankedRound::Connect(const std::string& backendUrl) {
+    std::string error;
+    transport = playfab::HttpTransport::Create(backendUrl, {}, error);
+    if (!transport) {
+        Log::Error("ONLINE: " + error);
+        noRound = "no connection when the round began";
+    }
+    return transport != nullptr;
+}
+
+// The component on the game manager for rounds after the start-up's sign-in; null when rounds
+// are not ranked in this run (a replay, a check, the embedded backend).
+RankedRound* RankedRound::ForRounds() {
+    const AppOptions& options = App::Options();
+    const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
+    // A page has one thread and cannot wait for the backend's answers: its rounds go unranked.
+    if (!online || App::IsReplay() || options.checking || !GameManager::instance || !platform::HasThreads())
+        return nullptr;
+    GameObject& owner = GameManager::instance->gameObject();
+    // The latest one that lives (the daily screen replaces the one before).
+    RankedRound* live = nullptr;
+    for (const auto& c : owner.Components()) {
+        if (auto* ranked = dynamic_cast<RankedRound*>(c.get()); ranked && c->IsAlive()) live = ranked;
+    }
+    if (live) return live;
+    // The start-up has signed in (and sent the queue).
+    RankedRound* ranked = &owner.AddComponent<RankedRound>();
+    ranked->dataDir = options.dataDir;
+    if (ranked->Connect(options.backend)) {
+        if (ZelmoraAPIServer::instance) ranked->ticket = ZelmoraAPIServer::instance->Playerid.SessionTicket;
+        if (ranked->ticket.empty()) ranked->noRound = "not signed in when the round began";
+    }
+    return ranked;
+}
+
+void RankedRound::SignedIn(const std::string& ticket) {
+    if (Application::IsHeadless()) return;
+    if (RankedRound* ranked = ForRounds()) {
+        if (ranked->ticket != ticket) {
+            ranked->ticket = ticket;
+            ranked->noRound.clear();
+            ranked->next.reset();
+        }
+        ranked->AskForNextRound();
+    }
+}
+
+void RankedRound::RoundBuilt() {
+    if (IngameManagers::IsMission()) return;
+    RankedRound* ranked = ForRounds();
+    if (!ranked) return;
+    // The round before, left before it was over (pause, then the menu).
+    if (ranked->state == State::Playing) ranked->Submit();
+    ranked->StartRound();
+}
+
+void RankedRound::AskForNextRound() {
+    if (Application::IsHeadless() || !platform::HasThreads() || !transport || ticket.empty() || !checked || next)
+        return;
+    next = std::make_shared<NextRound>();
+    next->mode = mode;
+    const json body = Function("StartRankedRound", {{"Mode", mode}});
+    transport->Send(TransportRequest{"ExecuteCloudScript", body.dump(), ticket, true},
+                    [next = next](TransportResponse response) {
+                        std::lock_guard lock(next->mutex);
+                        if (response.failure == TransportFailure::None) next->answer = std::move(response.body);
+                    });
+}
+
+void RankedRound::StartRound() {
+    state = State::Idle;
+    token.clear();
+    status.clear();
+    reason.clear();
+    roundSeen = false;
+    round = nullptr;
+    lastScore = 0;
+    shared = std::make_shared<Shared>();  // an answer still on its way belongs to the round before
+    if (!noRound.empty() || !transport) {
+        Answer("rejected", noRound.empty() ? "no connection when the round began" : noRound);
+        return;
+    }
+    std::string error;
+    bool reachable = true;
+    std::optional<json> started;
+    // The round asked for ahead, when its answer has come and holds one.
+    if (std::shared_ptr<NextRound> asked = std::move(next)) {
+        std::lock_guard lock(asked->mutex);
+        if (asked->answer && asked->mode == mode)
+            started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
+        if (started && !started->value("FunctionResult", json()).contains("Token")) started.reset();
+    }
+    const bool askedAhead = started.has_value();
+    if (!started)
+        started = Data(
+            Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", mode}}), ticket),
+            error, reachable);
     const json result = started ? started->value("FunctionResult", json()) : json();
+    if (!started && !reachable) {
+        Answer("rejected", "no connection when the round began");
+        return;
+    }
     if (!started || !result.is_object() || !result.contains("Token")) {
         // The hosted service without our functions: today's league, unchecked.
-        ranked.checked = false;
+        checked = false;
+        state = State::Playing;
         Log::Info("ONLINE: the backend does not check rounds (" +
                   (started ? started->value("Error", json::object()).value("Message", std::string("no result")) : error) +
                   ")");
-        return &ranked;
+        return;
     }
-    ranked.token = result.value("Token", "");
-    ranked.practice = result.value("Practice", false);
-    const uint32_t seed = result.value("Seed", 0u);
-    // The round is played with the backend's seed, and its record says so.
+    checked = true;
+    token = result.value("Token", "");
+    practice = result.value("Practice", false);
+    seed = result.value("Seed", 0u);
+    // The round is played with the backend's seed from its first draw, as a direct start of it
+    // would be.
     Random::InitState(seed);
-    if (RoundRecord* record = RoundRecorder::Active()) record->seed = seed;
+    Engine* engine = Engine::CurrentOrNull();
+    startTick = lastTick = engine ? engine->Ticks() : 0;
+    // A direct start: the run's own record is of this round too.
+    if (RoundRecord* record = RoundRecorder::Active(); record && startTick == 0) record->seed = seed;
+    if (RoundRecorder* recorder = RoundRecorder::Recording()) recorder->BeginPart(startTick);
+    prefs = PlayerPrefs::TextNowWithout(RunRecords::LeftOut());
+    crashLimit = ZelmoraCore::CurrentSetting().MaxCrashEndlessOpps;
+    speedPercent = Comfort::GameSpeedPercent();
+    state = State::Playing;
     Log::Info("ONLINE: a ranked " + mode + " round with seed " + std::to_string(seed) +
-              (ranked.practice ? " (practice: today's daily round was already played)" : ""));
-    return &ranked;
+              (practice ? " (practice: today's daily round was already played)" : "") +
+              (askedAhead ? " (asked for ahead)" : ""));
 }
 
 int RankedRound::SendQueued(PlayFabTransport& transport, const std::string& ticket,
@@ -169,10 +292,9 @@ void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const st
 
 void RankedRound::Awake() {
     Ref<RankedRound> self = this;
-    quitting = static_cast<int>(AppLifecycle::Quitting().Add(this, [self] {
-        if (self && self->state == State::Playing && self->round && self->round->State->Result() != "running")
-            self->Submit();
-    }));
+    AppLifecycle::Quitting().Add(this, [self] {
+        if (self && self->state == State::Playing && self->roundSeen && self->lastResult != "running") self->Submit();
+    });
 }
 
 void RankedRound::OnDestroy() {
@@ -191,10 +313,21 @@ bool RankedRound::RoundOver(IngameManagers& r) const {
 void RankedRound::LateUpdate() {
     IngameManagers* now = IngameManagers::Instance;
     if (state == State::Playing) {
-        // Leaving the round (try again, menu) ends it too.
-        if (round && round.Get() != now && round->State->Result() != "running") Submit();
-        if (now && !round) round = now;
-        if (state == State::Playing && now && RoundOver(*now)) Submit();
+        if (!roundSeen && now) {
+            round = now;
+            roundSeen = true;
+        }
+        if (roundSeen && !round) {
+            // Left for the menu: it ended with the last tick it was played. A round started
+            // from the menu is Endless unless the daily screen starts one.
+            Submit();
+            mode = "endless";
+        } else if (round) {
+            lastScore = round->State->score;
+            lastResult = round->State->Result();
+            if (Engine* engine = Engine::CurrentOrNull()) lastTick = engine->Ticks();
+            if (RoundOver(*round)) Submit();
+        }
     }
     if (state == State::Submitting) {
         std::lock_guard lock(shared->mutex);
@@ -222,17 +355,18 @@ void RankedRound::Answer(const std::string& s, const std::string& r) {
 }
 
 void RankedRound::Submit() {
-    IngameManagers* r = round ? round.Get() : IngameManagers::Instance;
-    const int64_t score = r ? r->State->score : 0;
+    const int64_t score = lastScore;
     if (!checked && mode == "daily") {
         // Without the server's functions there is no day's seed: nothing to post.
         Answer("unchecked", "this backend has no daily run");
         return;
     }
     if (!checked) {
-        // Today's league: the game posts its best score itself.
-        if (transport && !ticket.empty() && score > 0) {
-            const json post = {{"Statistics", {{{"StatisticName", "League"}, {"Value", score}}}}};
+        // Today's league: the game posts its best score itself (the best, not this round's: a
+        // board that keeps the last value posted would lose the best to a lower round).
+        const int64_t best = std::max<int64_t>(score, GameManager::Player ? GameManager::Player->BestScore : 0);
+        if (transport && !ticket.empty() && best > 0) {
+            const json post = {{"Statistics", {{{"StatisticName", ZelmoraAPILeaderBored::kStatistic}, {"Value", best}}}}};
             std::string why;
             bool reachable = true;
             if (!Data(Exchange(*transport, "UpdatePlayerStatistics", post, ticket), why, reachable))
@@ -241,20 +375,48 @@ void RankedRound::Submit() {
         Answer("unchecked", "this backend does not check rounds");
         return;
     }
-    if (token.empty()) {
-        state = State::Answered;
-        return;
-    }
-    RoundRecord* active = RoundRecorder::Active();
-    Engine* engine = Engine::CurrentOrNull();
-    if (!active || !engine) {
+    RoundRecorder* recorder = RoundRecorder::Recording();
+    if (!recorder || recorder->PartStart() != startTick) {
         Answer("rejected", "the round was not recorded");
         return;
     }
-    RoundRecord record = *active;
-    record.ticks = engine->Ticks();
+    // The round alone, as a direct start of it records it.
+    const AppOptions& options = App::Options();
+    RoundRecord record;
     record.build = RoundRecord::ThisBuild();
-    const json submission = {{"Token", token}, {"Record", record.ToText()}, {"Score", score}};
+    record.seed = seed;
+    record.screenWidth = recorder->Record().screenWidth;
+    record.screenHeight = recorder->Record().screenHeight;
+    record.options = {{"scene", MetaData::ConstVariable::Scenes::GameSceane},
+                      {"mode", mode},
+                      {"level", ""},
+                      {"settings", options.settings},
+                      {"backend", options.backend},
+                      {"autoplay", options.autoplay ? "1" : ""},
+                      {"script", options.inputScript.empty() ? "" : "1"},
+                      {kCrashLimitOption, crashLimit}};
+    // The speed it played at, as --game-speed would set it (the preferences hold the stored one,
+    // but a speed of the command line goes before that).
+    if (speedPercent < 100 || App::Options().gameSpeed) {
+        char speed[16];
+        std::snprintf(speed, sizeof speed, "%.1f", speedPercent / 100.0);
+        record.options["game-speed"] = speed;
+    }
+    record.prefs = prefs;
+    record.ticks = lastTick - startTick;
+    for (const RecordedInput& input : recorder->PartInputs()) {
+        if (input.tick > record.ticks) break;
+        record.inputs.push_back(input);
+    }
+    const std::string text = record.ToText();
+    {
+        const std::filesystem::path kept = App::LastRoundFile(dataDir, "ranked");
+        std::error_code ec;
+        std::filesystem::create_directories(kept.parent_path(), ec);
+        if (auto failed = AtomicFile::Write(kept.parent_path(), kept.filename().string(), text))
+            Log::Warning("ONLINE: cannot keep the ranked round's record: " + *failed);
+    }
+    const json submission = {{"Token", token}, {"Record", text}, {"Score", score}};
     state = State::Submitting;
     auto send = [transport = transport, ticket = ticket, submission, shared = shared,
                  queueDir = QueueDir(dataDir)] {
@@ -296,6 +458,7 @@ void RankedRound::Submit() {
         LateUpdate();
     } else {
         std::thread(send).detach();
+        AskForNextRound();
     }
 }
 

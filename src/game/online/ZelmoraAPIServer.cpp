@@ -172,6 +172,7 @@ void ZelmoraAPIServer::OnLoginSuccess(const LoginResult& result) {
     // Ranked rounds that could not be submitted when they ended go now, once.
     RankedRound::SendQueuedInBackground(App::Options().backend, result.SessionTicket,
                                         Application::PersistentDataPath());
+    RankedRound::SignedIn(result.SessionTicket);
     GetDateTimeServer();
     SetPart_UserData();
 }

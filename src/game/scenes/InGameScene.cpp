@@ -16,10 +16,12 @@
 #include "game/app/DirectStart.h"
 #include "game/core/MetaData.h"
 #include "game/core/RoundPace.h"
+#include "game/online/RankedRound.h"
 #include "game/play/DeleteTrap.h"
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/GhostStar.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/RoundState.h"
@@ -129,6 +131,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     EnsureSystems(Engine::Current());
     InGamePrefabs::RegisterPackaged();
     DirectStart::EnsureGameManager();
+    RankedRound::RoundBuilt();
     const bool mission = IngameManagers::IsMission();
 
     GameObject& view = Asleep("IngameManagers");
@@ -208,6 +211,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     layoutParent.SetActive(true);
     spawnerObject.SetActive(true);
     finish.SetActive(mission);
+    // Last, so that it reads what the round's objects left.
+    GhostStar::Build();
 }
 
 }  // namespace nuxa
