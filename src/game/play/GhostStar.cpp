@@ -100,7 +100,7 @@ void GhostStar::WriteTrailForReplay() {
     trailWritten = true;
     GhostTrail trail = live;
     if (IngameManagers* round = IngameManagers::Instance)
-        trail.score = IngameManagers::IsMission() ? round->LogicStarCount : round->score;
+        trail.score = IngameManagers::IsMission() ? round->State->LogicStarCount : round->State->score;
     const std::filesystem::path path(file);
     const std::filesystem::path dir =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -223,16 +223,16 @@ void GhostStar::Place(IngameManagers& round) {
 }
 
 void GhostStar::KeepIfBest(IngameManagers& round) {
-    const RoundPhase phase = round.Phase;
+    const RoundPhase phase = round.State->Phase;
     if (phase == lastPhase) return;
     lastPhase = phase;
     if (!keeping) return;
     const bool mission = IngameManagers::IsMission();
     int64_t reached = 0;
     if (mission && phase == RoundPhase::Won)
-        reached = round.LogicStarCount;
+        reached = round.State->LogicStarCount;
     else if (!mission && phase == RoundPhase::Crashed)
-        reached = round.score;
+        reached = round.State->score;
     if (reached <= keptScore) return;
     const RoundRecord* active = RoundRecorder::Active();
     const Engine* engine = Engine::CurrentOrNull();

@@ -33,10 +33,10 @@ protected:
     // Taps every 0.7 s from the first frame until the round crashes (or `frames` pass); calls
     // `each` after every frame of running play.
     void TapUntilCrash(int frames, const std::function<void()>& each = {}) {
-        for (int f = 0; f < frames && Round().RoundResult() != "crashed"; ++f) {
+        for (int f = 0; f < frames && Round().State->Result() != "crashed"; ++f) {
             if (f % 42 == 0) input->Tap(PlayPoint());
             harness.Step();
-            if (each && Round().RoundResult() == "running") each();
+            if (each && Round().State->Result() == "running") each();
         }
     }
 
@@ -49,8 +49,8 @@ TEST_F(GhostStarTest, TheBestRoundComesBackInStepWithTheSameTaps) {
     ASSERT_NE(GhostStar::Instance, nullptr);
     EXPECT_EQ(GhostStar::Instance->Shown(), 0u);
     TapUntilCrash(60 * 60);
-    ASSERT_EQ(Round().RoundResult(), "crashed");
-    const int firstScore = Round().score;
+    ASSERT_EQ(Round().State->Result(), "crashed");
+    const int firstScore = Round().State->score;
     ASSERT_GT(firstScore, 0);
     const double firstEnd = GhostStar::Instance->PlayTime();
     ASSERT_TRUE(fs::exists(folder / "ghosts" / "endless.trail"));
@@ -72,7 +72,7 @@ TEST_F(GhostStarTest, TheBestRoundComesBackInStepWithTheSameTaps) {
     });
     EXPECT_GT(compared, 60);
     // No better than the kept one: the kept ghost stays.
-    if (Round().score <= firstScore) {
+    if (Round().State->score <= firstScore) {
         EXPECT_EQ(GhostBest::Load("endless")->score, firstScore);
     }
 }
