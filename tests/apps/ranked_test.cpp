@@ -146,8 +146,9 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
          "3 click DailyButton\n4 click DailyPlayButton\n"},
     };
     int player = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The server picks each round's seed, so the crash may come later than the script's clicks
+    // expect (the continue is then missed): such a round is played again by a new player.
+    const auto playOnce = [&](const Case& c) {
         const auto data = dir / ("menu-player-" + std::to_string(++player));
         // The first start gives consent and makes the account; the first-play tutorial is done.
         std::ofstream(dir / "consent.txt") << "1 click PrivacyBtn\n";
@@ -165,10 +166,17 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         const ProgramRun run = RunNuxaStar(data, "--headless --seconds 40 --summary --input '" +
                                                      (dir / "round.txt").string() + "' --backend " + proxy.Url() +
                                                      c.arguments);
-        const json summary = SummaryOf(run.output);
-        ASSERT_TRUE(summary.is_object()) << run.output;
+        return std::pair{SummaryOf(run.output), run.output};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int continues = std::string(c.name).starts_with("a continue") ? 1 : 0;
+        auto [summary, output] = playOnce(c);
+        for (int again = 0; again < 3 && summary.is_object() && summary["continues"] != continues; ++again)
+            std::tie(summary, output) = playOnce(c);
+        ASSERT_TRUE(summary.is_object()) << output;
         EXPECT_EQ(summary["scene"], "Main");
-        EXPECT_EQ(summary["continues"], std::string(c.name).starts_with("a continue") ? 1 : 0);
+        EXPECT_EQ(summary["continues"], continues);
         EXPECT_EQ(summary["ranked"], "ranked") << summary["ranked_reason"];
         ASSERT_GT(summary["score"].get<int>(), 0);
         bool found = false;
