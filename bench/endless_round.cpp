@@ -77,7 +77,7 @@ void EndlessRound(benchmark::State& state, bool bot) {
         }
 
         state.PauseTiming();
-        traps += IngameManagers::Instance->score;
+        traps += IngameManagers::Instance->State->score;
         // The round must have run in play the whole time: every frame's ticks of game time (no
         // freeze after a crash, no pause), with the star climbing and the spawner scoring.
         const int64_t ticks = std::llround(Time::timeExact / Time::kTickSeconds);
@@ -86,7 +86,7 @@ void EndlessRound(benchmark::State& state, bool bot) {
                                  std::to_string(kTicks)).c_str());
             break;
         }
-        if (!IngameManagers::IsStartGame() || IngameManagers::Instance->score < 600)
+        if (!IngameManagers::IsStartGame() || IngameManagers::Instance->State->score < 600)
             state.SkipWithError("the round did not play for 10 minutes");
         engine.reset();
         GameManager::Player.reset();

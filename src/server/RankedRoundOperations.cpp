@@ -11,6 +11,7 @@
 #include "engine/text/Text.h"
 #include "server/ClientApi.h"
 #include "server/DailyRun.h"
+#include "server/LeaderGhost.h"
 #include "server/Operations.h"
 #include "server/SecureRandom.h"
 #include "server/Timestamp.h"
@@ -121,13 +122,15 @@ void RankScore(BackendStore& store, int64_t playerId, const char* statistic, int
 
 // A daily round counts for the day its token was issued, even when its record arrives after
 // that day (a round kept while the server could not be reached). The first score stands.
-void RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
+// False when the player's round of that day was already ranked (this one is practice).
+bool RankDailyScore(BackendStore& store, int64_t playerId, const char* statistic, int64_t day,
                     int32_t score) {
     const std::string board = VersionBoard(statistic, static_cast<uint32_t>(day));
     for (const auto& s : store.ReadStatistics(playerId)) {
-        if (s.name == board) return;
+        if (s.name == board) return false;
     }
     store.WriteStatistics(playerId, {{board, score}});
+    return true;
 }
 
 struct Submission {
@@ -222,11 +225,17 @@ std::optional<json> Settle(BackendStore& store, const ServerOptions& options, co
     // The score first, then the answer: a check cut off between them is done again on a resend.
     if (rank) {
         const char* statistic = RankedStatistic(checked.summary, *head, round.mode);
+        const auto day = static_cast<uint32_t>(DayOf(issuedMs));
         if (round.mode == kDailyMode) {
-            RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score);
+            // Only the day's counted round can lead its board.
+            if (RankDailyScore(store, round.playerId, statistic, DayOf(issuedMs), score))
+                LeaderGhost::KeepBestRound(store, round.playerId, statistic, day, score, s.record, nowMs,
+                                           options.maxUserDataBytes);
             answer["Day"] = DayText(DayOf(issuedMs));
         } else {
             RankScore(store, round.playerId, statistic, score);
+            LeaderGhost::KeepBestRound(store, round.playerId, statistic, store.StatisticVersion(statistic).value_or(0),
+                                       score, s.record, nowMs, options.maxUserDataBytes);
         }
         answer["Statistic"] = statistic;
     }
@@ -357,6 +366,8 @@ Outcome ExecuteCloudScript(OperationContext& context, RequestReader& request) {
         outcome = GetDailyRun(context);
     } else if (offered && *name == "SubmitRankedRound") {
         outcome = SubmitRankedRound(context, parameter ? *parameter : none);
+    } else if (*name == "GetLeaderGhost") {
+        outcome = LeaderGhost::Get(context, parameter ? *parameter : none);
     } else {
         result["Error"] = {{"Error", "CloudScriptNotFound"},
                            {"Message", "No function named " + *name + " was found to execute"}};

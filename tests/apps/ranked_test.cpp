@@ -126,6 +126,7 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         std::string afterCrash;  // from the crash on (about 9 s into the round)
         std::string arguments = "";
         const char* board = "League";
+        std::string start = "3 click Startbutton\n";
     };
     // Taps at 0.25 s from the menu's start button on steer the star into a wall.
     std::string taps;
@@ -140,6 +141,9 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
          }() + "34 click btnBack\n"},
         // The speed comes from the command line, not the preferences the record carries.
         {"at half speed, an assisted round", "20 click btnBack\n", " --game-speed 0.5", "LeagueAssisted"},
+        // The day's run, started from its own screen, counts for the day's board.
+        {"the daily run from its screen", "20 click btnBack\n", "", "Daily",
+         "3 click DailyButton\n4 click DailyPlayButton\n"},
     };
     int player = 0;
     for (const Case& c : cases) {
@@ -157,7 +161,7 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
         GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::OnDoneTutorial, "1");
         PlayerPrefs::Close();
-        std::ofstream(dir / "round.txt") << "3 click Startbutton\n" << taps << c.afterCrash;
+        std::ofstream(dir / "round.txt") << c.start << taps << c.afterCrash;
         const ProgramRun run = RunNuxaStar(data, "--headless --seconds 40 --summary --input '" +
                                                      (dir / "round.txt").string() + "' --backend " + proxy.Url() +
                                                      c.arguments);

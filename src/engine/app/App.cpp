@@ -115,6 +115,9 @@ App::Parsed App::ParseCommandLine(int argc, char** argv) {
     cli.add_option("--record", o.recordFile, "Write the run's record (seed, build, input by tick) to FILE");
     cli.add_option("--replay", o.replayFile, "Play a recorded run back (its options replace the game's)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--ghost-trail", o.ghostTrailFile,
+                   "With --replay: write the path the round's star ran to FILE (the round's ghost)")
+        ->needs("--replay");
     double gameSpeed = -1;
     auto* speedOption = cli.add_option("--game-speed", gameSpeed,
                                        "Play the rounds slower: 1 (full speed), 0.9, 0.8, 0.7, 0.6 or 0.5");

@@ -45,6 +45,9 @@ struct AppOptions {
     bool summary = false;
     std::string recordFile;  // --record: write the run's record there too
     std::string replayFile;  // --replay: play a recorded run back
+    // --ghost-trail FILE (with --replay): where the game writes the path its star ran, for
+    // showing the round as a ghost beside another.
+    std::string ghostTrailFile;
     // The options of the record played back, for the game to read those it notes itself.
     std::map<std::string, std::string> replayed;
     // --check FILE: re-play a ranked round's record for the backend (headless, a summary line,

@@ -4,6 +4,7 @@
 // nothing outside engine/platform and the backend transport asks which one it is in.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nuxa::platform {
 
@@ -32,5 +33,10 @@ void DataSaved();
 // Opens an address outside the game: the desktop's browser (xdg-open) or a new tab. False when
 // that could not be started.
 bool OpenExternal(const std::string& url);
+
+// Runs this program again with `args` (no shell; its input and output go nowhere) and waits up
+// to `timeoutSeconds` for it, killing it after that. Its exit code, or -1 when it could not run
+// or was killed (`error` says why). The browser has no processes: always -1 there.
+int RunThisProgram(const std::vector<std::string>& args, double timeoutSeconds, std::string& error);
 
 }  // namespace nuxa::platform

@@ -74,6 +74,11 @@ void DataSaved() {
     EM_ASM({ if (Module.nuxaDataSaved) Module.nuxaDataSaved(); });
 }
 
+int RunThisProgram(const std::vector<std::string>&, double, std::string& error) {
+    error = "a page cannot run programs";
+    return -1;
+}
+
 bool OpenExternal(const std::string& url) {
     return EM_ASM_INT(
                {

@@ -15,6 +15,8 @@
 
 namespace nuxa {
 
+class RewardedVideoService;
+
 class AdsManager : public Component {
 public:
     static inline AdsManager* instance = nullptr;
@@ -43,6 +45,7 @@ private:
     // The round's view of the ads (PlayServices), while this is the instance.
     void ConnectPlay();
     void DisconnectPlay();
+    const RewardedVideoService* video = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

@@ -627,7 +627,7 @@ bool AutoPlayer::See(Field& field) {
     field.star = at.xy() + ErrorOf(star->gameObject());
     if (auto* collider = star->GetComponent<CircleCollider2D>()) field.starRadius = WorldRadius(*collider);
     field.heading = star->Direction.x >= 0 ? 1.0f : -1.0f;
-    field.climb = PlayTuning::kClimbRate * round->Speed;
+    field.climb = PlayTuning::kClimbRate * round->State->Speed;
     field.viewX = round->transform().position().x;
     field.hurts = star->EffectCollistion;
     field.leftInner = -1e9f;
@@ -684,7 +684,7 @@ void AutoPlayer::Decide() {
     IngameManagers* round = IngameManagers::Instance;
     DrowLine* star = DrowLine::Instance;
     const bool playing = round && star && star->gameObject().activeInHierarchy() && Time::timeScale != 0 &&
-                         round->OnFinishLineTriger() && !round->UIEnabled;
+                         round->State->BeforeFinishLine() && !round->UIEnabled;
     if (!playing) {
         // What was seen before a pause or a crash says nothing about the field after it.
         looks.clear();
@@ -726,7 +726,7 @@ void AutoPlayer::EndWhenOver() {
     if (!round) return;
     // With an input script the script drives the screens after the round (continue, next level).
     if (!App::Options().inputScript.empty()) return;
-    const std::string_view result = round->RoundResult();
+    const std::string_view result = round->State->Result();
     if (result != "win" && result != "lose" && result != "crashed") return;
     ending = true;
     lastRoundSeconds = Time::timeExact - startedAt;

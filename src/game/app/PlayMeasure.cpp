@@ -40,7 +40,7 @@ void PlayMeasure::OnDestroy() {
 void PlayMeasure::LateUpdate() {
     IngameManagers* round = IngameManagers::Instance;
     const Camera* camera = Camera::main();
-    if (!round || !camera || Time::timeScale == 0 || round->RoundResult() != "running") return;
+    if (!round || !camera || Time::timeScale == 0 || round->State->Result() != "running") return;
     const double now = Time::timeExact;
     if (started < 0) started = now;
     last = now;

@@ -16,8 +16,8 @@ void RoundSummary::LateUpdate() {
         lastPhase = RoundPhase::Ready;
         crashes = 0;
     }
-    if (now->Phase == RoundPhase::Crashed && lastPhase != RoundPhase::Crashed) ++crashes;
-    lastPhase = now->Phase;
+    if (now->State->Phase == RoundPhase::Crashed && lastPhase != RoundPhase::Crashed) ++crashes;
+    lastPhase = now->State->Phase;
 
     RunSummary& summary = App::Summary();
     if (crashes > 0 && !summary.first_crash) summary.first_crash = Time::realtimeExact;
@@ -25,12 +25,12 @@ void RoundSummary::LateUpdate() {
     // The next-level button changes the level between rounds.
     if (GameManager::instance && IngameManagers::IsMission())
         summary.level = GameManager::instance->Level.LevelId;
-    summary.score = now->score;
-    summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->Bestscore;
-    summary.stars = now->LogicStarCount;
+    summary.score = now->State->score;
+    summary.best_score = GameManager::Player ? GameManager::Player->BestScore : now->State->Bestscore;
+    summary.stars = now->State->LogicStarCount;
     summary.crashes = crashes;
-    summary.continues = now->CountContinue;
-    summary.result = now->RoundResult();
+    summary.continues = now->State->CountContinue;
+    summary.result = now->State->Result();
 }
 
 }  // namespace nuxa

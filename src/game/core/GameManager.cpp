@@ -4,6 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/core/Comfort.h"
+#include "game/core/GameServices.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 
@@ -67,7 +68,8 @@ Routine GameManager::TestMissionRoutine() {
     WaitUntil loaded{[load] { return load->isDone; }};
     co_await loaded;
     co_await EndOfFrame{};
-    if (ExploreMissionMap) ExploreMissionMap();
+    // Without a menu in "Main" this only loaded the scene.
+    Services().menu->ExploreMissionMap();
 }
 
 }  // namespace nuxa

@@ -70,10 +70,6 @@ public:
     // Loads "Main" and opens its mission map once the menu exists (the tester buttons).
     void OnTestMission();
 
-    // Opens the main menu's mission map (its Explore(false)); the menu sets it while it exists.
-    // Unset, OnTestMission only loads "Main".
-    static inline std::function<void()> ExploreMissionMap;
-
 private:
     Routine LoadingPanelRoutine();
     Routine TestMissionRoutine();

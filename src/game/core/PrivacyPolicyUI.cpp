@@ -6,8 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameServices.h"
 #include "game/core/InitializerManager.h"
-#include "game/core/MainMenuLink.h"
 #include "game/core/MetaData.h"
 #include "game/core/SoundManager.h"
 
@@ -28,11 +28,8 @@ void PrivacyPolicyUI::Start() {
 void PrivacyPolicyUI::Accept() {
     SoundManager::PlayClick();
     if (Engine::Current().Scenes().ActiveSceneName() == MetaData::ConstVariable::Scenes::MainScene) {
-        if (MainMenuLink::ShowNameEntry) {
-            MainMenuLink::ShowNameEntry("");
-        } else {
+        if (!Services().menu->ShowNameEntry(""))
             Log::Warning("STARTUP: no main menu to return to the name entry");
-        }
     } else {
         PlayerPrefs::SetString(MetaData::ConstVariable::FilesSetting::PrivcyPolicy, "1");
         PlayerPrefs::Save();

@@ -20,6 +20,7 @@ struct Setting {
     ZelmoraCore::Planet Planets;
     ZelmoraCore::SolarSystem SolarSystem;
     std::chrono::system_clock::time_point ServerDateTime{};  // the backend's time at login
+    std::chrono::system_clock::time_point AccountCreated{};  // when the signed-in account was made
 };
 
 }  // namespace nuxa

@@ -11,8 +11,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/InitializerManager.h"
-#include "game/core/MainMenuLink.h"
 #include "game/core/MessageUI.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/core/Setting.h"
@@ -59,6 +59,43 @@ std::string ProfileDisplayName() {
     return {};
 }
 
+// The menu as the game's menu link (GameServices), while it exists.
+class MenuLink : public MenuLinkService {
+public:
+    explicit MenuLink(Ref<MainUIScript> menu) : self(std::move(menu)) {}
+    bool ShowNameEntry(const std::string& message) override {
+        if (!self) return true;
+        self->DisableAllUI();
+        if (self->UserUI) {
+            self->UserUI->gameObject().SetActive(true);
+            self->UserUI->SetNotice(message);
+        }
+        return true;
+    }
+    void SayAboutName(const std::string& message) override {
+        if (!self) return;
+        self->SayAboutName(message);
+        if (MenuParts::IsShown(self->UserUI.Get())) self->UserUI->SetNotice(message);
+    }
+    void SetUsernameField(const std::string& name) override {
+        if (!self) return;
+        self->SayAboutName({});
+        if (self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
+        // An accepted name closes the name-entry screen it was typed in.
+        if (MenuParts::IsShown(self->UserUI.Get())) {
+            self->UserUI->gameObject().SetActive(false);
+            MenuParts::SetShown(self->ContainerUI, true);
+        }
+    }
+
+    void ExploreMissionMap() override {
+        if (self) self->Explore(false);
+    }
+
+private:
+    Ref<MainUIScript> self;
+};
+
 }  // namespace
 
 void MainUIScript::Awake() {
@@ -67,10 +104,8 @@ void MainUIScript::Awake() {
 
 void MainUIScript::OnDestroy() {
     if (instance == this) instance = nullptr;
-    MainMenuLink::ShowNameEntry = nullptr;
-    MainMenuLink::SetUsernameField = nullptr;
-    MainMenuLink::SayAboutName = nullptr;
-    GameManager::ExploreMissionMap = nullptr;
+    GameServices::Withdraw<MenuLinkService>(&GameServices::menu, menuLinkGiven);
+    menuLinkGiven = nullptr;
 }
 
 void MainUIScript::Start() {
@@ -148,32 +183,9 @@ void MainUIScript::WireButtons() {
     });
 
     // What the start-up and online code ask of the menu while it exists.
-    MainMenuLink::ShowNameEntry = [self](const std::string& message) {
-        if (!self) return;
-        self->DisableAllUI();
-        if (self->UserUI) {
-            self->UserUI->gameObject().SetActive(true);
-            self->UserUI->SetNotice(message);
-        }
-    };
-    MainMenuLink::SayAboutName = [self](const std::string& message) {
-        if (!self) return;
-        self->SayAboutName(message);
-        if (MenuParts::IsShown(self->UserUI.Get())) self->UserUI->SetNotice(message);
-    };
-    MainMenuLink::SetUsernameField = [self](const std::string& name) {
-        if (!self) return;
-        self->SayAboutName({});
-        if (self->UsernameField) self->UsernameField->SetTextWithoutNotify(name);
-        // An accepted name closes the name-entry screen it was typed in.
-        if (MenuParts::IsShown(self->UserUI.Get())) {
-            self->UserUI->gameObject().SetActive(false);
-            MenuParts::SetShown(self->ContainerUI, true);
-        }
-    };
-    GameManager::ExploreMissionMap = [self] {
-        if (self) self->Explore(false);
-    };
+    auto link = std::make_shared<MenuLink>(self);
+    menuLinkGiven = link.get();
+    GameServices::Provide<MenuLinkService>(&GameServices::menu, std::move(link));
 }
 
 std::string MainUIScript::GuestName(const std::string& accountId, std::string* hashOut) {
@@ -337,7 +349,7 @@ void MainUIScript::SendName(const std::string& name) {
     Log::Info("MENU: no backend in this run; the name is kept on this device");
     GameManager::Scurity.Writing(Keys::PlayFabPlayer::PlayerName, name);
     if (GameManager::Player) GameManager::Player->NamePlayer = name;
-    if (MainMenuLink::SetUsernameField) MainMenuLink::SetUsernameField(name);
+    Services().menu->SetUsernameField(name);
 }
 
 }  // namespace nuxa

@@ -16,6 +16,7 @@ class ScoreUIScript;
 class LeaderBoardUIScript;
 class DailyUIScript;
 class UserUI;
+class MenuLinkService;
 class PlanetUIScript;
 class MissionUIScript;
 class PrivacyPolicyUI;
@@ -86,6 +87,7 @@ public:
 private:
     void WireButtons();
     void FillName();
+    const MenuLinkService* menuLinkGiven = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

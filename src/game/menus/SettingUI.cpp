@@ -19,6 +19,7 @@
 #include "game/core/SoundManager.h"
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MenuParts.h"
+#include "game/play/GhostBest.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
@@ -176,6 +177,7 @@ void SettingUI::MessageWithDrow() {
     Ref<MessageUI> box = dialog;
     dialog->OkClicked = [self, box] {
         GameManager::Scurity.DeleteAllData();
+        GhostBest::Forget();
         Comfort::SetRunSpeed(std::nullopt);
         Comfort::Apply();  // the comfort options went with the data
         if (self) self->UpdateLeagueWithOnDeleteAccount();

@@ -302,12 +302,12 @@ void RankedRound::OnDestroy() {
 }
 
 bool RankedRound::RoundOver(IngameManagers& r) const {
-    if (r.RoundResult() == "running") return false;
+    if (r.State->Result() == "running") return false;
     // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
     const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
     const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
                                      (!r.btnContenue || !r.btnContenue->interactable);
-    return r.CountContinue >= 1 || gameOver || menuWithoutContinue;
+    return r.State->CountContinue >= 1 || gameOver || menuWithoutContinue;
 }
 
 void RankedRound::LateUpdate() {
@@ -323,8 +323,8 @@ void RankedRound::LateUpdate() {
             Submit();
             mode = "endless";
         } else if (round) {
-            lastScore = round->score;
-            lastResult = round->RoundResult();
+            lastScore = round->State->score;
+            lastResult = round->State->Result();
             if (Engine* engine = Engine::CurrentOrNull()) lastTick = engine->Ticks();
             if (RoundOver(*round)) Submit();
         }

@@ -72,6 +72,8 @@ public:
 
     // What the player is told about the round ("" while it is not over).
     std::string StatusText() const;
+    // "endless" or "daily".
+    const std::string& Mode() const { return mode; }
 
 private:
     enum class State { Idle, Playing, Submitting, Answered };

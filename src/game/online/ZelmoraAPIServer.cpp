@@ -13,15 +13,14 @@
 #include "engine/platform/StorageRoom.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/InitializerManager.h"
-#include "game/core/MainMenuLink.h"
 #include "game/core/MessageUI.h"
 #include "game/core/Setting.h"
 #include "game/online/BackendLink.h"
 #include "game/online/MissionMerge.h"
 #include "game/online/RankedRound.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
-#include "game/play/DrowLine.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/storage/StorageGuard.h"
@@ -86,27 +85,34 @@ bool InMainScene() {
     return engine && engine->Scenes().ActiveSceneName() == MetaData::ConstVariable::Scenes::MainScene;
 }
 
+// The backend client as the game's backend service (GameServices), while it exists.
+class ServerBackend : public BackendService {
+public:
+    void UpdateMissionData() override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateMissionData();
+    }
+    void ClearReceivedLevels() override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->Level.clear();
+    }
+    void UpdateLeague(const std::string& value) override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateLeague(value);
+    }
+};
+
 }  // namespace
 
 void ZelmoraAPIServer::Awake() {
     instance = this;
-    ZelmoraCore::UpdateMissionData = [] {
-        if (instance) instance->UpdateMissionData();
-    };
-    ZelmoraCore::ClearReceivedLevels = [] {
-        if (instance) instance->Level.clear();
-    };
-    MinePlayer::UpdateLeague = [](const std::string& value) {
-        if (instance) instance->UpdateLeague(value);
-    };
+    auto backend = std::make_shared<ServerBackend>();
+    backendGiven = backend.get();
+    GameServices::Provide<BackendService>(&GameServices::backend, std::move(backend));
 }
 
 void ZelmoraAPIServer::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ZelmoraCore::UpdateMissionData = nullptr;
-    ZelmoraCore::ClearReceivedLevels = nullptr;
-    MinePlayer::UpdateLeague = nullptr;
+    GameServices::Withdraw<BackendService>(&GameServices::backend, backendGiven);
+    backendGiven = nullptr;
 }
 
 MessageUI* ZelmoraAPIServer::Dialog() const {
@@ -267,7 +273,7 @@ void ZelmoraAPIServer::GetPlayerCombinedInfo() {
             }
             self->InfoPlayerPayload = *result.InfoResultPayload;
             const auto& account = self->InfoPlayerPayload.AccountInfo;
-            if (account && account->Created) DrowLine::AccountCreated = *account->Created;
+            if (account && account->Created) ZelmoraCore::CurrentSetting().AccountCreated = *account->Created;
             const auto& titleData = self->InfoPlayerPayload.TitleData;
             self->GetGloablDataFromPlayFab(titleData);
             if (!titleData || !titleData->contains(TitleKeys::Version)) {
@@ -365,11 +371,7 @@ void ZelmoraAPIServer::RecoverAccount() {
     const std::string name =
         InfoPlayerPayload.PlayerProfile ? InfoPlayerPayload.PlayerProfile->DisplayName : "";
     if (name.empty()) {
-        if (MainMenuLink::ShowNameEntry) {
-            MainMenuLink::ShowNameEntry("");
-        } else {
-            Log::Warning("ONLINE: no main menu to ask for a name");
-        }
+        if (!Services().menu->ShowNameEntry("")) Log::Warning("ONLINE: no main menu to ask for a name");
         return;
     }
     if (GameManager::Player) GameManager::Player->NamePlayer = name;
@@ -480,8 +482,7 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
         [hidePanel](const UpdateUserTitleDisplayNameResult& result) {
             GameManager::Scurity.Writing(Keys::PlayerName, result.DisplayName);
             if (GameManager::Player) GameManager::Player->NamePlayer = result.DisplayName;
-            if (InMainScene() && MainMenuLink::SetUsernameField)
-                MainMenuLink::SetUsernameField(result.DisplayName);
+            if (InMainScene()) Services().menu->SetUsernameField(result.DisplayName);
             hidePanel();
             // The league lists names: read it again so that it shows the new one.
             if (ZelmoraAPILeaderBored::instance) ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
@@ -491,19 +492,19 @@ void ZelmoraAPIServer::SendDisplayName(const std::string& username, int attempt)
             if (error.HttpCode == 0) {
                 // Not a refusal: the backend was not reached, so another name would not help.
                 Log::Warning("ONLINE: the name could not be sent: " + error.ErrorMessage);
-                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotSentMessage);
+                Services().menu->SayAboutName(kNameNotSentMessage);
                 return;
             }
             if (error.ErrorCode == static_cast<int>(PlayFabErrorCode::InvalidParams) && attempt == 1) {
                 // Refused for what it is, not because another player has it: a number on the
                 // end would not help either.
                 Log::Warning("ONLINE: the name was refused: " + error.ErrorMessage);
-                if (MainMenuLink::SayAboutName) MainMenuLink::SayAboutName(kNameNotAllowedMessage);
+                Services().menu->SayAboutName(kNameNotAllowedMessage);
                 return;
             }
             if (attempt >= kMaxNameAttempts) {
                 Log::Warning("ONLINE: the name was refused " + std::to_string(attempt) + " times");
-                if (MainMenuLink::ShowNameEntry) MainMenuLink::ShowNameEntry(kNameTakenMessage);
+                Services().menu->ShowNameEntry(kNameTakenMessage);
                 return;
             }
             if (!self) return;

@@ -23,6 +23,7 @@
 
 namespace nuxa {
 
+class BackendService;
 class MessageUI;
 
 class ZelmoraAPIServer : public Component {
@@ -105,6 +106,7 @@ private:
     std::function<void(const playfab::PlayFabError&)> FailsChain(int id);
     // One sign-in chain at a time: answers of an abandoned chain are dropped.
     int chain = 0;
+    const BackendService* backendGiven = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

@@ -6,15 +6,13 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/MetaData.h"
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
 #include "game/online/BackendLink.h"
 #include "game/online/ZelmoraAPIServer.h"
-#include "game/play/IngameManagers.h"
-#include "game/play/PlayServices.h"
 #include "game/world/ZelmoraCore.h"
 #include "services/analytics/Analytics.h"
 
@@ -30,21 +28,30 @@ bool InPlayScene() {
     return engine && engine->Scenes().ActiveSceneName() == MetaData::ConstVariable::Scenes::GameSceane;
 }
 
+// The game's analytics reports (GameServices), sent through the helper while it exists.
+class HelperReports : public AnalyticsService {
+public:
+    void Report(const std::string& name) override {
+        if (ZelmoraAnalyticsHelper::instance) ZelmoraAnalyticsHelper::instance->SendHeatMap(name);
+    }
+    void Report(const std::string& name, const std::string& value) override {
+        if (ZelmoraAnalyticsHelper::instance) ZelmoraAnalyticsHelper::instance->SendHeatMap(name, value);
+    }
+    void ReportControl(const std::string& name, const std::string& value) override {
+        if (ZelmoraAnalyticsHelper::instance)
+            ZelmoraAnalyticsHelper::instance->SendHeatMapControl(name, value);
+    }
+};
+
 }  // namespace
 
 void ZelmoraAnalyticsHelper::Awake() {
     instance = this;
     if (Analytics::FilePath().empty() && !Application::PersistentDataPath().empty())
         Analytics::Open(Application::PersistentDataPath());
-    PlayServices::SendHeatMap = [](const std::string& heat) {
-        if (instance) instance->SendHeatMap(heat);
-    };
-    PlayServices::SendHeatMapValue = [](const std::string& heat, const std::string& value) {
-        if (instance) instance->SendHeatMap(heat, value);
-    };
-    PlayServices::SendHeatMapControl = [](const std::string& heat, const std::string& value) {
-        if (instance) instance->SendHeatMapControl(heat, value);
-    };
+    auto reports = std::make_shared<HelperReports>();
+    reportsGiven = reports.get();
+    GameServices::Provide<AnalyticsService>(&GameServices::analytics, std::move(reports));
     if (auto* manager = GetComponent<GameManager>()) {
         manager->ContinueCounter = [] {
             if (instance) instance->IncreaseContinue();
@@ -71,9 +78,8 @@ void ZelmoraAnalyticsHelper::OnDestroy() {
     AppLifecycle::Quitting().RemoveToken(quitToken);
     if (instance == this) {
         instance = nullptr;
-        PlayServices::SendHeatMap = nullptr;
-        PlayServices::SendHeatMapValue = nullptr;
-        PlayServices::SendHeatMapControl = nullptr;
+        GameServices::Withdraw<AnalyticsService>(&GameServices::analytics, reportsGiven);
+        reportsGiven = nullptr;
     }
 }
 
@@ -210,11 +216,7 @@ void ZelmoraAnalyticsHelper::OnApplicationQuit() {
 void ZelmoraAnalyticsHelper::PauseRunningRound() {
     // Only a round in play: before the first input nothing moves, and a crash, result or pause
     // screen already holds the round (time scale 0).
-    IngameManagers* round = IngameManagers::Instance;
-    if (!InPlayScene() || !round || !IngameManagers::IsStartGame() || round->UIEnabled ||
-        Time::timeScale == 0)
-        return;
-    round->PuaseUIShow();
+    if (InPlayScene()) Services().round->PauseIfRunning();
 }
 
 }  // namespace nuxa

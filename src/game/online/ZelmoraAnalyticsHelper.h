@@ -21,6 +21,8 @@
 
 namespace nuxa {
 
+class AnalyticsService;
+
 class ZelmoraAnalyticsHelper : public Component {
 public:
     enum class TypeControl { None = 0, Touch = 1, Slide = 2, FreeMove = 3 };
@@ -74,6 +76,7 @@ private:
     Event<Scene&>::Token sceneToken = 0;
     Event<bool>::Token pauseToken = 0;
     Event<>::Token quitToken = 0;
+    const AnalyticsService* reportsGiven = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

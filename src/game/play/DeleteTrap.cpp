@@ -16,7 +16,8 @@ void DeleteTrap::OnCollisionEnter2D(Collider2D& other) {
     }
     IngameManagers* round = IngameManagers::Instance;
     if (round && round->NuxaBall &&
-        round->MissionLenght < round->NuxaBall->transform().position().y + PlayTuning::kFinishWarning) {
+        round->State->MissionLenght <
+            round->NuxaBall->transform().position().y + PlayTuning::kFinishWarning) {
         Destroy(&other.gameObject());
     }
 }

@@ -1,5 +1,7 @@
 #include "game/play/DrowLine.h"
 
+#include <chrono>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -10,6 +12,7 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RotateStar.h"
+#include "game/play/RoundState.h"
 #include "game/storage/ScurityCore.h"
 
 namespace nuxa {
@@ -66,12 +69,15 @@ void DrowLine::LateUpdate() {
         }
     }
     if (playertype == PlayerType::planet) {
-        transform().Rotate(
-            {0, 0, (IngameManagers::IsStartGame() ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
+        transform().Rotate({0, 0, (Started() ? rotateSpeed : beforStartSpeed) * Time::deltaTime});
     }
-    if ((IngameManagers::OnDoneTutorial && !IngameManagers::IsStartGame()) || round->IsStopMove) return;
-    Position += Direction * (PlayTuning::kStarStep * round->Speed * Time::deltaTime);
+    if ((IngameManagers::OnDoneTutorial && !Started()) || round->IsStopMove) return;
+    Position += Direction * (PlayTuning::kStarStep * round->State->Speed * Time::deltaTime);
     transform().SetPosition(Position);
+}
+
+bool DrowLine::Started() const {
+    return State && State->IsStarted();
 }
 
 void DrowLine::changeDirection(float x, float y) {
@@ -120,7 +126,8 @@ Routine DrowLine::WallTutorial() {
 void DrowLine::SetFirstControl() {
     GameManager* manager = GameManager::instance;
     if (!manager || manager->FirstControl) return;
-    const auto age = ZelmoraCore::CurrentSetting().ServerDateTime - AccountCreated;
+    const Setting& setting = ZelmoraCore::CurrentSetting();
+    const auto age = setting.ServerDateTime - setting.AccountCreated;
     const double days = std::chrono::duration<double, std::ratio<86400>>(age).count();
     Log::Info("Days : " + std::to_string(days));
     const std::string level = manager->Level.LevelId;
@@ -140,7 +147,7 @@ void DrowLine::TouchMovement() {
     if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
-        round->StartGame();
+        if (State) State->Start();
         PauseButtonInteractable();
         StartTouchControls = touch.position;
         if (isRight) {
@@ -176,13 +183,14 @@ void DrowLine::PlayerMovement() {
             if (!tutorial || round->TutorialEnum == Tutorial::ControlLeftOrOnTouch) {
                 isRight = false;
                 changeDirection(-kHeading, kHeading);
-                if (!CreateAccount()) round->StartGame();
+                if (!CreateAccount())
+                    if (State) State->Start();
             }
         } else if (!tutorial || round->TutorialEnum == Tutorial::ControlRightOrOnTouch ||
                    round->TutorialEnum == Tutorial::Complete) {
             isRight = true;
             changeDirection(kHeading, kHeading);
-            round->StartGame();
+            if (State) State->Start();
         }
         if (!FirstControl() && IngameManagers::OnDoneTutorial) ReportControl("Slide");
     }

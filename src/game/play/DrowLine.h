@@ -5,8 +5,8 @@
 // Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
 // than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
 // One per round, reachable through Instance.
-#include <chrono>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -14,6 +14,8 @@
 #include "game/play/PlayerType.h"
 
 namespace nuxa {
+
+class RoundState;
 
 class DrowLine : public Component {
 public:
@@ -32,12 +34,13 @@ public:
     Vec2 StartTuch{};
     float DeadZoneMini = 5;
     Vec3 StartTouchControls{};
+    // The round it plays (set by the round controller that places it): the first accepted
+    // input starts it, and the star stands still until then.
+    std::shared_ptr<RoundState> State;
 
     // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
     static inline std::function<GameObject*()> TutorialWallHint;
     static inline std::function<GameObject*()> TutorialSkipButton;
-    // When the signed-in account was created (the backend login sets it).
-    static inline std::chrono::system_clock::time_point AccountCreated{};
 
     void Awake() override;
     void Start() override;
@@ -53,6 +56,7 @@ public:
     void PlayerMovement();
 
 private:
+    bool Started() const;
     Routine WallTutorial();
     void PauseButtonInteractable();
 };

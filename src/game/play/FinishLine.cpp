@@ -11,6 +11,7 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RoundState.h"
 
 namespace nuxa {
 namespace {
@@ -26,8 +27,8 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 
 void FinishLine::Update() {
     IngameManagers* round = IngameManagers::Instance;
-    if (!round || !IngameManagers::IsMission()) return;
-    float height = round->MissionLenght;
+    if (!round || !State || !IngameManagers::IsMission()) return;
+    float height = State->MissionLenght;
     FirstMissionScript* layout = FirstMissionScript::instance;
     if (IngameManagers::LevelId() == kFirstLevel && layout && layout->FinishLine) {
         height = layout->FinishLine->transform().position().y;
@@ -39,12 +40,11 @@ void FinishLine::Update() {
 }
 
 void FinishLine::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.CompareTag("Player") || !IngameManagers::Instance) return;
+    if (!other.CompareTag("Player") || !IngameManagers::Instance || !State) return;
     // The star is hidden on the first contact; a second could only come from a shown-again star.
     if (reached) return;
     reached = true;
-    IngameManagers& round = *IngameManagers::Instance;
-    round.ReachFinishLine();
+    State->ReachFinishLine();
     other.gameObject().SetActive(false);
     if (Animation) Animation->SetEnabled(true);
     StartCoroutine(ShowResult());
@@ -59,21 +59,21 @@ Routine FinishLine::ShowResult() {
 
 void FinishLine::showFinishUI() {
     IngameManagers* round = IngameManagers::Instance;
-    if (!round) return;
+    if (!round || !State) return;
     MissionResultView* result = round->ResultMission.Get();
-    if (round->LogicStarCount <= 0) {
-        round->ShowResult(false);
+    if (State->LogicStarCount <= 0) {
+        State->ShowResult(false);
         if (result) {
             SetShown(result->LoseGameObject, true);
             if (result->HelpContinueByAdsButton)
                 result->HelpContinueByAdsButton->gameObject().SetActive(false);
         }
     } else {
-        round->ShowResult(true);
+        State->ShowResult(true);
         if (GameManager::instance) {
             ZelmoraCore::Level& level = GameManager::instance->Level;
             PlayServices::Report("Level", level.LevelId);
-            level.OpenedOnWinInGame(round->LogicStarCount, false);
+            level.OpenedOnWinInGame(State->LogicStarCount, false);
         }
         if (result) SetShown(result->CongratesObject, true);
     }

@@ -14,6 +14,7 @@
 #include "game/core/PlayTuning.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
+#include "game/play/RoundState.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 
@@ -46,9 +47,8 @@ void GenerateTrap::Start() {
     if (IngameManagers::IsMission()) {
         const ZelmoraCore::Level& level = GameManager::instance->Level;
         const auto friends = static_cast<float>(level.FriendlyPlanets.size());
-        const float speed = IngameManagers::Instance ? IngameManagers::Instance->Speed : 1;
-        const float mission =
-            IngameManagers::Instance ? IngameManagers::Instance->MissionLenght : level.PlayDistance();
+        const float speed = State ? State->Speed : 1;
+        const float mission = State ? State->MissionLenght : level.PlayDistance();
         timeIniStar = mission / 3 / friends / (speed * PlayTuning::kClimbRate);
         StartLevelCount = static_cast<int32_t>(level.FriendlyPlanets.size());
         GeneratFriendlyStars();
@@ -124,16 +124,15 @@ void GenerateTrap::GeneratFriendlyStars() {
 }
 
 void GenerateTrap::InitTrap() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame()) return;
+    if (OnFirstLevel() || !Started()) return;
     GeneraterTrap();
     IngameManagers* round = IngameManagers::Instance;
     if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
-    round->score += 1;
-    const std::string score = std::to_string(round->score);
-    if (round->ScoreText) round->ScoreText->text = score;
-    if (round->ResultMission && round->ResultMission->ScoreText)
-        round->ResultMission->ScoreText->text = "SCORE " + score;
-    if (round->ScoreValueAfterCrash) round->ScoreValueAfterCrash->text = score;
+    State->AddScore(1);
+}
+
+bool GenerateTrap::Started() const {
+    return State && State->IsStarted();
 }
 
 void GenerateTrap::GeneraterTrap() {
@@ -144,8 +143,7 @@ void GenerateTrap::GeneraterTrap() {
     if (!IngameManagers::IsMission()) {
         if (!ArryTraps.empty())
             chosen = &ArryTraps[static_cast<size_t>(Random::Range(0, static_cast<int>(ArryTraps.size())))];
-    } else if (IngameManagers::Instance && !IngameManagers::Instance->IsMissionWillFinish &&
-               !currntLevelTrap.empty()) {
+    } else if (State && !State->IsMissionWillFinish && !currntLevelTrap.empty()) {
         chosen =
             &currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     }
@@ -159,9 +157,7 @@ void GenerateTrap::GeneraterTrap() {
 }
 
 void GenerateTrap::GenerateTrapFirstLevel() {
-    if (!IngameManagers::IsMission() || !IngameManagers::Instance ||
-        IngameManagers::Instance->IsMissionWillFinish)
-        return;
+    if (!IngameManagers::IsMission() || !State || State->IsMissionWillFinish) return;
     if (currntLevelTrap.empty()) return;
     const Prefab& chosen =
         currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
@@ -172,9 +168,8 @@ void GenerateTrap::GenerateTrapFirstLevel() {
 }
 
 void GenerateTrap::IniFriendStar() {
-    if (OnFirstLevel() || !IngameManagers::IsStartGame() || Time::timeScale != 1.0f || StartLevelCount < 1)
-        return;
-    if (IngameManagers::Instance && IngameManagers::Instance->IsMissionWillFinish) return;
+    if (OnFirstLevel() || !Started() || Time::timeScale != 1.0f || StartLevelCount < 1) return;
+    if (State && State->IsMissionWillFinish) return;
     if (!FrindStar) return;
     GameObject* star = nullptr;
     const std::vector<Ref<RectTransform>>& points = Selector ? iniPosition1 : iniPosition2;

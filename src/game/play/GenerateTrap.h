@@ -7,6 +7,7 @@
 // 8, and at once on a wall jump), so a jump carries the play field with the view. A spawned
 // object that has left the view on any side is removed. Schedules are invokes, so they stop at
 // time scale 0.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 namespace nuxa {
 
 class RectTransform;
+class RoundState;
 
 class GenerateTrap : public Component {
 public:
@@ -36,6 +38,9 @@ public:
     bool Selector = false;
     Prefab FirstLevel;
     Ref<GameObject> ParentObject;
+    // The round it spawns for (set by the scene): nothing spawns before it starts, and each
+    // spawn tick adds to its score.
+    std::shared_ptr<RoundState> State;
 
     void Awake() override { instance = this; }
     void Start() override;
@@ -63,6 +68,7 @@ public:
     static inline int starsSpawnedTouching = 0;
 
 private:
+    bool Started() const;
     // Point `index` of the set (the last one past its end; none below 0): its world x, 10 above
     // the view origin.
     Vec3 SpawnPoint(const std::vector<Ref<RectTransform>>& points, int index) const;

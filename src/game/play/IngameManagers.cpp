@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/PlayTuning.h"
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
@@ -44,6 +45,22 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The round as the services record's round in play, while it exists.
+class RunningRound : public RoundService {
+public:
+    explicit RunningRound(Ref<IngameManagers> round) : round(std::move(round)) {}
+    void PauseIfRunning() override {
+        // Before the first input nothing moves, and a crash, result or pause screen already
+        // holds the round (time scale 0).
+        if (!round || !round->State->IsStarted() || round->UIEnabled || Time::timeScale == 0) return;
+        round->PuaseUIShow();
+    }
+    bool IsStarted() const override { return round && round->State->IsStarted(); }
+
+private:
+    Ref<IngameManagers> round;
+};
+
 }  // namespace
 
 MetaData::GameMode IngameManagers::Mode() {
@@ -55,10 +72,12 @@ std::string IngameManagers::LevelId() {
 }
 
 void IngameManagers::Awake() {
-    Phase = RoundPhase::Ready;
     Instance = this;
+    auto running = std::make_shared<RunningRound>(this);
+    roundGiven = running.get();
+    GameServices::Provide<RoundService>(&GameServices::round, std::move(running));
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
+    State->MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
     SetShown(StartCountContener, false);
     SetShown(ContainerHealth, false);
     if (IsMission()) {
@@ -76,7 +95,7 @@ void IngameManagers::Awake() {
 
 void IngameManagers::OnEnable() {
     PlayServices::RequestRewardedAd();
-    CountCrash = 0;
+    State->CountCrash = 0;
 }
 
 void IngameManagers::Start() {
@@ -111,10 +130,10 @@ void IngameManagers::Start() {
     if (IsMission()) {
         const ZelmoraCore::Level& level = GameManager::instance->Level;
         if (level.MaximumVelocity > 0) {
-            Speed = level.MaximumVelocity;
+            State->Speed = level.MaximumVelocity;
         } else {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
-                         std::to_string(Speed));
+                         std::to_string(State->Speed));
         }
         if (WorldText) WorldText->text = Upper(level.DisplayNameWorld()) + ":";
         if (LevelText)
@@ -189,6 +208,7 @@ void IngameManagers::PlacePlayer(Prefab prefab) {
     if (!prefab) return;
     GameObject& star = Instantiate(prefab);
     star.transform().localScale = {0.5f, 0.5f, 0};
+    if (auto* movement = star.GetComponent<DrowLine>()) movement->State = State;
     PlayerObject = &star;
 }
 
@@ -197,21 +217,9 @@ void IngameManagers::LateUpdate() {
     if (!OnDoneTutorial) return;
     if (IsMission()) CalclateDistanceWithSlider();
     CheckGameDistance();
-    if (OnFinishLineTriger() && IsStartGame() && !IsStopMove) {
-        transform().Translate({0, kClimbRate * Speed * Time::deltaTime, 0});
+    if (State->BeforeFinishLine() && State->IsStarted() && !IsStopMove) {
+        transform().Translate({0, kClimbRate * State->Speed * Time::deltaTime, 0});
     }
-}
-
-void IngameManagers::StartGame() {
-    if (Phase == RoundPhase::Ready) Phase = RoundPhase::Playing;
-}
-
-void IngameManagers::ReachFinishLine() {
-    Phase = RoundPhase::Finishing;
-}
-
-void IngameManagers::ShowResult(bool won) {
-    Phase = won ? RoundPhase::Won : RoundPhase::Lost;
 }
 
 void IngameManagers::OnDisable() {
@@ -227,14 +235,16 @@ void IngameManagers::OnDisable() {
 void IngameManagers::OnDestroy() {
     OnDisable();
     if (Instance == this) Instance = nullptr;
+    GameServices::Withdraw<RoundService>(&GameServices::round, roundGiven);
+    roundGiven = nullptr;
 }
 
 Routine IngameManagers::SpeedSchedule() {
     while (true) {
         co_await WaitForSecondsRealtime{static_cast<float>(timeToIncrease)};
         // Equal float steps (0.2 ten times) land a hair under 3: count those as arrived.
-        if (Speed >= kTopSpeed - 1e-4f) break;
-        Speed += IncreaseAmound;
+        if (State->Speed >= kTopSpeed - 1e-4f) break;
+        State->Speed += IncreaseAmound;
     }
 }
 
@@ -302,13 +312,13 @@ void IngameManagers::SetWallInScreenSizePhone() {
 }
 
 void IngameManagers::CalclateDistanceWithSlider() {
-    if (!SliderDistance || !NuxaBall || MissionLenght <= 0) return;
-    SliderDistance->SetValue(Mathf::Clamp01(NuxaBall->transform().position().y / MissionLenght));
+    if (!SliderDistance || !NuxaBall || State->MissionLenght <= 0) return;
+    SliderDistance->SetValue(Mathf::Clamp01(NuxaBall->transform().position().y / State->MissionLenght));
 }
 
 void IngameManagers::CheckGameDistance() {
-    if (NuxaBall && MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
-        IsMissionWillFinish = true;
+    if (NuxaBall && State->MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
+        State->IsMissionWillFinish = true;
 }
 
 }  // namespace nuxa

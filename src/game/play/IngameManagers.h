@@ -1,10 +1,12 @@
 #pragma once
-// The round controller of the "InGame" scene and the shared state of a round: every other play
-// component reads and writes its fields through the static Instance. Its object is the view
-// origin: the camera rides on it, it rises with the star, the walls move it sideways, and traps
-// spawn 10 units above it. One round is one load of the scene.
+// The round controller of the "InGame" scene. What the rules change (phase, score, stars, speed,
+// crashes, continues) is its RoundState, which the scene also hands to the spawner and the finish
+// line; the HUD counters listen to it. The widgets, screens and stage objects it still holds are
+// reached through the static Instance. Its object is the view origin: the camera rides on it,
+// it rises with the star, the walls move it sideways, and traps spawn 10 units above it. One
+// round is one load of the scene.
 //
-// Hooks: Awake (created with the scene) resets the round flags and picks the finish height;
+// Hooks: Awake (created with the scene) picks the finish height;
 // OnEnable asks for a rewarded video and clears the crash count; Start dresses the scene for the
 // mode and level of the game manager; LateUpdate (step 8) lifts the view and tracks the mission
 // progress. Crash, continue and the score are its methods too (IngameManagersRound.cpp).
@@ -22,7 +24,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
 #include "game/core/PlayTuning.h"
-#include "game/play/RoundPhase.h"
+#include "game/play/RoundState.h"
 
 namespace nuxa {
 
@@ -36,28 +38,26 @@ class Image;
 class Slider;
 class GenericUIScript;
 class MissionResultView;
+class HudCounters;
+class RoundService;
 
 class IngameManagers : public Component {
 public:
     std::shared_ptr<Sprite> ContinueWithoutAds;
     Ref<RectTransform> PosLeftWall, PosRightWall;
     Ref<GameObject> LeftWall, RightWall;
-    float Speed = 1;
     static inline IngameManagers* Instance = nullptr;
     Ref<GenericUIScript> PauseUI;
     Ref<GenericUIScript> PauseMissionUI;
     Ref<MissionResultView> ResultMission;
     Ref<Button> PuaseButton;
     float IncreaseAmound = PlayTuning::kSpeedRise;
-    Ref<Text> ScoreText;
-    int32_t score = 0;
     Ref<GameObject> BestScoreGameObject;
     Ref<Text> BestScoreText;
-    int32_t Bestscore = 0;
     int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
     Ref<GameObject> CrashMenu;
-    Ref<Text> ScoreValueAfterCrash;
-    Ref<Text> StarValue;
+    // The score and star labels, which follow State.
+    Ref<HudCounters> Counters;
     Ref<Text> WorldText, LevelText;
     static inline bool OnDoneTutorial = true;
     Ref<Button> btnContenue, btnTryAgin, btnBack;
@@ -65,8 +65,6 @@ public:
     Ref<GameObject> Flash;
     Ref<GameObject> FlashStars;
     Ref<GameObject> FinishLine;
-    float DurationToShowMenu = PlayTuning::kCrashMenuDelay;
-    float MissionLenght = 0;
     Ref<GameObject> StartCountContener;
     std::vector<std::shared_ptr<Sprite>> BG_Sprite;
     std::vector<std::shared_ptr<Sprite>> BG_Floor_Sprite;
@@ -74,12 +72,9 @@ public:
     Vec3 Right{}, Left{};
     Ref<GameObject> PlayerObject;
     Ref<GenericUIScript> OppsUI;
-    int32_t CountCrash = 0;
     Ref<Slider> SliderDistance;
     Ref<GameObject> ContainerHealth;
-    bool IsMissionWillFinish = false;
     std::vector<Ref<GameObject>> ListHealth;
-    float DurationToBackEnableNuxaBall = PlayTuning::kBlinkAfterContinue;
     Ref<SpriteRenderer> SpritePlayer;
     std::vector<Prefab> ParticlWalls;
     Ref<GameObject> RefranceParticalWalls;
@@ -93,18 +88,13 @@ public:
     Ref<GameObject> TutorialUI;
     MetaData::Tutorial TutorialEnum = MetaData::Tutorial::None;
     bool IsStopMove = false;
-    int32_t LogicStarCount = 0;
 
-    // Where the round stands; set only through StartGame, Crash, the continues and the finish
-    // line.
-    RoundPhase Phase = RoundPhase::Ready;
-    // Continues granted in this round.
-    int32_t CountContinue = 0;
+    // The round's phase, score, stars and continues; the scene hands the same one to the spawner
+    // and the finish line, and this controller to the star it places.
+    std::shared_ptr<RoundState> State = std::make_shared<RoundState>();
     // The continue video of the last crash was closed before its reward (the button is greyed
     // for that reason); cleared by the next crash.
     bool VideoSkipped = false;
-    // This Endless round raised the player's best score.
-    bool IsNewBest = false;
     // The big "3", "2", "1" shown before play resumes after a pause or a continue.
     Ref<Text> CountdownText;
 
@@ -116,18 +106,7 @@ public:
     void OnDestroy() override;
 
     // The round has begun (the first accepted input came); false without a round.
-    static bool IsStartGame() { return Instance && Instance->Phase != RoundPhase::Ready; }
-    // The first accepted input begins the round; later ones change nothing.
-    void StartGame();
-    // The star reached the finish line: the view stops; the result follows (ShowResult).
-    void ReachFinishLine();
-    void ShowResult(bool won);
-    // The view keeps rising until the star reaches a mission's finish line.
-    bool OnFinishLineTriger() const {
-        return Phase != RoundPhase::Finishing && Phase != RoundPhase::Won && Phase != RoundPhase::Lost;
-    }
-    // "running", "crashed", "win" or "lose": the word the run summary prints.
-    std::string_view RoundResult() const { return ResultWord(Phase); }
+    static bool IsStartGame() { return Instance && Instance->State->IsStarted(); }
 
     // Control type and tutorials.
     void ControlType();
@@ -195,7 +174,9 @@ private:
     Routine Countdown();
     RoutineId menuWait = 0;
     RoutineId countdown = 0;
-    bool crashLimitTold = false;  // a crash limit that is not a number was logged this round
+    bool crashLimitTold = false;
+    const RoundService* roundGiven = nullptr;  // what it put into the services record  // a crash limit that
+                                               // is not a number was logged this round
 };
 
 }  // namespace nuxa

@@ -24,7 +24,7 @@ void IngameManagers::BackKey() {
     if (!Input::TakeKeyUp(KeyCode::Escape)) return;
     if (CrashMenu && CrashMenu->activeSelf()) {
         // No thanks: the run ends here, on the game-over panel with the score and the best.
-        if (Phase == RoundPhase::Crashed && OppsUI) {
+        if (State->Phase == RoundPhase::Crashed && OppsUI) {
             CrashMenu->SetActive(false);
             OppsUI->gameObject().SetActive(true);
         } else {

@@ -60,7 +60,7 @@ void IngameManagers::Crash() {
     SetShown(Flash, true);
     if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
     Time::timeScale = 0;
-    Phase = RoundPhase::Crashed;
+    State->Crash();
     VideoSkipped = false;
     if (countdown) StopCoroutine(countdown);
     countdown = 0;
@@ -87,20 +87,20 @@ void IngameManagers::Crash() {
 }
 
 Routine IngameManagers::DurationToshowMenu() {
-    co_await WaitForSecondsRealtime{DurationToShowMenu};
+    co_await WaitForSecondsRealtime{PlayTuning::kCrashMenuDelay};
     CalclateScoreAndBestScore();
-    if (IsNewBest && BestScoreText) BestScoreText->text = std::to_string(Bestscore);
-    ++CountCrash;
+    if (State->IsNewBest && BestScoreText) BestScoreText->text = std::to_string(State->Bestscore);
+    ++State->CountCrash;
     if (!IsMission()) {
-        if (OppsUI && CountCrash == MaxCrashEndless(crashLimitTold)) {
+        if (OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold)) {
             SetShown(OppsUI, true);
         } else {
             // Without the game-over panel the crash menu stands in for it, with no continue.
-            if (!OppsUI && CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
+            if (!OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
                 btnContenue->interactable = false;
             SetShown(CrashMenu, true);
         }
-    } else if (!ResultMission && Phase == RoundPhase::Crashed) {
+    } else if (!ResultMission && State->Phase == RoundPhase::Crashed) {
         // No mission result screen in this scene: the crash menu offers try again and back.
         SetShown(CrashMenu, true);
     }
@@ -115,45 +115,41 @@ void IngameManagers::DurationThenSetScore() {
 }
 
 void IngameManagers::CollectStar() {
-    ++LogicStarCount;
-    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+    State->CollectStar();
 }
 
 void IngameManagers::CalclateScoreAndBestScore() {
     MinePlayer* player = GameManager::Player.get();
     const bool endless = !IsMission();
     if (!player) {
-        Bestscore = score;
+        State->Bestscore = State->score;
         return;
     }
-    if (endless) player->UpdateCurrentScore(score);
+    if (endless) player->UpdateCurrentScore(State->score);
     const int best = player->BestScore;
-    if (endless && score > best) IsNewBest = true;
+    if (endless && State->score > best) State->IsNewBest = true;
     if (best == 0) {
-        Bestscore = score;
-        if (endless) player->UpdateBestScore(score);
-    } else if (best < score) {
-        if (endless) player->UpdateBestScore(score);
-        Bestscore = score;
+        State->Bestscore = State->score;
+        if (endless) player->UpdateBestScore(State->score);
+    } else if (best < State->score) {
+        if (endless) player->UpdateBestScore(State->score);
+        State->Bestscore = State->score;
     } else {
-        Bestscore = best;
+        State->Bestscore = best;
     }
 }
 
 void IngameManagers::BtnContenue_Clicked() {
     SoundManager::PlayClick();
-    if (!PlayServices::ShowRewardedAd) {
-        Log::Info("PLAY: no rewarded video to continue with");
-        return;
-    }
     Ref<IngameManagers> self = this;
-    PlayServices::ShowRewardedAd(
+    const bool asked = PlayServices::ShowRewardedAd(
         [self] {
             if (self) self->ContainueAfterClickButton();
         },
         [self] {
             if (self) self->HideHelpContinueByAdsButton();
         });
+    if (!asked) Log::Info("PLAY: no rewarded video to continue with");
 }
 
 void IngameManagers::ContainueAfterClickButton() {
@@ -163,7 +159,6 @@ void IngameManagers::ContainueAfterClickButton() {
 
 void IngameManagers::ContainueInEndless() {
     if (GameManager::instance) GameManager::instance->IncreaseContinue();
-    ++CountContinue;
     ShowStar(true);
     HideFlashes();
     SetShown(CrashMenu, false);
@@ -173,32 +168,26 @@ void IngameManagers::ContainueInEndless() {
         GenerateTrap::instance->StartTrapAgain();
         if (IsMission()) GenerateTrap::instance->GeneratFriendlyStars();
     }
-    // Back to running; a result shown on the crash menu (a scene without a result screen) leaves
-    // the star past the finish line.
-    if (Phase == RoundPhase::Crashed) {
-        Phase = RoundPhase::Playing;
-    } else if (Phase == RoundPhase::Won || Phase == RoundPhase::Lost) {
-        Phase = RoundPhase::Finishing;
-    }
+    State->Continue();
     StartCoroutine(PeriodTimeToEnableColiderPlayer());
 }
 
 void IngameManagers::HideHelpContinueByAdsButton() {
     if (btnContenue) btnContenue->interactable = false;
-    if (Phase == RoundPhase::Crashed) VideoSkipped = true;
+    if (State->Phase == RoundPhase::Crashed) VideoSkipped = true;
 }
 
 int IngameManagers::ContinuesLeft() const {
     bool told = true;  // said already by the crash-menu wait
     const int limit = MaxCrashEndless(told);
-    return limit > 0 ? std::max(0, limit - CountCrash) : -1;
+    return limit > 0 ? std::max(0, limit - State->CountCrash) : -1;
 }
 
 void IngameManagers::BtnContenue_ClickedMission() {
     SoundManager::PlayClick();
     ShowStar(true);
     HideFlashes();
-    if (PlayServices::ShowRewardedAd) PlayServices::ShowRewardedAd(nullptr, nullptr);
+    PlayServices::ShowRewardedAd(nullptr, nullptr);
     Time::timeScale = 1;
     SetShown(CrashMenu, false);
 }
@@ -208,10 +197,7 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
     HideFlashes();
     SetShown(CrashMenu, false);
     ResumeAfterCountdown();
-    if (Phase == RoundPhase::Crashed) {
-        Phase = RoundPhase::Playing;
-        ++CountContinue;
-    }
+    if (State->Phase == RoundPhase::Crashed) State->Continue();
     if (withtraps) {
         StartCoroutine(PeriodTimeToEnableColiderPlayer());
         if (GenerateTrap::instance) GenerateTrap::instance->StartTrapAgain();
@@ -221,7 +207,7 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
 Routine IngameManagers::PeriodTimeToEnableColiderPlayer() {
     BlinksSpriteNuxaStar();
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = false;
-    co_await WaitForSeconds{2 * DurationToBackEnableNuxaBall};
+    co_await WaitForSeconds{2 * PlayTuning::kBlinkAfterContinue};
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = true;
 }
 
@@ -234,7 +220,7 @@ void IngameManagers::BlinksSpriteNuxaStar() {
             if (sprite) sprite->color = color;
         };
     };
-    const float half = DurationToBackEnableNuxaBall / 10;
+    const float half = PlayTuning::kBlinkAfterContinue / 10;
     // With reduced motion the star dims instead of going black: the same beat, no flashing.
     const Color off = Comfort::ReducedMotion() ? Color{0.6f, 0.6f, 0.68f, 1} : Color::black();
     Seq = Sequence::Create()
@@ -257,8 +243,7 @@ void IngameManagers::BtnTryAgin_Clicked() {
     SoundManager::PlayClick();
     ShowStar(true);
     HideFlashes();
-    score = 0;
-    if (ScoreText) ScoreText->text = std::to_string(score);
+    State->ResetScore();
     Time::timeScale = 1;
     SetShown(CrashMenu, false);
     DestroyListedTraps();
@@ -277,7 +262,8 @@ void IngameManagers::PuaseUIShow() {
     SoundManager::PlayClick();
     // Only running play pauses: the pause screen's hide sets the time scale to 1, which would
     // run the round on under a crash or result screen.
-    if ((Phase != RoundPhase::Ready && Phase != RoundPhase::Playing) || Time::timeScale == 0) return;
+    if ((State->Phase != RoundPhase::Ready && State->Phase != RoundPhase::Playing) || Time::timeScale == 0)
+        return;
     const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
     if (panel) {
         panel->gameObject().SetActive(true);
@@ -289,15 +275,14 @@ void IngameManagers::PuaseUIShow() {
 void IngameManagers::CalclateEndLineAgain() {
     const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
-    MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
-    LogicStarCount = 0;
-    if (StarValue) StarValue->text = std::to_string(LogicStarCount);
+    State->MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
+    State->ResetStars();
 }
 
 void IngameManagers::CalclateHealthPlayer() {
     for (size_t j = 0; j < ListHealth.size() && j < 3; ++j) {
         SetShown(ListHealth[j], true);
-        if (static_cast<int>(j) <= CountCrash - 1) SetShown(ListHealth[j], false);
+        if (static_cast<int>(j) <= State->CountCrash - 1) SetShown(ListHealth[j], false);
     }
 }
 

@@ -9,11 +9,11 @@ namespace nuxa {
 void CrashMenuTitle::OnEnable() {
     if (!title || !IngameManagers::Instance) return;
     const IngameManagers& round = *IngameManagers::Instance;
-    const std::string_view result = round.RoundResult();
+    const std::string_view result = round.State->Result();
     title->text = result == "win" ? "LEVEL COMPLETE" : result == "lose" ? "NO STARS CAUGHT" : "CRASHED!";
     if (scoreLabel) {
-        scoreLabel->text = round.IsNewBest ? "NEW BEST!" : "SCORE";
-        scoreLabel->color = round.IsNewBest ? Color::Hex(0x7CFFB2) : Color::Hex(0xC8CCF6);
+        scoreLabel->text = round.State->IsNewBest ? "NEW BEST!" : "SCORE";
+        scoreLabel->color = round.State->IsNewBest ? Color::Hex(0x7CFFB2) : Color::Hex(0xC8CCF6);
     }
     if (continueButton) continueButton->SetActive(result != "win" && result != "lose");
     Update();

@@ -13,6 +13,7 @@
 #include "game/effects/InGameEffects.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/scenes/ComfortNote.h"
 #include "game/scenes/CrashMenuTitle.h"
@@ -86,7 +87,7 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
     RectTransform::Of(score).pivot = {0.5f, 1};
     RectTransform::Of(score).sizeDelta = {520, 150};
     RectTransform::Of(score).anchoredPosition = {0, -70};
-    round.ScoreText = &score;
+    round.Counters->ScoreText = &score;
 
     // Endless: the best score at the top left.
     RectTransform& best = UiFactory::Element("BestScoreGameObject", hud);
@@ -166,7 +167,7 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     RectTransform::Of(icon).PlaceTopLeft(30, 0, 90, 90);
     Text& count = Label("StarValue", &stars.gameObject(), "0", 64, kGold, TextAnchor::MiddleLeft);
     RectTransform::Of(count).PlaceTopLeft(130, 0, 110, 90);
-    round.StarValue = &count;
+    round.Counters->StarValue = &count;
     round.StartCountContener = g;
 }
 
@@ -204,7 +205,7 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     look.scoreLabel = &label;
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
     RectTransform::Of(value).PlaceTopLeft(40, 265, 780, 180);
-    round.ScoreValueAfterCrash = &value;
+    round.Counters->ScoreValueAfterCrash = &value;
     // What the backend said of a ranked round; empty otherwise.
     Text& ranked = Label("RankedText", box, "", 36, kSoftInk, TextAnchor::MiddleCenter);
     RectTransform::Of(ranked).PlaceTopLeft(40, 440, 780, 56);
@@ -290,6 +291,9 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     Canvas& canvas = UiFactory::CreateCanvas("Canvas", 0);
     GameObject& root = canvas.gameObject();
     root.SetActive(false);
+    auto& counters = root.AddComponent<HudCounters>();
+    counters.Listen(round.State);
+    round.Counters = &counters;
 
     // The lens of the crash flash: first on the canvas, so it lies over the play field and under
     // every panel (the crash menu comes up while it still shines).

@@ -1,6 +1,7 @@
 #include "game/scenes/InGameScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/app/Engine.h"
@@ -20,7 +21,10 @@
 #include "game/play/FinishLine.h"
 #include "game/play/FlashingScript.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/GhostStar.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundState.h"
 #include "game/play/WallScript.h"
 #include "game/scenes/InGameHud.h"
 #include "game/scenes/InGamePrefabs.h"
@@ -133,6 +137,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     GameObject& view = Asleep("IngameManagers");
     view.AddComponent<RoundPace>();
     auto& round = view.AddComponent<IngameManagers>();
+    // One round state, handed to the rules that change it.
+    round.State = std::make_shared<RoundState>();
     WireView(round, view);
 
     GameObject& floor = Asleep("BG_Floor");
@@ -159,9 +165,10 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawner.MinimumPlantSpeed = 0.5f;
     GameObject& layoutParent = Asleep("ParentObject");
     spawner.ParentObject = &layoutParent;
+    spawner.State = round.State;
 
     GameObject& finish = Asleep("FinishLine");
-    finish.transform().localPosition = {0, round.MissionLenght, 0};
+    finish.transform().localPosition = {0, round.State->MissionLenght, 0};
     finish.transform().localScale = {std::max(1.0f, ViewHalfWidth() * 2 / kArtWidth), 1, 1};
     auto& band = finish.AddComponent<SpriteRenderer>();
     band.SetSprite("FinishLine");
@@ -174,7 +181,9 @@ void InGameScene::Build(Scene& /*scene*/) {
     pulse.useUnscaledTime = true;
     pulse.pulseScale = 0.12f;
     pulse.SetEnabled(false);
-    finish.AddComponent<FinishLine>().Animation = &pulse;
+    auto& decider = finish.AddComponent<FinishLine>();
+    decider.Animation = &pulse;
+    decider.State = round.State;
     round.FinishLine = &finish;
 
     GameObject& flash = Asleep("Flash");
@@ -191,6 +200,7 @@ void InGameScene::Build(Scene& /*scene*/) {
 
     GameObject& hud = InGameHud::Build(round, spawner, flashing);
     GameObject& screens = InGameScreens::Build(round);
+    round.Counters->ResultMission = round.ResultMission;
 
     // Wake everything: the round controller first (it sets the round's statics), then its
     // interface, then the rest. Flash, collect effect and, in Endless, the finish line stay hidden.
@@ -201,6 +211,8 @@ void InGameScene::Build(Scene& /*scene*/) {
     layoutParent.SetActive(true);
     spawnerObject.SetActive(true);
     finish.SetActive(mission);
+    // Last, so that it reads what the round's objects left.
+    GhostStar::Build();
 }
 
 }  // namespace nuxa

@@ -40,6 +40,7 @@
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
 #include "game/scenes/DialogButtons.h"
+#include "game/scenes/GhostSettingRow.h"
 #include "game/scenes/InGameScene.h"
 #include "game/scenes/MenuSparkles.h"
 #include "game/scenes/ScreenWidgets.h"
@@ -381,6 +382,7 @@ void BuildSettings(MainUIScript& menu, GameObject* root) {
     settings.soundslider = &slider;
 
     BuildControlDemonstrations(settings, *g, 660 + kDown);
+    GhostSettingRow::Build(*g, 1410 + kDown - 60);
 
     settings.WithdrowButton =
         &WideButton("WithdrowButton", g, "DELETE MY DATA", "ButtonRed", "Icon/Close", 1440 + kDown, 700, 140);

@@ -1,6 +1,7 @@
 #include "game/storage/MinePlayer.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/MetaData.h"
 #include "game/storage/ScurityCore.h"
 #include "game/storage/StoredNumber.h"
@@ -16,8 +17,6 @@ void Store(const char* key, int value) {
 
 }  // namespace
 
-std::function<void(const std::string&)> MinePlayer::UpdateLeague;
-
 void MinePlayer::UpdateBestScoreWithoutLeague(int Value) {
     Store(Keys::BestScore, Value);
     BestScore = Value;
@@ -29,7 +28,8 @@ void MinePlayer::UpdateBestScore(int Value) {
 }
 
 void MinePlayer::UpdateLeaderBoard(int Value) {
-    if (UpdateLeague) UpdateLeague(std::to_string(Value));
+    // Posted by the backend client; without one the value is only kept on the device.
+    Services().backend->UpdateLeague(std::to_string(Value));
     Store(Keys::LegaResult, Value);
     LegaResult = Value;
 }

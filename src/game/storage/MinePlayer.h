@@ -31,10 +31,6 @@ public:
     void GetBestScore();
     // Clears the record in memory; nothing is written.
     void RestData();
-
-    // The backend's league update (ZelmoraAPIServer::UpdateLeague), set by the online code.
-    // Unset, the value is only kept on the device.
-    static std::function<void(const std::string& value)> UpdateLeague;
 };
 
 }  // namespace nuxa

@@ -7,7 +7,7 @@
 #include "engine/platform/StorageRoom.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "game/play/IngameManagers.h"
+#include "game/core/GameServices.h"
 
 namespace nuxa {
 
@@ -62,7 +62,7 @@ void StorageGuard::Retry() {
 void StorageGuard::ShowBanner() {
     if (!Banner) return;
     const bool full = Full();
-    const bool playing = IngameManagers::Instance && IngameManagers::IsStartGame() && Time::timeScale > 0;
+    const bool playing = Services().round->IsStarted() && Time::timeScale > 0;
     Banner->SetActive(!playing && (full || savedShownFor > 0));
     if (BannerText) BannerText->text = full ? kFullText : kSavedText;
 }

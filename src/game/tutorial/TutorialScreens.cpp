@@ -13,6 +13,7 @@
 #include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/AnimationStar.h"
 #include "game/play/DrowLine.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/tutorial/TutorialAnimationScirpt.h"
 #include "game/tutorial/TutorialControlHandIngame.h"
@@ -268,8 +269,8 @@ void BuildControlButtonHint(IngameManagers& round) {
 
 // Points at the mission's star counter during the guided mission.
 GameObject* BuildStarHand(IngameManagers& round) {
-    if (!round.StarValue) return nullptr;
-    Transform* counter = round.StarValue->transform().parent();
+    if (!round.Counters || !round.Counters->StarValue) return nullptr;
+    Transform* counter = round.Counters->StarValue->transform().parent();
     if (!counter) return nullptr;
     GameObject* c = &counter->gameObject();
     RectTransform& root = At(UiFactory::Element("TutorialStarHand", c), {0, 0}, {240, 90});

@@ -7,6 +7,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/text/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Setting.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/MissionProgress.h"
@@ -56,8 +57,6 @@ ZelmoraCore::SolarSystem& Map() {
 }  // namespace
 
 std::function<Setting&()> ZelmoraCore::SettingSource;
-std::function<void()> ZelmoraCore::UpdateMissionData;
-std::function<void()> ZelmoraCore::ClearReceivedLevels;
 
 Setting& ZelmoraCore::CurrentSetting() {
     return SettingSource ? SettingSource() : OwnSetting();
@@ -128,13 +127,15 @@ void ZelmoraCore::WriteMissionInCash(std::string_view Cash) {
             if (stars > 0) level.OpenedOnWinInGame(stars, false);
         }
     }
-    if (ClearReceivedLevels) ClearReceivedLevels();
+    // The levels string received at login has been applied: the backend client forgets it.
+    Services().backend->ClearReceivedLevels();
 }
 
 void ZelmoraCore::OpenMission() {
     GameManager::Scurity.Writing(MetaData::ConstVariable::PlayFabPlayer::IdMission,
                                  MissionProgress::Build(Map()));
-    if (UpdateMissionData) UpdateMissionData();
+    // "IdMission" was rewritten: the backend client uploads "Missions" and "Levels".
+    Services().backend->UpdateMissionData();
 }
 
 ZelmoraCore::Level* ZelmoraCore::FindWorld(std::string_view levelId) {

@@ -171,12 +171,6 @@ public:
     // a record of this class's own is used, so tools and tests need no scene.
     static std::function<Setting&()> SettingSource;
     static Setting& CurrentSetting();
-    // Uploads "Missions" and "Levels" after "IdMission" was rewritten (cloud data,
-    // ZelmoraAPIServer::UpdateMissionData).
-    static std::function<void()> UpdateMissionData;
-    // Forgets the levels string received at login once it has been applied
-    // (ZelmoraAPIServer's Level field becomes empty).
-    static std::function<void()> ClearReceivedLevels;
 };
 
 }  // namespace nuxa

@@ -32,7 +32,7 @@ protected:
         MainThreadQueue::Drain();
         Application::SetScreenSize(540, 960);
         AudioMixer::Main().Reset();
-        PlayServices::Reset();
+        GameServices::Reset();
         ads::LocalAdNetwork::Configure({});
         ads::Advertisement::Reset();
         ads::MobileAds::Reset();
@@ -318,7 +318,7 @@ TEST_F(AdsManagerTest, TheRoundSeesTheVideoThroughPlayServices) {
 
     Destroy(&AdsManager::instance->gameObject());
     harness.Step();
-    EXPECT_FALSE(PlayServices::ShowRewardedAd) << "the hooks go with the manager";
+    EXPECT_FALSE(PlayServices::ShowRewardedAd(nullptr, nullptr)) << "the video goes with the manager";
 }
 
 TEST_F(AdsManagerTest, SecondNetworkResults) {

@@ -45,7 +45,7 @@ protected:
         std::vector<double> times;
         int flips = 0;
         for (int64_t f = 0; f < std::llround(seconds * 60); ++f) {
-            if (Round().RoundResult() != "running") break;
+            if (Round().State->Result() != "running") break;
             harness.Step();
             if (bot.Flips() != flips) {
                 flips = bot.Flips();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/TestReset.h"
 #include "game/core/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SoundManager.h"
@@ -23,12 +24,12 @@ using Keys = MetaData::ConstVariable::FilesSetting;
 class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
-        PlayerPrefs::Close();
+        TestReset();
         AudioMixer::Main().Reset();
         harness.WithStandardSystems();
     }
     ~GameManagerTest() override {
-        PlayerPrefs::Close();
+        TestReset();
         AudioMixer::Main().Reset();
     }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/TempDir.h"
 #include "engine/time/Time.h"
+#include "game/TestReset.h"
 #include "game/app/DirectStart.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
@@ -37,8 +38,7 @@ class MenuTest : public ::testing::Test {
 protected:
     MenuTest() {
         MainThreadQueue::Drain();
-        PlayerPrefs::Close();
-        PlayServices::Reset();
+        TestReset();
         Input::Reset();
         Application::ResetQuitRequest();
         Application::SetScreenSize(540, 960);
@@ -57,10 +57,8 @@ protected:
         harness.Step();
         MainThreadQueue::Drain();
         playfab::PlayFabClientAPI::ForgetAllCredentials();
-        PlayServices::Reset();
-        GameManager::Player.reset();
         ZelmoraCore::CurrentSetting() = Setting{};
-        PlayerPrefs::Close();
+        TestReset();
         Application::ResetQuitRequest();
         Application::SetScreenSize(1080, 1920);
     }

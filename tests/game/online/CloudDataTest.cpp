@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "game/core/GameServices.h"
 #include "game/core/InitializeDataScript.h"
-#include "game/core/MainMenuLink.h"
 #include "game/online/MissionMerge.h"
 #include "game/online/OnlineFixture.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
@@ -19,9 +19,21 @@ using nlohmann::json;
 class CloudData : public testing::OnlineFixture {
 protected:
     CloudData() { StartServer(); }
-    ~CloudData() override {
-        MainMenuLink::ShowNameEntry = nullptr;
-        MainMenuLink::SetUsernameField = nullptr;
+    ~CloudData() override { GameServices::Reset(); }
+
+    // A menu that writes down what the online code asks of it.
+    struct MenuNotes : MenuLinkService {
+        std::vector<std::string> fieldNames, entryMessages;
+        bool ShowNameEntry(const std::string& message) override {
+            entryMessages.push_back(message);
+            return true;
+        }
+        void SetUsernameField(const std::string& name) override { fieldNames.push_back(name); }
+    };
+    MenuNotes& NoteMenu() {
+        auto notes = std::make_shared<MenuNotes>();
+        GameServices::Provide<MenuLinkService>(&GameServices::menu, notes);
+        return *notes;
     }
 
     // Data the account already holds on the backend before this device signs in.
@@ -199,9 +211,7 @@ TEST_F(CloudData, ATakenNameIsRetriedWithAHexSuffixAndGivenUpAfterFiveAttempts) 
     const std::string otherTicket = json::parse(
         api->Handle({"LoginWithCustomID", other.dump(), "", "127.0.0.1"}).body)["data"]["SessionTicket"];
     ServerCall("UpdateUserTitleDisplayName", json{{"DisplayName", "Nova"}}, otherTicket);
-    std::vector<std::string> fieldNames, entryMessages;
-    MainMenuLink::SetUsernameField = [&](const std::string& name) { fieldNames.push_back(name); };
-    MainMenuLink::ShowNameEntry = [&](const std::string& message) { entryMessages.push_back(message); };
+    const std::vector<std::string>& entryMessages = NoteMenu().entryMessages;
     SignIn();
 
     ZelmoraAPIServer::instance->SetUserNamePlayer("Nova");
@@ -240,8 +250,7 @@ TEST_F(CloudData, ATakenNameIsRetriedWithAHexSuffixAndGivenUpAfterFiveAttempts) 
 }
 
 TEST_F(CloudData, RecoveringTakesTheBackendNameOrAsksForOne) {
-    std::vector<std::string> asked;
-    MainMenuLink::ShowNameEntry = [&](const std::string& message) { asked.push_back(message); };
+    const std::vector<std::string>& asked = NoteMenu().entryMessages;
     SignIn();
     ZelmoraAPIServer::instance->RecoverAccount();
     EXPECT_EQ(asked.size(), 1u);

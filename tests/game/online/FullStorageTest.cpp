@@ -14,6 +14,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
+#include "game/TestReset.h"
 #include "game/online/OnlineFixture.h"
 #include "game/storage/StorageGuard.h"
 #include "game/world/ZelmoraCore.h"
@@ -40,7 +41,7 @@ protected:
         store.reset();
         api.reset();
         flaky.reset();
-        PlayerPrefs::Close();
+        TestReset();
         if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
     }
 

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/MessageUI.h"
@@ -140,10 +141,9 @@ protected:
         dir = std::filesystem::temp_directory_path() /
               ("nuxa-online-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(dir);
-        PlayerPrefs::Close();
+        TestReset();
         Application::SetPersistentDataPath(dir);
         ScurityCore::Installation::sID.reset();
-        GameManager::Player.reset();
         titleData = {{"Version", Application::Version()},
                      {"MaxCrashEndlessOpps", "4"},
                      {"VoteButton", "https://store.test/nuxa"},
@@ -155,8 +155,7 @@ protected:
     }
     ~OnlineFixture() override {
         harness.Scenes().DestroyAll();
-        GameManager::Player.reset();
-        PlayerPrefs::Close();
+        TestReset();
         ScurityCore::Installation::sID.reset();
         std::filesystem::remove_all(dir);
     }

@@ -59,7 +59,7 @@ TEST_F(SignIn, AFirstStartCreatesTheAccountStoresTheDeviceRecordAndBuildsTheWorl
     EXPECT_FALSE(Settings().SolarSystem.Planets.empty());
     EXPECT_NE(Settings().ServerDateTime, decltype(Settings().ServerDateTime){});
     // The account's age, read by play, counts from the account's creation.
-    EXPECT_LT(Settings().ServerDateTime - DrowLine::AccountCreated, std::chrono::minutes(1));
+    EXPECT_LT(Settings().ServerDateTime - Settings().AccountCreated, std::chrono::minutes(1));
 
     // The login secret and the session ticket stay out of the log.
     for (const std::string& line : log.Lines()) {

@@ -8,6 +8,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/TestReset.h"
 #include "game/core/InitializerManager.h"
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/OnlineFixture.h"
@@ -21,7 +22,7 @@ using InitEnum = MetaData::InitEnum;
 class StartupTable : public ::testing::Test {
 protected:
     StartupTable() {
-        PlayerPrefs::Close();
+        TestReset();
         harness.WithStandardSystems();
         harness.Scenes().Register("Main", [this](Scene&) { ++mainLoads; });
         harness.Scenes().Register("Entry", [this](Scene& scene) {
@@ -38,7 +39,7 @@ protected:
         });
         harness.Scenes().LoadSceneImmediately("Entry");
     }
-    ~StartupTable() override { PlayerPrefs::Close(); }
+    ~StartupTable() override { TestReset(); }
 
     float Fill() const { return start->InitializerLoading->fillAmount; }
 

@@ -26,7 +26,7 @@ protected:
     AnalyticsHelperTest() {
         Analytics::Reset();
         AppLifecycle::Reset();
-        PlayServices::Reset();
+        GameServices::Reset();
         Input::Reset();
         harness.WithStandardSystems();
         input = &harness.GetEngine().AddSystem<InputInjector>();
@@ -47,7 +47,7 @@ protected:
         ZelmoraAnalyticsHelper::UpdateAnalyticsData = nullptr;
         ZelmoraCore::CurrentSetting() = Setting{};
         Time::timeScale = 1;
-        PlayServices::Reset();
+        GameServices::Reset();
         AppLifecycle::Reset();
         Analytics::Reset();
     }

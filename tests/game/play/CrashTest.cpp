@@ -42,11 +42,15 @@ protected:
     }
     // A video that is always ready and always watched to the end.
     void VideosAlwaysWatched() {
-        PlayServices::IsRewardedAdLoaded = [] { return true; };
-        PlayServices::ShowRewardedAd = [](std::function<void()> onReward, std::function<void()> onClosed) {
-            if (onReward) onReward();
-            if (onClosed) onClosed();
+        struct Watched : RewardedVideoService {
+            bool IsLoaded() const override { return true; }
+            bool Show(std::function<void()> onReward, std::function<void()> onClosed) override {
+                if (onReward) onReward();
+                if (onClosed) onClosed();
+                return true;
+            }
         };
+        GameServices::Provide<RewardedVideoService>(&GameServices::ads, std::make_shared<Watched>());
     }
 };
 
@@ -58,19 +62,19 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     EXPECT_FALSE(Round().NuxaBall->activeSelf());
     EXPECT_TRUE(Round().Flash->activeSelf());
     EXPECT_FALSE(Spawner().IsInvoking("InitTrap"));
-    EXPECT_EQ(Round().RoundResult(), "crashed");
+    EXPECT_EQ(Round().State->Result(), "crashed");
     EXPECT_FALSE(MenuUp());
     ASSERT_TRUE(harness.StepUntil([&] { return MenuUp(); }, 120));
     EXPECT_NEAR(Time::realtimeExact - frozenAt, 0.4, harness.Dt() + 1e-6);
     EXPECT_EQ(Time::timeExact, gameTime) << "game time ran while frozen";
-    EXPECT_EQ(Round().CountCrash, 1);
+    EXPECT_EQ(Round().State->CountCrash, 1);
     // The flash runs on real time and hides itself after a second.
     harness.StepSeconds(1.0);
     EXPECT_FALSE(Round().Flash->activeSelf());
     // No score while the menu is up, even if a tick came.
-    const int score = Round().score;
+    const int score = Round().State->score;
     Spawner().InitTrap();
-    EXPECT_EQ(Round().score, score);
+    EXPECT_EQ(Round().State->score, score);
 }
 
 TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
@@ -100,15 +104,15 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
     for (const Case& c : rounds) {
         SCOPED_TRACE(c.score);
         StartClear();
-        Round().score = c.score;
+        Round().State->score = c.score;
         CrashNow();
         harness.StepSeconds(0.5);
         EXPECT_EQ(GameManager::Player->CurrentScore, c.current);
         EXPECT_EQ(GameManager::Player->BestScore, c.best);
-        EXPECT_EQ(Round().Bestscore, c.best);
+        EXPECT_EQ(Round().State->Bestscore, c.best);
         EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore),
                   std::to_string(c.best));
-        EXPECT_EQ(Round().IsNewBest, c.newBest);
+        EXPECT_EQ(Round().State->IsNewBest, c.newBest);
         EXPECT_EQ(Round().BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
         const Transform* label = Round().CrashMenu->transform().Find("CrashPanel/ScoreLabel");
         ASSERT_TRUE(label);
@@ -156,7 +160,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_FALSE(Round().CountdownText->gameObject().activeSelf());
             EXPECT_EQ(Time::timeScale, 1);
             EXPECT_TRUE(Round().NuxaBall->activeSelf());
-            EXPECT_EQ(Round().CountContinue, crash);
+            EXPECT_EQ(Round().State->CountContinue, crash);
             EXPECT_TRUE(Spawner().IsInvoking("InitTrap"));
             // Invulnerable and blinking for 4 s: a trap touched now neither crashes nor breaks.
             EXPECT_FALSE(Star().EffectCollistion);
@@ -174,7 +178,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_FALSE(MenuUp());
         }
     }
-    EXPECT_EQ(Round().CountCrash, 3);
+    EXPECT_EQ(Round().State->CountCrash, 3);
 }
 
 TEST_F(CrashTest, WithoutAVideoTheContinueButtonIsOff) {
@@ -190,8 +194,8 @@ TEST_F(CrashTest, WithoutAVideoTheContinueButtonIsOff) {
 TEST_F(CrashTest, CollectingAStarCountsExactlyOne) {
     StartClear();
     Round().CollectStar();
-    EXPECT_EQ(Round().LogicStarCount, 1);
-    EXPECT_EQ(Round().StarValue->text, "1");
+    EXPECT_EQ(Round().State->LogicStarCount, 1);
+    EXPECT_EQ(Round().Counters->StarValue->text, "1");
 }
 
 TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {
@@ -212,7 +216,7 @@ TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {
         Time::timeScale = 0;  // paused from the start: the steps still come
         harness.Step();
         for (size_t i = 0; i < c.speeds.size(); ++i) {
-            EXPECT_NEAR(Round().Speed, c.speeds[i], 1e-4f) << "at " << i * 10 << " s";
+            EXPECT_NEAR(Round().State->Speed, c.speeds[i], 1e-4f) << "at " << i * 10 << " s";
             harness.StepSeconds(10);
         }
         Time::timeScale = 1;
@@ -224,7 +228,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     CrashNow();
     harness.StepSeconds(1.0);  // the menu, and half a second until its buttons take presses
     Ref<IngameManagers> first = &Round();
-    Round().score = 4;
+    Round().State->score = 4;
     ASSERT_TRUE(input->Click("btnTryAgin"));
     Settle();
     harness.Step();
@@ -232,7 +236,7 @@ TEST_F(CrashTest, TryAgainReloadsTheRoundAndBackEndsTheRunWithoutAMenuScene) {
     ASSERT_TRUE(IngameManagers::Instance);
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_FALSE(IngameManagers::IsStartGame());
-    EXPECT_EQ(Round().score, 0);
+    EXPECT_EQ(Round().State->score, 0);
 
     Tap();
     CrashNow();

@@ -84,7 +84,7 @@ TEST_F(FieldTest, ALandscapeScreenPlaysInACentredPortraitColumn) {
     EXPECT_NEAR(right->RightConstraint, 2.8125f, 1e-3f);
     EXPECT_NEAR(Round().Left.x, -2.5f, 1e-3f);
     EXPECT_NEAR(Round().Right.x, 2.5f, 1e-3f);
-    const Rect score = Round().ScoreText->GetComponent<RectTransform>()->ScreenRect();
+    const Rect score = Round().Counters->ScoreText->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(score.center().x, 640, 1);
     const Rect pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_LT(pause.x + pause.width, 640 + 405 / 2.0f + 1) << "the HUD sticks to the window's corner";
@@ -149,7 +149,7 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     ASSERT_TRUE(FirstMissionScript::instance);
     FirstMissionScript& layout = *FirstMissionScript::instance;
     const float marker = layout.FinishLine->transform().position().y;
-    EXPECT_FLOAT_EQ(marker, Round().MissionLenght) << "the level's Distance";
+    EXPECT_FLOAT_EQ(marker, Round().State->MissionLenght) << "the level's Distance";
     EXPECT_FLOAT_EQ(Round().FinishLine->transform().position().y, marker);
     Star().EffectCollistion = false;
     Tap();
@@ -161,7 +161,7 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     ASSERT_TRUE(harness.StepUntil([&] { return StarAt().y >= lastY; }, 60 * 30));
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->GetComponent<TrapItems>()->EnableCollisionPlayer);
-    ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger(); }, 60 * 30));
+    ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 60 * 30));
     // The star meets the line with its edge, a little below the marker.
     EXPECT_NEAR(Round().SliderDistance->value(), 1, 0.02) << "the bar is full on the finish line";
 }
@@ -176,7 +176,7 @@ TEST_F(FieldTest, FinishLineStopsSpawningAndSwallowsTrapsNearIt) {
     ASSERT_TRUE(harness.StepUntil([&] { return !Spawner().IsTrapGenerated; }, 600));
     EXPECT_GE(Round().transform().position().y + 10, 30 - 0.1f);
     EXPECT_LT(Round().transform().position().y + 10, 30 + 0.2f);
-    EXPECT_TRUE(Round().IsMissionWillFinish);
+    EXPECT_TRUE(Round().State->IsMissionWillFinish);
 
     GameObject& near = StillTrap(line.transform().position() + Vec3{1.5f, 3.5f, 0});
     GameObject& far = StillTrap(line.transform().position() + Vec3{1.5f, 6.0f, 0});
@@ -203,9 +203,9 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         GameManager::Scurity.DeleteAllData();
         DirectStart::CountAsTutorialDone(*manager);
         StartShortMission(12);
-        Round().LogicStarCount = c.stars;
+        Round().State->LogicStarCount = c.stars;
         Tap();
-        ASSERT_TRUE(harness.StepUntil([&] { return !Round().OnFinishLineTriger(); }, 600));
+        ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 600));
         EXPECT_FALSE(Round().NuxaBall->activeSelf());
         EXPECT_TRUE(Round().FinishLine->GetComponent<Animator>()->enabled());
         const double reached = Time::realtimeExact;
@@ -213,9 +213,9 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         harness.StepSeconds(0.5);
         EXPECT_EQ(Round().transform().position().y, viewY) << "the view stops at the line";
         Time::timeScale = 0;  // paused in between: the wait is on real time
-        ASSERT_TRUE(harness.StepUntil([&] { return Round().RoundResult() != "running"; }, 600));
+        ASSERT_TRUE(harness.StepUntil([&] { return Round().State->Result() != "running"; }, 600));
         EXPECT_NEAR(Time::realtimeExact - reached, 2.0, harness.Dt() + 1e-6);
-        EXPECT_EQ(Round().RoundResult(), c.result);
+        EXPECT_EQ(Round().State->Result(), c.result);
         EXPECT_EQ(Time::timeScale, 0);
         EXPECT_FALSE(Round().FinishLine->activeSelf());
         EXPECT_FALSE(Round().CrashMenu->activeSelf());

@@ -41,7 +41,7 @@ protected:
         Load(mission, level);
         const int64_t limit = std::llround(seconds * 60);
         for (int64_t f = 0; f < limit; ++f) {
-            const std::string_view result = Round().RoundResult();
+            const std::string_view result = Round().State->Result();
             if (result == "win" || result == "lose" ||
                 (result == "crashed" && Round().CrashMenu->activeSelf()))
                 break;
@@ -49,16 +49,16 @@ protected:
         }
         EndState s;
         s.frames = Time::frameCount;
-        s.score = Round().score;
-        s.stars = Round().LogicStarCount;
-        s.crashes = Round().CountCrash;
+        s.score = Round().State->score;
+        s.stars = Round().State->LogicStarCount;
+        s.crashes = Round().State->CountCrash;
         s.flips = bot.Flips();
-        s.result = Round().RoundResult();
+        s.result = Round().State->Result();
         std::ostringstream detail;
         detail << "view " << Milli(Round().transform().position()) << "\n";
         detail << "star " << Milli(StarAt()) << " heading " << (Star().Direction.x > 0 ? "right" : "left")
                << "\n";
-        detail << "speed " << std::lround(Round().Speed * 1000) << " plant "
+        detail << "speed " << std::lround(Round().State->Speed * 1000) << " plant "
                << std::lround(Spawner().PlantSpeed * 1000) << "\n";
         for (Transform* child : Spawner().transform().Children()) {
             detail << child->gameObject().name << " " << Milli(child->position()) << "\n";

@@ -29,7 +29,7 @@ TEST_F(MovementTest, ClimbsAtFortyFiveDegreesAtTheRoundsSpeedLikeTheView) {
     StartClear();
     for (float speed : {1.0f, 1.5f, 3.0f}) {
         SCOPED_TRACE(speed);
-        Round().Speed = speed;
+        Round().State->Speed = speed;
         for (bool right : {true, false}) {
             if ((Heading() > 0) != right) Tap();
             const Vec3 star = StarAt();

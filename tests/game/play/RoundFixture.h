@@ -14,11 +14,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/TestReset.h"
 #include "game/app/DirectStart.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/GenerateTrap.h"
+#include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/scenes/InGameScene.h"
@@ -30,8 +32,7 @@ namespace nuxa::test {
 class RoundTest : public ::testing::Test {
 protected:
     RoundTest() {
-        PlayerPrefs::Close();
-        PlayServices::Reset();
+        TestReset();
         Input::Reset();
         Application::SetScreenSize(540, 960);
         harness.WithStandardSystems();
@@ -43,10 +44,8 @@ protected:
     }
     ~RoundTest() override {
         Time::timeScale = 1;
-        PlayServices::Reset();
-        GameManager::Player.reset();
         ZelmoraCore::CurrentSetting() = Setting{};
-        PlayerPrefs::Close();
+        TestReset();
         Application::SetScreenSize(1080, 1920);
     }
 

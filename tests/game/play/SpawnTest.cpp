@@ -42,18 +42,18 @@ protected:
 TEST_F(SpawnTest, TrapsAlternateBetweenThePointSetsAndEachTickScores) {
     StartEndless();
     harness.StepSeconds(3);
-    EXPECT_EQ(Round().score, 0) << "ticks before the round starts must not score";
+    EXPECT_EQ(Round().State->score, 0) << "ticks before the round starts must not score";
     EXPECT_TRUE(Spawner().L_activeTraps.empty());
     ASSERT_GE(Spawner().iniPosition2.size(), 7u);
 
-    Round().Speed = 0;  // keep the view still so every spawn x can be read back
+    Round().State->Speed = 0;  // keep the view still so every spawn x can be read back
     Star().EffectCollistion = false;
     Tap();
-    ASSERT_TRUE(harness.StepUntil([&] { return Round().score == 7; }, 600));
+    ASSERT_TRUE(harness.StepUntil([&] { return Round().State->score == 7; }, 600));
     ASSERT_EQ(Spawner().L_activeTraps.size(), 7u);
-    EXPECT_EQ(Round().score, 7);
-    EXPECT_EQ(Round().ScoreText->text, "7");
-    EXPECT_EQ(Round().ScoreValueAfterCrash->text, "7");
+    EXPECT_EQ(Round().State->score, 7);
+    EXPECT_EQ(Round().Counters->ScoreText->text, "7");
+    EXPECT_EQ(Round().Counters->ScoreValueAfterCrash->text, "7");
     int expected = 2;  // Selector starts false: the second set first
     for (const auto& trap : Spawner().L_activeTraps) {
         ASSERT_TRUE(trap);
@@ -143,7 +143,7 @@ TEST_F(SpawnTest, NoFriendlyStarSpawnsTouchingATrap) {
             Random::InitState(seed);
             StartMission(levelId);
             Star().EffectCollistion = false;
-            Round().Speed = 0;  // the star waits below while everything falls past it
+            Round().State->Speed = 0;  // the star waits below while everything falls past it
             Tap();
             for (int frame = 0; frame < 60 * 15; ++frame) {
                 harness.Step();
@@ -171,7 +171,7 @@ TEST_F(SpawnTest, TheFirstLevelUsesItsHandMadeLayoutInsteadOfSpawns) {
     harness.StepSeconds(5);
     EXPECT_TRUE(Spawner().L_activeTraps.empty());
     EXPECT_EQ(FriendlyStars(), 0);
-    EXPECT_EQ(Round().score, 0);
+    EXPECT_EQ(Round().State->score, 0);
 }
 
 }  // namespace

@@ -3,23 +3,29 @@
 #include <stdexcept>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 
 namespace nuxa {
 namespace {
 
+// The backend client's league posts, written down.
+struct LeagueNotes : BackendService {
+    explicit LeagueNotes(std::vector<std::string>& notes) : notes(notes) {}
+    void UpdateLeague(const std::string& value) override { notes.push_back(value); }
+    std::vector<std::string>& notes;
+};
+
 class MinePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Close();
-        MinePlayer::UpdateLeague = [this](const std::string& value) { league.push_back(value); };
+        TestReset();
+        GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<LeagueNotes>(league));
     }
-    void TearDown() override {
-        MinePlayer::UpdateLeague = nullptr;
-        PlayerPrefs::Close();
-    }
+    void TearDown() override { TestReset(); }
     static std::string Stored(const char* key) { return GameManager::Scurity.Reading(key); }
     static bool Has(const char* key) { return PlayerPrefs::HasKey(key); }
 
@@ -62,7 +68,7 @@ TEST_F(MinePlayerTest, BestScoreGoesToTheLeagueOnlyWhenAsked) {
     EXPECT_EQ(player.CurrentScore, 33);
 
     // Without the online part the value is still kept on the device.
-    MinePlayer::UpdateLeague = nullptr;
+    GameServices::Reset();
     player.UpdateLeaderBoard(9);
     EXPECT_EQ(Stored("LegaResult"), "9");
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/text/Text.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
 #include "game/storage/ScurityCore.h"
 
@@ -15,11 +16,11 @@ using ScurityType = MetaData::ScurityType;
 class ScurityCoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::Close();
+        TestReset();
         ScurityCore::Installation::sID.reset();
     }
     void TearDown() override {
-        PlayerPrefs::Close();
+        TestReset();
         ScurityCore::Installation::sID.reset();
         ScurityCore::Installation::DeviceUniqueIdentifier = savedDeviceId;
     }

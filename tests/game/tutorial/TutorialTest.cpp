@@ -224,7 +224,7 @@ TEST_F(TutorialTest, SkipByButtonOrBackKeyEndsTheGuidedMissionAndMakesThePlanets
         ASSERT_TRUE(hint);
         EXPECT_TRUE(hint->gameObject().activeInHierarchy()) << "nothing says how to start after the skip";
         EXPECT_EQ(hint->Find("TapToPlayText")->gameObject().GetComponent<Text>()->text, "SWIPE TO PLAY");
-        Transform* hand = Round().StarValue->transform().parent()->Find("TutorialStarHand");
+        Transform* hand = Round().Counters->StarValue->transform().parent()->Find("TutorialStarHand");
         ASSERT_TRUE(hand);
         EXPECT_FALSE(hand->gameObject().activeSelf()) << "the star-counter hand stayed after the skip";
         for (const Ref<GameObject>& point : FirstMissionScript::instance->Triggered)

@@ -8,7 +8,9 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Resources.h"
+#include "game/TestReset.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Setting.h"
 #include "game/storage/MinePlayer.h"
 #include "game/world/ZelmoraCore.h"
@@ -55,21 +57,25 @@ inline ZelmoraCore::SolarSystem MakeMap(int levelsPerWorld, const std::vector<st
 }
 
 class ProgressScope {
+    // The backend client's side of progress, counted.
+    struct Counting : BackendService {
+        explicit Counting(ProgressScope& scope) : scope(scope) {}
+        void UpdateMissionData() override { ++scope.uploads; }
+        void ClearReceivedLevels() override { ++scope.levelsCleared; }
+        ProgressScope& scope;
+    };
+
 public:
     explicit ProgressScope(ZelmoraCore::SolarSystem map) {
-        PlayerPrefs::Close();
+        TestReset();
         setting.SolarSystem = std::move(map);
         ZelmoraCore::SettingSource = [this]() -> Setting& { return setting; };
-        ZelmoraCore::UpdateMissionData = [this] { ++uploads; };
-        ZelmoraCore::ClearReceivedLevels = [this] { ++levelsCleared; };
+        GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<Counting>(*this));
         GameManager::Player = std::make_unique<MinePlayer>();
     }
     ~ProgressScope() {
         ZelmoraCore::SettingSource = nullptr;
-        ZelmoraCore::UpdateMissionData = nullptr;
-        ZelmoraCore::ClearReceivedLevels = nullptr;
-        GameManager::Player.reset();
-        PlayerPrefs::Close();
+        TestReset();
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;

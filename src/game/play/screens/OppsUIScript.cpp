@@ -37,7 +37,7 @@ void OppsUIScript::SetUp() {
     ScreenParts::OnClick(ReturnButton, [] {
         if (IngameManagers::Instance) IngameManagers::Instance->TryAgainEndless();
     });
-    const int score = IngameManagers::Instance ? IngameManagers::Instance->score : 0;
+    const int score = IngameManagers::Instance ? IngameManagers::Instance->State->score : 0;
     const int best = GameManager::Player ? GameManager::Player->BestScore : 0;
     if (OppsScoreText) OppsScoreText->text = "Score :" + std::to_string(score);
     if (OppsBestText) OppsBestText->text = "Best Score :" + std::to_string(best);

@@ -44,7 +44,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }  // namespace
 
 int ResultMissionUIScript::RunStars() const {
-    return IngameManagers::Instance ? IngameManagers::Instance->LogicStarCount : 0;
+    return IngameManagers::Instance ? IngameManagers::Instance->State->LogicStarCount : 0;
 }
 
 void ResultMissionUIScript::OnEnable() {
@@ -99,7 +99,7 @@ void ResultMissionUIScript::PopStar(Image& star, int order) {
 
 Routine ResultMissionUIScript::GetScore() {
     co_await WaitForSecondsRealtime{kScoreDelay};
-    const int score = IngameManagers::Instance ? IngameManagers::Instance->score : 0;
+    const int score = IngameManagers::Instance ? IngameManagers::Instance->State->score : 0;
     if (ScoreText) ScoreText->text = "SCORE " + std::to_string(score);
 }
 
@@ -146,15 +146,17 @@ void ResultMissionUIScript::SetUp() {
         IngameManagers::LoadScene(Scenes::GameSceane);
     });
     ScreenParts::OnClick(GetMoreStarsButton, [self] {
-        if (!self || !PlayServices::ShowRewardedAd) return;
+        if (!self) return;
+        // Set before asking: a video may grant its reward before the call returns.
         self->waitsExtraStar = true;
-        PlayServices::ShowRewardedAd(
+        const bool asked = PlayServices::ShowRewardedAd(
             [self] {
                 if (self) self->AfterWatchAds();
             },
             [self] {
                 if (self) self->HideHelpContinueByAdsButton();
             });
+        if (!asked && self) self->waitsExtraStar = false;
     });
     ScreenParts::OnClick(HelpContinueByAdsButton, [self] {
         PlayServices::Report(Events::ButtonMissionContinue);
@@ -163,16 +165,17 @@ void ResultMissionUIScript::SetUp() {
 }
 
 void ResultMissionUIScript::HelpByAds() {
-    if (!PlayServices::ShowRewardedAd) return;
+    // Set before asking: a video may grant its reward before the call returns.
     waitsContinue = true;
     Ref<ResultMissionUIScript> self = this;
-    PlayServices::ShowRewardedAd(
+    const bool asked = PlayServices::ShowRewardedAd(
         [self] {
             if (self) self->AfterWatchAdsContinue();
         },
         [self] {
             if (self) self->HideHelpContinueByAdsButton();
         });
+    if (!asked && self) self->waitsContinue = false;
 }
 
 void ResultMissionUIScript::AfterWatchAds() {

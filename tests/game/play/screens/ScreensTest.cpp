@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ScreensTest, EndlessDoesNotContinueAfterAVideoClosedWithoutTheReward) {
     StartWithVideo(false);
-    Round().score = 12;
+    Round().State->score = 12;
     CrashAndWait();
     ASSERT_TRUE(MenuUp());
     ASSERT_TRUE(Round().btnContenue->interactable);
@@ -99,7 +99,7 @@ TEST_F(ScreensTest, EndlessDoesNotContinueAfterAVideoClosedWithoutTheReward) {
     EXPECT_EQ(Time::timeScale, 0) << "a skipped video continued the round";
     EXPECT_TRUE(MenuUp());
     EXPECT_FALSE(Round().btnContenue->interactable) << "closing the video takes the offer away";
-    EXPECT_EQ(Round().CountContinue, 0);
+    EXPECT_EQ(Round().State->CountContinue, 0);
 }
 
 TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOverPanel) {
@@ -116,12 +116,12 @@ TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOv
         PastCountdown();
         EXPECT_EQ(Time::timeScale, 1);
         EXPECT_FALSE(MenuUp());
-        EXPECT_EQ(Round().CountContinue, crash);
+        EXPECT_EQ(Round().State->CountContinue, crash);
         EXPECT_FALSE(Star().EffectCollistion) << "passes through traps after a continue";
         harness.StepSeconds(4.1);
         EXPECT_TRUE(Star().EffectCollistion);
     }
-    Round().score = 9;
+    Round().State->score = 9;
     CrashAndWait();
     EXPECT_FALSE(MenuUp());
     ASSERT_TRUE(OppsUIScript::instance);
@@ -134,7 +134,7 @@ TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOv
     harness.Step();
     EXPECT_FALSE(first);
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_EQ(Round().CountCrash, 0);
+    EXPECT_EQ(Round().State->CountCrash, 0);
 }
 
 TEST_F(ScreensTest, ACrashLimitThatIsNoNumberMeansNoLimitAndIsLoggedOnce) {
@@ -169,14 +169,14 @@ TEST_F(ScreensTest, MissionContinueIsOfferedOncePerRound) {
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_TRUE(Round().NuxaBall->activeSelf());
     EXPECT_FALSE(Star().EffectCollistion);
-    EXPECT_EQ(Round().CountContinue, 1);
+    EXPECT_EQ(Round().State->CountContinue, 1);
 
     harness.StepSeconds(4.1);
     CrashAndWait();
     ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
     EXPECT_TRUE(Shown(Result().LoseGameObject));
     EXPECT_FALSE(Shown(Result().HelpContinueByAdsButton)) << "the second crash offered a continue";
-    EXPECT_EQ(Round().CountCrash, 2);
+    EXPECT_EQ(Round().State->CountCrash, 2);
 }
 
 TEST_F(ScreensTest, MissionContinueIsNotOfferedWithoutAVideo) {
@@ -205,8 +205,8 @@ protected:
         if (video) {
             ASSERT_TRUE(harness.StepUntil([] { return PlayServices::RewardedAdLoaded(); }, 200));
         }
-        Round().LogicStarCount = stars;
-        Round().score = 1250;
+        Round().State->LogicStarCount = stars;
+        Round().State->score = 1250;
         Round().FinishLine->GetComponent<FinishLine>()->showFinishUI();
         Time::timeScale = 0;
         harness.Step();
@@ -365,12 +365,12 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
         ASSERT_TRUE(Shown(Round().IsMission() ? Round().PauseMissionUI->gameObject()
                                               : Round().PauseUI->gameObject()));
         const Vec3 at = StarAt();
-        const int score = Round().score;
+        const int score = Round().State->score;
         EXPECT_EQ(Time::timeScale, 0);
         EXPECT_TRUE(Round().UIEnabled);
         harness.StepSeconds(2);
         EXPECT_EQ(StarAt().y, at.y) << "the star moved while paused";
-        EXPECT_EQ(Round().score, score);
+        EXPECT_EQ(Round().State->score, score);
         Tap();  // a press on the pause screen does not steer
         EXPECT_EQ(StarAt().y, at.y);
         if (c.backKey) {
@@ -425,7 +425,7 @@ TEST_F(ScreensTest, TheBackKeyDeclinesTheContinueOfferThenLeaves) {
     // Endless: the crash menu's offer declined ends the run on the game-over panel; back there
     // leaves for the menu.
     StartWithVideo(false);
-    Round().score = 4;
+    Round().State->score = 4;
     CrashAndWait();
     ASSERT_TRUE(MenuUp());
     input->Back();
@@ -433,7 +433,7 @@ TEST_F(ScreensTest, TheBackKeyDeclinesTheContinueOfferThenLeaves) {
     EXPECT_FALSE(MenuUp());
     ASSERT_TRUE(OppsUIScript::instance);
     EXPECT_TRUE(OppsUIScript::instance->gameObject().activeSelf()) << "one release closed two layers";
-    EXPECT_EQ(Round().CountContinue, 0);
+    EXPECT_EQ(Round().State->CountContinue, 0);
     input->Back();
     Settle();
     harness.Step();
