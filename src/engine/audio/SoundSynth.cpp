@@ -244,7 +244,7 @@ std::vector<uint8_t> SoundSynth::EncodeWav(const std::vector<int16_t>& samples, 
 }
 
 std::vector<uint8_t> SoundSynth::Click() {
-    std::vector<float> out(Frames(0.06), 0.0f);
+    std::vector<float> out(Frames(kClickSeconds), 0.0f);
     AddVoice(out, 0,
              {.hz = 1650,
               .amp = 1.0,
@@ -269,7 +269,7 @@ std::vector<uint8_t> SoundSynth::Click() {
 }
 
 std::vector<uint8_t> SoundSynth::Crash() {
-    std::vector<float> out(Frames(0.9), 0.0f);
+    std::vector<float> out(Frames(kCrashSeconds), 0.0f);
     Noise noise;
     float low = 0;
     // Every exponential curve runs as a product per frame, and the gliding tone as a phasor
@@ -302,7 +302,7 @@ std::vector<uint8_t> SoundSynth::Crash() {
 }
 
 std::vector<uint8_t> SoundSynth::Chime() {
-    const double seconds = 0.7;
+    const double seconds = kChimeSeconds;
     std::vector<float> out(Frames(seconds), 0.0f);
     const double notes[] = {MidiHz(88), MidiHz(95)};  // E6, then B6
     for (int n = 0; n < 2; ++n) {

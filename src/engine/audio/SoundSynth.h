@@ -22,6 +22,8 @@ public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kMusicSeconds = 18;
     static constexpr int kMusicRate = kSampleRate / 2;
+    // The lengths of the mono sound effects, in seconds.
+    static constexpr double kClickSeconds = 0.06, kCrashSeconds = 0.9, kChimeSeconds = 0.7;
 
     static std::vector<uint8_t> Click();
     static std::vector<uint8_t> Crash();

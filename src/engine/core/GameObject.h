@@ -3,6 +3,7 @@
 // SceneManager; code keeps Ref<GameObject> (or Ref<SomeComponent>), never raw pointers in fields.
 // Destroy marks an object and its children (every Ref to them reads null from then on) and frees
 // them at the end of the frame.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->lacksHooks = LackedHooks<T>();
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
@@ -108,6 +110,17 @@ public:
     void OnParentChanged();
 
 private:
+    // The per-tick hooks no class from Component down to T declares: known from the type, the
+    // passes never visit such a component for them, even while it waits inactive, unstarted.
+    template <typename T>
+    static constexpr uint8_t LackedHooks() {
+        using Hook = void (Component::*)();
+        uint8_t lacks = 0;
+        if constexpr (requires { { &T::FixedUpdate } -> std::same_as<Hook>; }) lacks |= Component::kLacksFixedUpdate;
+        if constexpr (requires { { &T::Update } -> std::same_as<Hook>; }) lacks |= Component::kLacksUpdate;
+        if constexpr (requires { { &T::LateUpdate } -> std::same_as<Hook>; }) lacks |= Component::kLacksLateUpdate;
+        return lacks;
+    }
     friend class SceneManager;
     friend class Component;
     friend void DontDestroyOnLoad(GameObject& object);

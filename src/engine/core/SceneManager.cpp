@@ -88,7 +88,9 @@ std::vector<GameObject*> SceneManager::RootObjects() const {
 
 void SceneManager::RegisterComponent(Component& component) {
     ordered.push_back(&component);
-    for (auto& list : hookLists) list.push_back(&component);
+    for (int hook = 0; hook < 3; ++hook) {
+        if (!(component.lacksHooks & (1u << hook))) hookLists[hook].push_back(&component);
+    }
 }
 
 void SceneManager::QueueStart(Component& component) {

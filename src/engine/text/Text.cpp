@@ -10,13 +10,16 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Each byte's value in the alphabet, -1 for one outside it.
+constexpr std::array<signed char, 256> kBase64Values = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+    return values;
+}();
+
 int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+    return kBase64Values[static_cast<unsigned char>(c)];
 }
 
 // Empty on success, otherwise what is wrong. OpenSSL's decoder accepts "=" anywhere and stops
@@ -73,33 +76,47 @@ std::string Base64Encode(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// Decodes text that Base64Problem has passed.
+std::string DecodeCheckedBase64(std::string_view text) {
+    size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    std::string decoded(text.size() / 4 * 3 - padding, '\0');
+    char* out = decoded.data();
+    const size_t whole = padding ? text.size() - 4 : text.size();
+    for (size_t i = 0; i < whole; i += 4) {
+        const unsigned v = static_cast<unsigned>(Base64Value(text[i])) << 18 |
+                           static_cast<unsigned>(Base64Value(text[i + 1])) << 12 |
+                           static_cast<unsigned>(Base64Value(text[i + 2])) << 6 |
+                           static_cast<unsigned>(Base64Value(text[i + 3]));
+        *out++ = static_cast<char>(v >> 16);
+        *out++ = static_cast<char>((v >> 8) & 0xFF);
+        *out++ = static_cast<char>(v & 0xFF);
+    }
+    if (padding) {
+        const size_t i = whole;
+        unsigned v = static_cast<unsigned>(Base64Value(text[i])) << 18 |
+                     static_cast<unsigned>(Base64Value(text[i + 1])) << 12;
+        if (padding == 1) v |= static_cast<unsigned>(Base64Value(text[i + 2])) << 6;
+        *out++ = static_cast<char>(v >> 16);
+        if (padding == 1) *out++ = static_cast<char>((v >> 8) & 0xFF);
+    }
+    return decoded;
+}
+
+}  // namespace
+
 bool TryBase64Decode(std::string_view text, std::string& out) {
     if (!Base64Problem(text).empty()) return false;
-    std::string decoded;
-    decoded.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        unsigned v = 0;
-        int chars = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            char c = text[i + k];
-            if (c == '=') break;
-            v |= static_cast<unsigned>(Base64Value(c)) << (18 - 6 * k);
-            ++chars;
-        }
-        decoded.push_back(static_cast<char>(v >> 16));
-        if (chars > 2) decoded.push_back(static_cast<char>((v >> 8) & 0xFF));
-        if (chars > 3) decoded.push_back(static_cast<char>(v & 0xFF));
-    }
-    out = std::move(decoded);
+    out = DecodeCheckedBase64(text);
     return true;
 }
 
 std::string Base64Decode(std::string_view text) {
     std::string problem = Base64Problem(text);
     if (!problem.empty()) throw TextError("not Base64: " + problem);
-    std::string out;
-    TryBase64Decode(text, out);
-    return out;
+    return DecodeCheckedBase64(text);
 }
 
 std::string Md5Hex(std::string_view bytes) { return HexDigest(bytes, EVP_md5()); }
@@ -169,7 +186,48 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
     return out;
 }
 
-std::string SanitizeUtf8(std::string_view bytes) { return EncodeUtf8(DecodeUtf8(bytes)); }
+namespace {
+
+// Whether DecodeUtf8 keeps every sequence as it is: each complete, in its shortest form and a
+// code point that may be written.
+bool WellFormedUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra = 0;
+        char32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = bytes[i + k];
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SanitizeUtf8(std::string_view bytes) {
+    // Most text is already well formed, and comes back byte for byte.
+    if (WellFormedUtf8(bytes)) return std::string(bytes);
+    return EncodeUtf8(DecodeUtf8(bytes));
+}
 
 size_t Utf8Length(std::string_view bytes) { return DecodeUtf8(bytes).size(); }
 

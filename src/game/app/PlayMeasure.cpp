@@ -1,5 +1,6 @@
 #include "game/app/PlayMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/App.h"
@@ -46,15 +47,18 @@ void PlayMeasure::LateUpdate() {
     const Vec3 c = camera->transform().position();
     const float halfWidth = camera->HalfWidth(), halfHeight = camera->orthographicSize;
     // Traps are used again once they have fallen past: one counts each time it comes into view.
-    std::set<const void*> inView;
+    inView.clear();
     for (Collider2D* collider : Physics2D::ActiveColliders()) {
         if (!collider->GetComponent<TrapItems>()) continue;
         const Vec2 p = collider->transform().position().xy();
         if (std::fabs(p.x - c.x) > halfWidth || std::fabs(p.y - c.y) > halfHeight) continue;
-        inView.insert(&collider->gameObject());
-        if (!seen.count(&collider->gameObject())) lastInView = now;
+        const void* trap = &collider->gameObject();
+        inView.push_back(trap);
+        if (!std::binary_search(seen.begin(), seen.end(), trap)) lastInView = now;
     }
-    seen = std::move(inView);
+    std::sort(inView.begin(), inView.end());
+    inView.erase(std::unique(inView.begin(), inView.end()), inView.end());
+    std::swap(seen, inView);
     if (Input::GetMouseButtonDown(0)) {
         ++taps;
         if (lastInView >= 0 && now - lastInView <= kReactionWindow) reactions.push_back(now - lastInView);

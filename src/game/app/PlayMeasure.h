@@ -6,7 +6,6 @@
 // 0.27 s, spread 0.16 s); what tells them apart is survival: the bot does not crash, the human
 // model lasts 40 s to 2 min. So the verdict is a round far longer than people play.
 // Lives on the long-lived game-manager object; LateUpdate, step 8.
-#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,7 +35,8 @@ public:
     static constexpr double kLongRound = 10 * 60;
 
 private:
-    std::set<const void*> seen;
+    // The traps in view at the last tick, sorted; and the buffer the next tick fills.
+    std::vector<const void*> seen, inView;
     double lastInView = -1;
     std::vector<double> reactions;
     int taps = 0;

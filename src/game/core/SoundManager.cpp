@@ -1,6 +1,9 @@
 #include "game/core/SoundManager.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
@@ -12,6 +15,15 @@ namespace nuxa {
 namespace {
 
 constexpr float kDefaultVolume = -20;
+
+// A sound effect: made now when a device may play it; with none (a check, a silent run) only if
+// something asks for its bytes, and of the length it would have had, to the last sample.
+std::shared_ptr<AudioClip> Effect(const char* name, double seconds, std::vector<uint8_t> (*make)()) {
+    if (!AudioDevice::IsSilent()) return AudioClip::FromWav(name, make());
+    const long frames = std::lround(seconds * SoundSynth::kSampleRate);
+    const float length = static_cast<float>(frames * 2) / static_cast<float>(SoundSynth::kSampleRate * 2);
+    return AudioClip::Later(name, 1, SoundSynth::kSampleRate, length, make);
+}
 
 void PlaySource(Ref<AudioSource> SoundManager::*source) {
     GameManager* manager = GameManager::instance;
@@ -79,9 +91,9 @@ const SoundManager::Clips& SoundManager::SynthesizedClips() {
     // The music is made when a sound device first plays it: a silent run never makes it.
     static const Clips clips = {AudioClip::Later("Music", 2, SoundSynth::kMusicRate,
                                                  SoundSynth::kMusicSeconds, &SoundSynth::TakeMusic),
-                                AudioClip::FromWav("Click", SoundSynth::Click()),
-                                AudioClip::FromWav("Crash", SoundSynth::Crash()),
-                                AudioClip::FromWav("Chime", SoundSynth::Chime())};
+                                Effect("Click", SoundSynth::kClickSeconds, &SoundSynth::Click),
+                                Effect("Crash", SoundSynth::kCrashSeconds, &SoundSynth::Crash),
+                                Effect("Chime", SoundSynth::kChimeSeconds, &SoundSynth::Chime)};
     return clips;
 }
 

@@ -181,6 +181,57 @@ TEST_F(LifecycleTest, TransformHierarchyWorldAndLocal) {
     EXPECT_EQ(GameObject::Find("c"), &child);
 }
 
+// The passes skip what a class is known by its type not to have: every way a class can have a
+// hook still gets it, and in creation order, whether it was active from the start or shown late.
+namespace hooks {
+struct Ticking : Component {
+    explicit Ticking(std::string label) : label(std::move(label)) {}
+    void Note(const char* hook) { journal->push_back(label + ":" + hook + "@" + std::to_string(Time::frameCount)); }
+    std::string label;
+};
+struct Direct : Ticking {
+    using Ticking::Ticking;
+    void Update() override { Note("Update"); }
+};
+struct Hidden : Ticking {
+    using Ticking::Ticking;
+private:
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct FromBase : Direct {
+    using Direct::Direct;
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+struct Overloaded : Ticking {
+    using Ticking::Ticking;
+    void Update() override { Note("Update"); }
+    void Update(int) {}
+};
+struct Plain : Component {};
+}  // namespace hooks
+
+TEST_F(LifecycleTest, EveryClassWithAHookGetsItAndTheRestAreSkipped) {
+    Harness h{Time::kTickSeconds};  // a step is one tick
+    GameObject* later = nullptr;
+    h.LoadScene("S", [&](Scene& s) {
+        s.CreateObject("plain").AddComponent<hooks::Plain>();
+        s.CreateObject("a").AddComponent<hooks::Direct>("direct");
+        s.CreateObject("b").AddComponent<hooks::Hidden>("hidden");
+        later = &s.CreateObject("c");
+        later->SetActive(false);
+        later->AddComponent<hooks::FromBase>("base");
+        s.CreateObject("d").AddComponent<hooks::Overloaded>("overloaded");
+    });
+    h.StepFrames(1);
+    later->SetActive(true);
+    h.StepFrames(1);
+    const std::vector<std::string> expected = {
+        "direct:Update@1",     "overloaded:Update@1", "hidden:LateUpdate@1", "base:FixedUpdate@2",
+        "direct:Update@2",     "base:Update@2",       "overloaded:Update@2", "hidden:LateUpdate@2",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(GameObjectTest, FindWithTagTakesTheFirstActiveObjectInHierarchyOrder) {
     Harness h;
     h.LoadScene("S", [](Scene&) {});

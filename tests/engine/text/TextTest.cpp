@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/text/Text.h"
 
 namespace nuxa {
@@ -74,6 +76,28 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
         EXPECT_EQ(DecodeUtf8(SanitizeUtf8(c.bytes)), c.expected);
     }
     EXPECT_EQ(SanitizeUtf8("\xC3\xA9"), "\xC3\xA9");
+}
+
+// Sanitising returns well-formed text as it is: whatever it is given, the result is the one
+// the decoder and encoder make together, for every string of bytes that matter up to four long.
+TEST(Utf8, SanitizingEqualsDecodingAndEncodingAgain) {
+    const unsigned char telling[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                     0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
+    std::string bytes;
+    std::function<void(size_t)> each = [&](size_t left) {
+        const std::string made = SanitizeUtf8(bytes);
+        if (made != EncodeUtf8(DecodeUtf8(bytes))) {
+            ADD_FAILURE() << "wrong for the bytes of " << ::testing::PrintToString(bytes);
+            return;
+        }
+        if (left == 0) return;
+        for (unsigned char b : telling) {
+            bytes.push_back(static_cast<char>(b));
+            each(left - 1);
+            bytes.pop_back();
+        }
+    };
+    each(4);
 }
 
 }  // namespace

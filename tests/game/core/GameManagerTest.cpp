@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Harness.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -125,6 +128,27 @@ TEST_F(GameManagerTest, CameraControllerCentresOnThePlayerAndKeepsItsDepth) {
     player.transform().SetPosition({1.5f, 7, 0});
     harness.Step();
     EXPECT_EQ(camera.transform().position(), (Vec3{1.5f, 7, -10}));
+}
+
+// Without a sound device the effects are made only when asked for, yet each has the length,
+// shape and bytes of the one made at once (the length is what a silent backend plays by).
+TEST(SoundManagerClips, SilentEffectsMatchTheMadeOnes) {
+    ASSERT_TRUE(AudioDevice::IsSilent());
+    const SoundManager::Clips& clips = SoundManager::SynthesizedClips();
+    const struct {
+        const std::shared_ptr<AudioClip>& clip;
+        std::vector<uint8_t> (*make)();
+    } cases[] = {{clips.click, &SoundSynth::Click}, {clips.crash, &SoundSynth::Crash}, {clips.chime, &SoundSynth::Chime}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.clip);
+        const auto made = AudioClip::FromWav("made", c.make());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(c.clip->length(), made->length()) << c.clip->name();
+        EXPECT_EQ(c.clip->channels(), made->channels()) << c.clip->name();
+        EXPECT_EQ(c.clip->frequency(), made->frequency()) << c.clip->name();
+        EXPECT_EQ(c.clip->Wav(), made->Wav()) << c.clip->name();
+        EXPECT_EQ(c.clip->DataBytes(), made->DataBytes()) << c.clip->name();
+    }
 }
 
 }  // namespace
