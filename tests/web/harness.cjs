@@ -39,11 +39,11 @@ const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
 
 // The site and the API on one origin: `nuxa-backend --web` where this build has it, else a small
 // static server here that passes /Client/ on to the backend.
-async function serve(root) {
+async function serve(root, extra = []) {
   const backend = path.join(build, "nuxa-backend");
   const db = path.join(tempDir("db"), "backend.sqlite");
   const common = ["--db", db, "--title-data", path.join(source, "assets/title-data.json"), "--title-id", "NX7Q2",
-                  "--port", "0"];
+                  "--port", "0", ...extra];
   const help = execFileSync(backend, ["--help"]).toString();
   const withWeb = /--web\b/.test(help);
   const { child, match } = await startAndWait(backend, withWeb ? [...common, "--web", root] : common,

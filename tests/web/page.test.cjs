@@ -5,6 +5,7 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const { after, before, describe, test } = require("node:test");
+const http = require("node:http");
 const h = require("./harness.cjs");
 
 // Desktop rounds, recorded here by the desktop build and replayed in the page.
@@ -55,6 +56,40 @@ describe("the page", () => {
     assert.equal(fresh.summary.scene, "Entry");
     await other.close();
     await context.close();
+  });
+
+  test("ranks an Endless round started from the menu, with the answers coming on the page's loop", async () => {
+    // The rounds here are driven by input scripts, which the backend never ranks; this proxy lets
+    // them pass as tapped by a player (the record stays sealed, so the backend still re-plays it).
+    const backend = await h.serve(h.siteWith({ "consent.txt": "1 click PrivacyBtn\n", "round.txt": roundScript() }),
+                                  ["--clock-allowance", "3600"]);
+    const proxy = await asTapped(backend.origin);
+    try {
+      const context = await chromium.createBrowserContext();
+      const first = await h.run(context, `${proxy.origin}/?seconds=6&summary&input=/test/consent.txt`);
+      assert.deepEqual(first.summary.errors, [], first.lines.join("\n"));
+      // The first-play tutorial counts as done, so the start-up goes on to the menu.
+      await first.page.evaluate(() => new Promise((resolve, reject) => {
+        const prefs = JSON.parse(new TextDecoder().decode(Module.FS.readFile("/data/prefs.json")));
+        for (const key of ["FirstRun", "OnDoneTutorial"]) prefs.values[key] = { type: "string", value: btoa("1") };
+        Module.FS.writeFile("/data/prefs.json", JSON.stringify(prefs));
+        Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      }));
+      await first.page.close();
+      const played = await h.run(context, `${proxy.origin}/?seconds=30&summary&input=/test/round.txt`);
+      const log = played.lines.join("\n");
+      assert.deepEqual(played.summary.errors, [], log);
+      assert.equal(played.summary.scene, "Main", log);
+      assert.ok(played.lines.some((l) => l.includes("(asked for ahead)")), log);
+      assert.equal(played.summary.ranked, "ranked", `${played.summary.ranked_reason}\n${log}`);
+      assert.ok(played.summary.score > 0);
+      const board = await leaderboard(backend.origin);
+      assert.ok(board.some((e) => e.StatValue === played.summary.score), JSON.stringify(board));
+      await context.close();
+    } finally {
+      proxy.stop();
+      backend.stop();
+    }
   });
 
   test("flips the star on a real touch, and the desktop replays the page's round to its summary", async () => {
@@ -126,3 +161,59 @@ describe("the page", () => {
     assert.ok(share < 0.04, `${(share * 100).toFixed(2)} % of the pixels differ (${dir})`);
   });
 });
+
+// From the menu's start button, taps that steer the star into a wall, then back to the menu.
+function roundScript() {
+  let script = "3 click Startbutton\n";
+  for (let i = 0; i < 37; ++i) script += `${4.5 + 0.25 * i} tap 270 850\n`;
+  return script + "20 click btnBack\n";
+}
+
+// A record sealed again after an edit, as the game seals it.
+function sealed(body) {
+  let sum = 14695981039346656037n;
+  for (const byte of Buffer.from(body, "utf8")) sum = ((sum ^ BigInt(byte)) * 1099511628211n) & 0xffffffffffffffffn;
+  return `${body}end ${sum.toString(16).padStart(16, "0")}\n`;
+}
+
+// Passes everything on to `upstream`; a submitted round's record loses its input-script mark.
+async function asTapped(upstream) {
+  const server = http.createServer((req, res) => {
+    const chunks = [];
+    req.on("data", (c) => chunks.push(c));
+    req.on("end", () => {
+      let body = Buffer.concat(chunks);
+      const request = req.url.startsWith("/Client/ExecuteCloudScript") ? JSON.parse(body.toString() || "null") : null;
+      if (request && request.FunctionName === "SubmitRankedRound") {
+        const record = request.FunctionParameter.Record;
+        const lines = record.slice(0, record.lastIndexOf("end ")).split("\n").slice(0, -1);
+        request.FunctionParameter.Record = sealed(lines.map((l) => (l === "option script 1" ? "option script " : l))
+                                                       .join("\n") + "\n");
+        body = Buffer.from(JSON.stringify(request));
+      }
+      const headers = { ...req.headers, "content-length": body.length };
+      const out = http.request(upstream + req.url, { method: req.method, headers }, (answer) => {
+        res.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(res);
+      });
+      out.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { origin: `http://127.0.0.1:${server.address().port}`, stop: () => server.close() };
+}
+
+// The League board, as another player reads it.
+async function leaderboard(origin) {
+  const login = await post(origin, "LoginWithCustomID", { TitleId: "NX7Q2", CustomId: "board-reader", CreateAccount: true });
+  const answer = await post(origin, "GetLeaderboard", { StatisticName: "League", StartPosition: 0, MaxResultsCount: 10 },
+                            login.data.SessionTicket);
+  return answer.data.Leaderboard;
+}
+
+async function post(origin, operation, body, ticket) {
+  const headers = { "Content-Type": "application/json" };
+  if (ticket) headers["X-Authorization"] = ticket;
+  const answer = await fetch(`${origin}/Client/${operation}`, { method: "POST", headers, body: JSON.stringify(body) });
+  return answer.json();
+}

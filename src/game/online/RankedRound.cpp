@@ -89,6 +89,31 @@ std::filesystem::path QueueDir(const std::filesystem::path& dataDir) {
     return dataDir / kQueueFolder;
 }
 
+// What a submission's answer tells the player; a round that cannot reach the backend is queued
+// in `queueDir`. Nothing when the backend is busy and it may be tried again (`last` false).
+std::optional<std::pair<std::string, std::string>> Judged(const TransportResponse& response, const json& submission,
+                                                          const std::filesystem::path& queueDir, bool last) {
+    std::string why;
+    bool reachable = true;
+    auto data = Data(response, why, reachable);
+    const bool busy = response.httpStatus == 429 || response.body.find("\"code\":429") != std::string::npos;
+    if (busy && !last) return std::nullopt;
+    if (data && data->contains("FunctionResult")) {
+        const json result = (*data)["FunctionResult"];
+        return std::pair{result.value("Status", std::string("rejected")), result.value("Reason", std::string())};
+    }
+    if (!reachable || busy) {
+        // Kept for the next sign-in, written whole or not at all.
+        std::error_code ec;
+        std::filesystem::create_directories(queueDir, ec);
+        const std::string name = submission.value("Token", std::string("round")).substr(0, 16) + ".json";
+        if (auto failed = AtomicFile::Write(queueDir, name, submission.dump()))
+            return std::pair{std::string("rejected"), "it could not be kept for later: " + *failed};
+        return std::pair{std::string("queued"), std::string()};
+    }
+    return std::pair{std::string("rejected"), why};
+}
+
 }  // namespace
 
 RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl,
@@ -103,6 +128,11 @@ RankedRound* RankedRound::Begin(GameObject& owner, const std::string& backendUrl
     ranked.transport = transport;
     ranked.dataDir = dataDir;
     ranked.mode = mode;
+    // A page cannot wait for a sign-in here: only rounds after the start-up's own are ranked there.
+    if (!platform::HasThreads()) {
+        ranked.noRound = "this round cannot be ranked in a browser";
+        return &ranked;
+    }
     bool reachable = true;
     const std::string custom = ScurityCore::Installation().IdDevice();
     const json login = {{"TitleId", DeploymentSettings::Current().online.titleId},
@@ -135,8 +165,7 @@ bool RankedRound::Connect(const std::string& backendUrl) {
 RankedRound* RankedRound::ForRounds() {
     const AppOptions& options = App::Options();
     const bool online = options.backend.starts_with("http://") || options.backend.starts_with("https://");
-    // A page has one thread and cannot wait for the backend's answers: its rounds go unranked.
-    if (!online || App::IsReplay() || options.checking || !GameManager::instance || !platform::HasThreads())
+    if (!online || App::IsReplay() || options.checking || !GameManager::instance)
         return nullptr;
     GameObject& owner = GameManager::instance->gameObject();
     // The latest one that lives (the daily screen replaces the one before).
@@ -177,14 +206,14 @@ void RankedRound::RoundBuilt() {
 }
 
 void RankedRound::AskForNextRound() {
-    if (Application::IsHeadless() || !platform::HasThreads() || !transport || ticket.empty() || !checked || next)
-        return;
+    if (Application::IsHeadless() || !transport || ticket.empty() || !checked || next) return;
     next = std::make_shared<NextRound>();
     next->mode = mode;
     const json body = Function("StartRankedRound", {{"Mode", mode}});
     transport->Send(TransportRequest{"ExecuteCloudScript", body.dump(), ticket, true},
                     [next = next](TransportResponse response) {
                         std::lock_guard lock(next->mutex);
+                        next->done = true;
                         if (response.failure == TransportFailure::None) next->answer = std::move(response.body);
                     });
 }
@@ -206,13 +235,28 @@ void RankedRound::StartRound() {
     bool reachable = true;
     std::optional<json> started;
     // The round asked for ahead, when its answer has come and holds one.
+    std::optional<json> askedAnswer;
     if (std::shared_ptr<NextRound> asked = std::move(next)) {
         std::lock_guard lock(asked->mutex);
         if (asked->answer && asked->mode == mode)
             started = Data(TransportResponse{TransportFailure::None, "", 200, *asked->answer}, error, reachable);
-        if (started && !started->value("FunctionResult", json()).contains("Token")) started.reset();
+        if (started && !started->value("FunctionResult", json()).contains("Token")) {
+            askedAnswer = std::move(started);
+            started.reset();
+        }
+        // Still on its way: a page keeps it for the round after this one.
+        if (!asked->done && !platform::HasThreads()) next = asked;
     }
     const bool askedAhead = started.has_value();
+    if (!started && !platform::HasThreads()) {
+        // A page cannot wait for the backend: only a round asked for ahead can be ranked there.
+        if (!askedAnswer) {
+            Answer("rejected", "the server had not answered yet when the round began");
+            AskForNextRound();
+            return;
+        }
+        started = std::move(askedAnswer);
+    }
     if (!started)
         started = Data(
             Exchange(*transport, "ExecuteCloudScript", Function("StartRankedRound", {{"Mode", mode}}), ticket),
@@ -291,7 +335,32 @@ void RankedRound::SendQueuedInBackground(const std::string& backendUrl, const st
     if (!backendUrl.starts_with("http") || std::filesystem::is_empty(QueueDir(dataDir), ec) || ec) return;
     std::string error;
     std::shared_ptr<PlayFabTransport> transport = playfab::HttpTransport::Create(backendUrl, {}, error);
-    if (!transport || !platform::HasThreads()) return;
+    if (!transport) return;
+    if (!platform::HasThreads()) {
+        // A page: each one is sent on its own, and leaves the queue when the backend answered.
+        for (const auto& entry : std::filesystem::directory_iterator(QueueDir(dataDir), ec)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            const json queued = json::parse(text.str(), nullptr, false);
+            if (!queued.is_object()) continue;
+            transport->Send(
+                TransportRequest{"ExecuteCloudScript", Function("SubmitRankedRound", queued).dump(), ticket, true},
+                [file = entry.path()](TransportResponse response) {
+                    std::string why;
+                    bool reachable = true;
+                    auto data = Data(response, why, reachable);
+                    if (!reachable) return;
+                    const json result = data ? data->value("FunctionResult", json::object()) : json::object();
+                    Log::Info("ONLINE: a ranked round that waited: " +
+                              result.value("Status", std::string("refused")) + " " + result.value("Reason", why));
+                    std::error_code removed;
+                    std::filesystem::remove(file, removed);
+                    platform::DataSaved();
+                });
+        }
+        return;
+    }
     std::thread([transport, ticket, dataDir] {
         if (int sent = SendQueued(*transport, ticket, dataDir))
             Log::Info("ONLINE: sent " + std::to_string(sent) + " ranked rounds that waited");
@@ -375,10 +444,16 @@ void RankedRound::Submit() {
         const int64_t best = std::max<int64_t>(score, GameManager::Player ? GameManager::Player->BestScore : 0);
         if (transport && !ticket.empty() && best > 0) {
             const json post = {{"Statistics", {{{"StatisticName", ZelmoraAPILeaderBored::kStatistic}, {"Value", best}}}}};
-            std::string why;
-            bool reachable = true;
-            if (!Data(Exchange(*transport, "UpdatePlayerStatistics", post, ticket), why, reachable))
-                Log::Warning("ONLINE: the league post failed: " + why);
+            auto posted = [](const TransportResponse& response) {
+                std::string why;
+                bool reachable = true;
+                if (!Data(response, why, reachable)) Log::Warning("ONLINE: the league post failed: " + why);
+            };
+            if (platform::HasThreads()) {
+                posted(Exchange(*transport, "UpdatePlayerStatistics", post, ticket));
+            } else {
+                transport->Send(TransportRequest{"UpdatePlayerStatistics", post.dump(), ticket, true}, posted);
+            }
         }
         Answer("unchecked", "this backend does not check rounds");
         return;
@@ -434,38 +509,30 @@ void RankedRound::Submit() {
                  queueDir = QueueDir(dataDir)] {
         std::pair<std::string, std::string> answer;
         for (int attempt = 0;; ++attempt) {
-            std::string why;
-            bool reachable = true;
             const TransportResponse response =
                 Exchange(*transport, "ExecuteCloudScript", Function("SubmitRankedRound", submission), ticket);
-            auto data = Data(response, why, reachable);
-            const bool busy = response.httpStatus == 429 || response.body.find("\"code\":429") != std::string::npos;
-            if (busy && attempt < 5) {
+            auto judged = Judged(response, submission, queueDir, attempt >= 5);
+            if (!judged) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 continue;
             }
-            if (data && data->contains("FunctionResult")) {
-                const json result = (*data)["FunctionResult"];
-                answer = {result.value("Status", std::string("rejected")), result.value("Reason", std::string())};
-            } else if (!reachable || busy) {
-                // Kept for the next sign-in, written whole or not at all.
-                std::error_code ec;
-                std::filesystem::create_directories(queueDir, ec);
-                const std::string name = submission.value("Token", std::string("round")).substr(0, 16) + ".json";
-                if (auto failed = AtomicFile::Write(queueDir, name, submission.dump())) {
-                    answer = {"rejected", "it could not be kept for later: " + *failed};
-                } else {
-                    answer = {"queued", ""};
-                }
-            } else {
-                answer = {"rejected", why};
-            }
+            answer = *judged;
             break;
         }
         std::lock_guard lock(shared->mutex);
         shared->answer = answer;
     };
-    if (Application::IsHeadless() || !platform::HasThreads()) {
+    if (!platform::HasThreads()) {
+        // A page: the answer comes on the main loop, and LateUpdate shows it then.
+        transport->Send(
+            TransportRequest{"ExecuteCloudScript", Function("SubmitRankedRound", submission).dump(), ticket, true},
+            [submission, shared = shared, queueDir = QueueDir(dataDir)](TransportResponse response) {
+                auto judged = Judged(response, submission, queueDir, true);
+                std::lock_guard lock(shared->mutex);
+                shared->answer = *judged;
+            });
+        AskForNextRound();
+    } else if (Application::IsHeadless()) {
         send();
         LateUpdate();
     } else {

@@ -17,7 +17,8 @@
 // functions the round is not checked, and the league is posted by the game as before.
 //
 // Headless runs wait for the backend's answers (so they go the same way every time); a window
-// sends the submission from a worker and shows the answer when it comes. Lives on the
+// sends the submission from a worker and shows the answer when it comes. A page cannot wait at
+// all: it plays the round asked for ahead, and the answers come on its loop. Lives on the
 // long-lived game-manager object; LateUpdate, step 8.
 #include <atomic>
 #include <cstdint>
@@ -110,6 +111,7 @@ private:
         std::mutex mutex;
         std::string mode;
         std::optional<std::string> answer;  // the envelope's text
+        bool done = false;                  // its answer (or failure) came
     };
     std::shared_ptr<NextRound> next;
     std::string status, reason;
