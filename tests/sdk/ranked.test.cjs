@@ -1,5 +1,5 @@
 // The hosted backend's official Node SDK, unchanged, plays a ranked round against nuxa-backend
-// over HTTPS: sign-in, StartRankedRound, a round of the game on the seed it gave,
+// over HTTPS: sign-in, StartRankedRound, a round of the game with the round seed it gave,
 // SubmitRankedRound, and the league.
 "use strict";
 const test = require("node:test");
