@@ -34,17 +34,6 @@ namespace {
 
 using namespace nuxa;
 
-// The replay's own data folder goes when the check does, however it ends.
-struct ReplayFolder {
-    std::filesystem::path path;
-    ~ReplayFolder() {
-        if (path.empty()) return;
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The re-play of nuxa-star's main loop for a record: the same systems in the same order, the
 // same frames on the virtual clock and the null renderer, the same summary.
 int Check(int argc, char** argv) {
@@ -59,7 +48,7 @@ int Check(int argc, char** argv) {
     state.summary.mode = options.mode;
     state.summary.level = options.level;
 
-    ReplayFolder folder;
+    detail::ReplayFolder folder;
     std::string error;
     std::unique_ptr<RoundRecordReader> replay = RunRecords::PrepareReplay(options, error);
     if (!replay) return detail::BadArguments(error);

@@ -48,6 +48,7 @@ namespace {
 using detail::AppState;
 using detail::BadArguments;
 using detail::kInternalError;
+using detail::ReplayFolder;
 
 AppState& State() {
     return detail::RunState();
@@ -110,16 +111,6 @@ int Run(int argc, char** argv, const App::SceneRegistration& registerScenes) {
     // From here a stop signal ends the run through the main loop (or before it), never halfway.
     StopSignals::Install();
     std::unique_ptr<RoundRecordReader> replay;
-    // The replay's own data folder goes when the run does, however it ends.
-    struct ReplayFolder {
-        std::filesystem::path path;
-        ~ReplayFolder() {
-            if (path.empty()) return;
-            PlayerPrefs::Close();
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
     auto replayFolder = std::make_unique<ReplayFolder>();
     if (!state.options.replayFile.empty()) {
         std::string error;
