@@ -51,6 +51,35 @@ GhostTrail ZigZag(double flip) {
     return trail;
 }
 
+// An invulnerable Endless round of the "InGame" scene, two ticks in, drawn by `renderer`.
+std::unique_ptr<Engine> StartRound(SdlOffscreenRenderer& renderer) {
+    auto engine = std::make_unique<Engine>(1);
+    Sprites::SetRenderer(&renderer);
+    Sprites::Preload();
+    AddStandardSystems(*engine);
+    engine->AddSystem<RenderSystem>(renderer);
+    engine->AddSystem<InputInjector>();
+    RegisterGameScenes(engine->Scenes());
+    GameManager& manager = DirectStart::CreateGameManager();
+    DirectStart::LoadWorldAndPlayer();
+    std::string error;
+    DirectStart::PickRound(manager, false, {}, error);
+    DirectStart::CountAsTutorialDone(manager);
+    engine->Scenes().LoadSceneImmediately("InGame");
+    engine->Step(kDt);
+    engine->Step(kDt);
+    DrowLine::Instance->EffectCollistion = false;
+    return engine;
+}
+
+void EndRound(std::unique_ptr<Engine>& engine) {
+    engine.reset();
+    GameManager::Player.reset();
+    PlayerPrefs::Close();
+    Sprites::SetRenderer(nullptr);
+    Sprites::Clear();
+}
+
 void GhostFrame(benchmark::State& state) {
     Log::SetEcho(false);
     Application::SetScreenSize(540, 960);
@@ -66,22 +95,8 @@ void GhostFrame(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<Engine>(1);
-        Sprites::SetRenderer(renderer.get());
-        Sprites::Preload();
-        AddStandardSystems(*engine);
-        engine->AddSystem<RenderSystem>(*renderer);
-        auto& taps = engine->AddSystem<InputInjector>();
-        RegisterGameScenes(engine->Scenes());
-        GameManager& manager = DirectStart::CreateGameManager();
-        DirectStart::LoadWorldAndPlayer();
-        std::string error;
-        DirectStart::PickRound(manager, false, {}, error);
-        DirectStart::CountAsTutorialDone(manager);
-        engine->Scenes().LoadSceneImmediately("InGame");
-        engine->Step(kDt);
-        engine->Step(kDt);
-        DrowLine::Instance->EffectCollistion = false;
+        auto engine = StartRound(*renderer);
+        auto& taps = *engine->GetSystem<InputInjector>();
         if (ghosts >= 1) GhostStar::Instance->Show(best, false);
         if (ghosts >= 2) GhostStar::Instance->Show(leader, true);
         taps.Tap({270, 300});
@@ -99,11 +114,7 @@ void GhostFrame(benchmark::State& state) {
         frames += kFrames;
         if (!IngameManagers::IsStartGame() || GhostStar::Instance->Shown() != static_cast<size_t>(ghosts))
             state.SkipWithError("the round did not play with its ghosts");
-        engine.reset();
-        GameManager::Player.reset();
-        PlayerPrefs::Close();
-        Sprites::SetRenderer(nullptr);
-        Sprites::Clear();
+        EndRound(engine);
         state.ResumeTiming();
     }
     state.counters["ms_per_frame"] = seconds * 1000 / static_cast<double>(frames);
@@ -123,22 +134,8 @@ void GhostShare(benchmark::State& state) {
     double on = 0, off = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        auto engine = std::make_unique<Engine>(1);
-        Sprites::SetRenderer(renderer.get());
-        Sprites::Preload();
-        AddStandardSystems(*engine);
-        engine->AddSystem<RenderSystem>(*renderer);
-        auto& taps = engine->AddSystem<InputInjector>();
-        RegisterGameScenes(engine->Scenes());
-        GameManager& manager = DirectStart::CreateGameManager();
-        DirectStart::LoadWorldAndPlayer();
-        std::string error;
-        DirectStart::PickRound(manager, false, {}, error);
-        DirectStart::CountAsTutorialDone(manager);
-        engine->Scenes().LoadSceneImmediately("InGame");
-        engine->Step(kDt);
-        engine->Step(kDt);
-        DrowLine::Instance->EffectCollistion = false;
+        auto engine = StartRound(*renderer);
+        auto& taps = *engine->GetSystem<InputInjector>();
         GhostStar::Instance->Show(best, false);
         GhostStar::Instance->Show(leader, true);
         GameObject& ghosts = GhostStar::Instance->gameObject();
@@ -154,11 +151,7 @@ void GhostShare(benchmark::State& state) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         frames += kFrames;
-        engine.reset();
-        GameManager::Player.reset();
-        PlayerPrefs::Close();
-        Sprites::SetRenderer(nullptr);
-        Sprites::Clear();
+        EndRound(engine);
     }
     state.counters["ms_with_ghosts"] = on * 1000 / static_cast<double>(frames);
     state.counters["ms_without"] = off * 1000 / static_cast<double>(frames);
