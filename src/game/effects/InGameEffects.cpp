@@ -11,7 +11,6 @@
 #include "game/effects/TapToPlayScript.h"
 #include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/IngameManagers.h"
-#include "game/tutorial/TutorialRoundWatch.h"
 
 namespace nuxa {
 namespace {
@@ -83,7 +82,7 @@ void BuildPulsingStar(IngameManagers& round) {
 
 }  // namespace
 
-void InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
+GameObject& InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
     // The collect sparkle and (once the star exists, see the round watch) the star's trail go on
     // moving under the pause screen.
     auto& paused = canvasRoot.AddComponent<UnscaleParticaleScript>();
@@ -91,7 +90,7 @@ void InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
     GameObject& tap = BuildTapToPlay(canvasRoot);
     BuildFinishMark(round);
     BuildPulsingStar(round);
-    if (auto* watch = canvasRoot.GetComponent<TutorialRoundWatch>()) watch->TapToPlay = &tap;
+    return tap;
 }
 
 }  // namespace nuxa

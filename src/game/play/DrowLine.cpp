@@ -103,9 +103,7 @@ void DrowLine::RemoveFromTutorialSystem() {
     if (!round || round->TutorialEnum != Tutorial::Complete) return;
     round->TutorialEnum = Tutorial::None;
     if (GameManager::instance) GameManager::instance->CreateAccount = false;
-    if (TutorialSkipButton) {
-        if (GameObject* skip = TutorialSkipButton()) skip->SetActive(false);
-    }
+    if (TutorialSkipButton) TutorialSkipButton->SetActive(false);
     PlayServices::Report(MetaData::ConstVariable::AnalyticsHelper::FinishTutorial);
     round->IsStopMove = false;
     GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
@@ -117,10 +115,9 @@ void DrowLine::ShowWallTutorial() {
 
 Routine DrowLine::WallTutorial() {
     if (!TutorialWallHint) co_return;
-    if (GameObject* hint = TutorialWallHint()) hint->SetActive(true);
+    TutorialWallHint->SetActive(true);
     co_await WaitForSeconds{3};
-    if (!TutorialWallHint) co_return;
-    if (GameObject* hint = TutorialWallHint()) hint->SetActive(false);
+    if (TutorialWallHint) TutorialWallHint->SetActive(false);
 }
 
 void DrowLine::SetFirstControl() {

@@ -5,11 +5,11 @@
 // Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
 // than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
 // One per round, reachable through Instance.
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/core/PlayTuning.h"
 #include "game/play/PlayerType.h"
 
@@ -38,9 +38,10 @@ public:
     // input starts it, and the star stands still until then.
     std::shared_ptr<RoundState> State;
 
-    // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
-    static inline std::function<GameObject*()> TutorialWallHint;
-    static inline std::function<GameObject*()> TutorialSkipButton;
+    // The first-play tutorial's wall hint and skip button, handed in by the tutorial once the
+    // star is placed; empty in a round without them.
+    Ref<GameObject> TutorialWallHint;
+    Ref<GameObject> TutorialSkipButton;
 
     void Awake() override;
     void Start() override;

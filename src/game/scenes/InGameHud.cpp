@@ -19,6 +19,7 @@
 #include "game/scenes/CrashMenuTitle.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
+#include "game/tutorial/TutorialRoundWatch.h"
 #include "game/tutorial/TutorialScreens.h"
 
 namespace nuxa {
@@ -328,8 +329,8 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     countdown.gameObject().SetActive(false);
     round.CountdownText = &countdown;
     BuildTutorialSeats(round, &root);
-    TutorialScreens::Build(round, root);
-    InGameEffects::Build(round, root);
+    TutorialRoundWatch& watch = TutorialScreens::Build(round, root);
+    watch.TapToPlay = &InGameEffects::Build(round, root);
 
     return root;
 }

@@ -12,7 +12,6 @@
 #include "game/effects/AnimationFadeButtonControl.h"
 #include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/AnimationStar.h"
-#include "game/play/DrowLine.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
 #include "game/tutorial/TutorialAnimationScirpt.h"
@@ -203,7 +202,9 @@ void BuildTouchHint(TutorialInGameScript& overlay, GameObject* parent) {
     r->SetActive(false);
 }
 
-void BuildOverlay(IngameManagers& round, GameObject& canvasRoot) {
+// Builds the hint overlay into its seat; hands the wall hint and the skip button to the watch,
+// which gives them to the star.
+void BuildOverlay(IngameManagers& round, GameObject& canvasRoot, TutorialRoundWatch& watch) {
     GameObject* seat = round.TutorialUI.Get();
     if (!seat) return;
     auto& overlay = seat->AddComponent<TutorialInGameScript>();
@@ -234,10 +235,8 @@ void BuildOverlay(IngameManagers& round, GameObject& canvasRoot) {
     overlay.WallObject = w;
     w->SetActive(false);
 
-    Ref<GameObject> wallRef = w;
-    Ref<GameObject> skipRef = &skip.gameObject();
-    DrowLine::TutorialWallHint = [wallRef] { return wallRef.Get(); };
-    DrowLine::TutorialSkipButton = [skipRef] { return skipRef.Get(); };
+    watch.WallHint = w;
+    watch.SkipButton = &skip.gameObject();
 }
 
 // Points at the control-type button once per installation, outside the guided mission.
@@ -287,12 +286,14 @@ GameObject* BuildStarHand(IngameManagers& round) {
 
 }  // namespace
 
-void TutorialScreens::Build(IngameManagers& round, GameObject& canvasRoot) {
+TutorialRoundWatch& TutorialScreens::Build(IngameManagers& round, GameObject& canvasRoot) {
+    auto& watch = canvasRoot.AddComponent<TutorialRoundWatch>();
+    watch.Round = &round;
     BuildControlChoice(round);
-    BuildOverlay(round, canvasRoot);
+    BuildOverlay(round, canvasRoot, watch);
     BuildControlButtonHint(round);
-    GameObject* starHand = BuildStarHand(round);
-    canvasRoot.AddComponent<TutorialRoundWatch>().StarHand = starHand;
+    watch.StarHand = BuildStarHand(round);
+    return watch;
 }
 
 }  // namespace nuxa
