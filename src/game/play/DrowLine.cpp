@@ -40,7 +40,6 @@ void ReportControl(const char* control) {
 
 void DrowLine::Awake() {
     Instance = this;
-    if (IngameManagers::Instance) IngameManagers::Instance->NuxaBall = &gameObject();
     Position = {StartPostion.x, StartPostion.y, 0};
     transform().SetPosition(Position);
 }
@@ -54,7 +53,7 @@ void DrowLine::OnDestroy() {
 }
 
 void DrowLine::LateUpdate() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     if (IngameManagers::OnDoneTutorial) {
         const Tutorial step = round->TutorialEnum;
@@ -91,7 +90,7 @@ void DrowLine::changeDirection(float x, float y) {
 
 void DrowLine::SystemTutorial() {
     if (!CreateAccount()) return;
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     if (round->TutorialUI) round->TutorialUI->SetActive(false);
     round->IsStopMove = false;
@@ -99,7 +98,7 @@ void DrowLine::SystemTutorial() {
 }
 
 void DrowLine::RemoveFromTutorialSystem() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round || round->TutorialEnum != Tutorial::Complete) return;
     round->TutorialEnum = Tutorial::None;
     if (GameManager::instance) GameManager::instance->CreateAccount = false;
@@ -135,12 +134,12 @@ void DrowLine::SetFirstControl() {
 }
 
 void DrowLine::PauseButtonInteractable() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (round && round->PuaseButton) round->PuaseButton->interactable = true;
 }
 
 void DrowLine::TouchMovement() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
@@ -163,7 +162,7 @@ void DrowLine::TouchMovement() {
 }
 
 void DrowLine::PlayerMovement() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!Input::IsPointerOverUI()) {
         PauseButtonInteractable();
         SwipeDelta = {};

@@ -208,7 +208,11 @@ void IngameManagers::PlacePlayer(Prefab prefab) {
     if (!prefab) return;
     GameObject& star = Instantiate(prefab);
     star.transform().localScale = {0.5f, 0.5f, 0};
-    if (auto* movement = star.GetComponent<DrowLine>()) movement->State = State;
+    if (auto* movement = star.GetComponent<DrowLine>()) {
+        movement->State = State;
+        movement->Round = this;
+        NuxaBall = &star;
+    }
     PlayerObject = &star;
 }
 

@@ -198,6 +198,7 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     GameObject* box = &panel.gameObject();
 
     CrashMenuTitle& look = menu->AddComponent<CrashMenuTitle>();
+    look.round = &round;
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
     RectTransform::Of(title).PlaceTopLeft(40, 60, 780, 120);
     look.title = &title;

@@ -55,6 +55,7 @@ void BuildPause(IngameManagers& round, GameObject* canvas) {
     pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
     pause.BackMenuButton =
         &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
+    pause.Round = &round;
     round.PauseUI = &pause;
     screen.SetActive(false);
 }
@@ -69,6 +70,7 @@ void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
     pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
     pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "MAP", -150, 650, 170);
     pause.RepateButton = &RoundButton("RepateButton", box, "Icon/Retry", "RESTART", 150, 650, 170);
+    pause.Round = &round;
     round.PauseMissionUI = &pause;
     screen.SetActive(false);
 }
@@ -136,6 +138,7 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     comfort.gameObject().AddComponent<ComfortNote>();
     result.CongratesObject = &win;
     result.LoseGameObject = &lose;
+    result.Round = &round;
     round.ResultMission = &result;
     screen.SetActive(false);
 }
@@ -160,13 +163,14 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
     PlaceTop(RectTransform::Of(comfort), 0, 1000, 800, 76);
     comfort.gameObject().AddComponent<ComfortNote>();
+    opps.Round = &round;
     round.OppsUI = &opps;
     screen.SetActive(false);
 }
 
-void BuildResultEndless(GameObject* canvas) {
+void BuildResultEndless(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("ResultEndless", canvas);
-    screen.AddComponent<ResultEndless>();
+    screen.AddComponent<ResultEndless>().Round = &round;
     screen.SetActive(false);
 }
 
@@ -180,7 +184,7 @@ GameObject& InGameScreens::Build(IngameManagers& round) {
     BuildPauseMission(round, &root);
     BuildResultMission(round, &root);
     BuildGameOver(round, &root);
-    BuildResultEndless(&root);
+    BuildResultEndless(round, &root);
     return root;
 }
 

@@ -13,15 +13,16 @@ namespace nuxa {
 
 void PauseTutorialScript::OnTriggerEnter2D(Collider2D& other) {
     if (!other.CompareTag("Player")) return;
+    // The star that reached the point knows its round.
+    DrowLine* star = other.GetComponent<DrowLine>();
     if (TriggerAniimationWalls) {
-        if (DrowLine::Instance) DrowLine::Instance->ShowWallTutorial();
+        if (star) star->ShowWallTutorial();
         return;
     }
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = star ? star->Round.Get() : nullptr;
     if (!once && round) {
         if (TutorialSliderScript::instance) TutorialSliderScript::instance->IsRight = isRight;
-        if (TutorialTouchScirpt::instance)
-            TutorialTouchScirpt::instance->ShowSide(DrowLine::Instance && DrowLine::Instance->isRight);
+        if (TutorialTouchScirpt::instance) TutorialTouchScirpt::instance->ShowSide(star->isRight);
         if (round->TutorialUI) round->TutorialUI->SetActive(true);
         round->IsStopMove = true;
         using Tutorial = MetaData::Tutorial;

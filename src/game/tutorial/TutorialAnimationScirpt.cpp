@@ -40,7 +40,7 @@ void TutorialAnimationScirpt::Start() {
 }
 
 void TutorialAnimationScirpt::OnSlide() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     SoundManager::PlayClick();
     round->Control = MetaData::ControlType::Slide;
@@ -57,7 +57,7 @@ void TutorialAnimationScirpt::OnSlide() {
 }
 
 void TutorialAnimationScirpt::OnTouch() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     SoundManager::PlayClick();
     round->Control = MetaData::ControlType::Touch;
@@ -72,7 +72,7 @@ void TutorialAnimationScirpt::OnTouch() {
 
 void TutorialAnimationScirpt::RetunInGame() {
     IngameManagers::OnDoneTutorial = true;
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (round && round->PlayerObject) round->PlayerObject->SetActive(true);
     if (round && round->MainUI) round->MainUI->SetActive(true);
     if (round && ZelmoraCore::CurrentSetting().MiniAnalytics)

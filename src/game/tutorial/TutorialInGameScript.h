@@ -8,9 +8,12 @@
 namespace nuxa {
 
 class Button;
+class IngameManagers;
 
 class TutorialInGameScript : public Component {
 public:
+    // The round it guides (set by the scene that builds it).
+    Ref<IngameManagers> Round;
     static inline TutorialInGameScript* instance = nullptr;
 
     Ref<GameObject> TouchObject;

@@ -152,6 +152,7 @@ void BuildControlChoice(IngameManagers& round) {
     Caption("ChoiceSubtitle", seat, "Pick a control. You can switch it later in play.", 38, {0, 630},
             {980, 70});
     auto& choice = seat->AddComponent<TutorialAnimationScirpt>();
+    choice.Round = &round;
     choice.SlideButton = &ChoiceCard(seat, "SlideButton", "SLIDE", "Swipe left or right", false, -255);
     choice.TouchButton = &ChoiceCard(seat, "TouchButton", "TOUCH", "Tap to change side", true, 255);
 }
@@ -208,6 +209,7 @@ void BuildOverlay(IngameManagers& round, GameObject& canvasRoot, TutorialRoundWa
     GameObject* seat = round.TutorialUI.Get();
     if (!seat) return;
     auto& overlay = seat->AddComponent<TutorialInGameScript>();
+    overlay.Round = &round;
     Image& blocker = UiFactory::CreateImage("Raycaster", seat, "", Color::black().WithAlpha(0));
     RectTransform::Of(blocker).Stretch();
     overlay.Raycaster = &blocker.gameObject();
