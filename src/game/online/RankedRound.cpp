@@ -23,6 +23,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/ads/AdsManager.h"
 #include "game/play/screens/GenericUIScript.h"
 #include "game/storage/MinePlayer.h"
@@ -381,9 +383,10 @@ void RankedRound::OnDestroy() {
 bool RankedRound::RoundOver(IngameManagers& r) const {
     if (r.State->Result() == "running") return false;
     // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
-    const bool gameOver = r.OppsUI && r.OppsUI->gameObject().activeInHierarchy();
-    const bool menuWithoutContinue = r.CrashMenu && r.CrashMenu->activeInHierarchy() &&
-                                     (!r.btnContenue || !r.btnContenue->interactable);
+    const bool gameOver = r.Screens->IsGameOverShown();
+    const RoundHud& hud = *r.Hud;
+    const bool menuWithoutContinue = hud.CrashMenu && hud.CrashMenu->activeInHierarchy() &&
+                                     (!hud.btnContenue || !hud.btnContenue->interactable);
     return r.State->CountContinue >= 1 || gameOver || menuWithoutContinue;
 }
 

@@ -12,6 +12,7 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RotateStar.h"
+#include "game/play/RoundHud.h"
 #include "game/play/RoundState.h"
 #include "game/storage/ScurityCore.h"
 
@@ -92,7 +93,7 @@ void DrowLine::SystemTutorial() {
     if (!CreateAccount()) return;
     IngameManagers* round = Round.Get();
     if (!round) return;
-    if (round->TutorialUI) round->TutorialUI->SetActive(false);
+    if (round->Hud->TutorialUI) round->Hud->TutorialUI->SetActive(false);
     round->IsStopMove = false;
     RemoveFromTutorialSystem();
 }
@@ -135,7 +136,7 @@ void DrowLine::SetFirstControl() {
 
 void DrowLine::PauseButtonInteractable() {
     IngameManagers* round = Round.Get();
-    if (round && round->PuaseButton) round->PuaseButton->interactable = true;
+    if (round && round->Hud->PuaseButton) round->Hud->PuaseButton->interactable = true;
 }
 
 void DrowLine::TouchMovement() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayTuning.h"
+#include "game/play/FirstMissionScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundState.h"
@@ -57,6 +58,9 @@ void GenerateTrap::Start() {
             GameObject& layout =
                 Instantiate(FirstLevel, parent ? parent->transform().position() : Vec3{}, {}, parent);
             layout.transform().localScale = {1, 1, 1};
+            for (TrapItems* items : layout.GetComponentsInChildren<TrapItems>(true))
+                items->FinishLine = FinishLine;
+            if (auto* script = layout.GetComponent<FirstMissionScript>()) script->View = Ingamemanager;
             layout.SetActive(true);
         }
     } else {
@@ -126,8 +130,7 @@ void GenerateTrap::GeneratFriendlyStars() {
 void GenerateTrap::InitTrap() {
     if (OnFirstLevel() || !Started()) return;
     GeneraterTrap();
-    IngameManagers* round = IngameManagers::Instance;
-    if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
+    if (CrashMenu && CrashMenu->activeSelf()) return;
     State->AddScore(1);
 }
 
@@ -150,7 +153,10 @@ void GenerateTrap::GeneraterTrap() {
     if (chosen) {
         GameObject* trap = nullptr;
         SpawnClear(*chosen, points, point, trap);
-        if (auto* items = trap->GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+        if (auto* items = trap->GetComponent<TrapItems>()) {
+            items->Speed = PlantSpeed;
+            items->FinishLine = FinishLine;
+        }
         L_activeTraps.emplace_back(*trap);
     }
     Selector = !Selector;
@@ -162,7 +168,10 @@ void GenerateTrap::GenerateTrapFirstLevel() {
     const Prefab& chosen =
         currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     GameObject& trap = Spawn(chosen, SpawnPoint(iniPosition2, 6));
-    if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+    if (auto* items = trap.GetComponent<TrapItems>()) {
+        items->Speed = PlantSpeed;
+        items->FinishLine = FinishLine;
+    }
     L_activeTraps.emplace_back(trap);
     Selector = !Selector;
 }

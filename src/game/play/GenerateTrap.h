@@ -41,6 +41,10 @@ public:
     // The round it spawns for (set by the scene): nothing spawns before it starts, and each
     // spawn tick adds to its score.
     std::shared_ptr<RoundState> State;
+    // The finish line, for the traps it spawns, and the crash menu, under which no spawn counts
+    // (set by the scene).
+    Ref<GameObject> FinishLine;
+    Ref<GameObject> CrashMenu;
 
     void Awake() override { instance = this; }
     void Start() override;

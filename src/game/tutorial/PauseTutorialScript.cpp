@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
 #include "game/tutorial/TutorialInGameScript.h"
 #include "game/tutorial/TutorialSliderScript.h"
 #include "game/tutorial/TutorialTouchScirpt.h"
@@ -23,7 +24,7 @@ void PauseTutorialScript::OnTriggerEnter2D(Collider2D& other) {
     if (!once && round) {
         if (TutorialSliderScript::instance) TutorialSliderScript::instance->IsRight = isRight;
         if (TutorialTouchScirpt::instance) TutorialTouchScirpt::instance->ShowSide(star->isRight);
-        if (round->TutorialUI) round->TutorialUI->SetActive(true);
+        if (round->Hud->TutorialUI) round->Hud->TutorialUI->SetActive(true);
         round->IsStopMove = true;
         using Tutorial = MetaData::Tutorial;
         if (round->Control == MetaData::ControlType::Slide) {

@@ -9,6 +9,8 @@
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/storage/ScurityCore.h"
 #include "game/tutorial/TutorialInGameScript.h"
 #include "game/tutorial/TutorialSliderScript.h"
@@ -20,7 +22,7 @@ namespace {
 using Keys = MetaData::ConstVariable::FilesSetting;
 
 void ShowOverlay(IngameManagers& round) {
-    if (round.TutorialUI) round.TutorialUI->SetActive(true);
+    if (round.Hud->TutorialUI) round.Hud->TutorialUI->SetActive(true);
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ void TutorialAnimationScirpt::OnTouch() {
 void TutorialAnimationScirpt::RetunInGame() {
     IngameManagers::OnDoneTutorial = true;
     IngameManagers* round = Round.Get();
-    if (round && round->PlayerObject) round->PlayerObject->SetActive(true);
-    if (round && round->MainUI) round->MainUI->SetActive(true);
+    if (round && round->Stage->PlayerObject) round->Stage->PlayerObject->SetActive(true);
+    if (round && round->Hud->MainUI) round->Hud->MainUI->SetActive(true);
     if (round && ZelmoraCore::CurrentSetting().MiniAnalytics)
         PlayServices::Report(MetaData::ConstVariable::Analytics::SelectTouchControl,
                              MetaData::Name(round->Control));

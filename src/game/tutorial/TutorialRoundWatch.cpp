@@ -11,6 +11,8 @@
 #include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 namespace {
@@ -30,10 +32,10 @@ void TutorialRoundWatch::Start() {
     IngameManagers* round = Round.Get();
     // The star is made by the round's own start, just before this one.
     auto* paused = GetComponent<UnscaleParticaleScript>();
-    if (paused && round && round->PlayerObject)
-        paused->Partical2 = round->PlayerObject->GetComponent<ParticleSystem>();
-    if (round && round->PlayerObject) {
-        if (auto* star = round->PlayerObject->GetComponent<DrowLine>()) {
+    if (paused && round && round->Stage->PlayerObject)
+        paused->Partical2 = round->Stage->PlayerObject->GetComponent<ParticleSystem>();
+    if (round && round->Stage->PlayerObject) {
+        if (auto* star = round->Stage->PlayerObject->GetComponent<DrowLine>()) {
             star->TutorialWallHint = WallHint;
             star->TutorialSkipButton = SkipButton;
         }
@@ -66,8 +68,8 @@ void TutorialRoundWatch::Update() {
     guided = false;
     if (StarHand) StarHand->SetActive(false);
     if (IngameManagers* round = Round.Get()) {
-        if (round->PuaseButton) round->PuaseButton->gameObject().SetActive(true);
-        if (round->TouchSlideButton) round->TouchSlideButton->gameObject().SetActive(true);
+        if (round->Hud->PuaseButton) round->Hud->PuaseButton->gameObject().SetActive(true);
+        if (round->Hud->TouchSlideButton) round->Hud->TouchSlideButton->gameObject().SetActive(true);
     }
     // Skipped before the first input: the star waits, and says what starts it.
     if (!Started() && IngameManagers::OnDoneTutorial) ShowPlayHint();

@@ -14,6 +14,7 @@
 #include "game/effects/AnimationStar.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
 #include "game/tutorial/TutorialAnimationScirpt.h"
 #include "game/tutorial/TutorialControlHandIngame.h"
 #include "game/tutorial/TutorialInGameScript.h"
@@ -144,7 +145,7 @@ Button& ChoiceCard(GameObject* parent, const char* name, const char* label, cons
 }
 
 void BuildControlChoice(IngameManagers& round) {
-    GameObject* seat = round.Tutorial.Get();
+    GameObject* seat = round.Hud->Tutorial.Get();
     if (!seat) return;
     Image& shade = UiFactory::CreateImage("ChoiceBackdrop", seat, "", kNight.WithAlpha(0.96f));
     RectTransform::Of(shade).Stretch();
@@ -206,7 +207,7 @@ void BuildTouchHint(TutorialInGameScript& overlay, GameObject* parent) {
 // Builds the hint overlay into its seat; hands the wall hint and the skip button to the watch,
 // which gives them to the star.
 void BuildOverlay(IngameManagers& round, GameObject& canvasRoot, TutorialRoundWatch& watch) {
-    GameObject* seat = round.TutorialUI.Get();
+    GameObject* seat = round.Hud->TutorialUI.Get();
     if (!seat) return;
     auto& overlay = seat->AddComponent<TutorialInGameScript>();
     overlay.Round = &round;
@@ -243,11 +244,11 @@ void BuildOverlay(IngameManagers& round, GameObject& canvasRoot, TutorialRoundWa
 
 // Points at the control-type button once per installation, outside the guided mission.
 void BuildControlButtonHint(IngameManagers& round) {
-    if (!round.TouchSlideButton) return;
-    GameObject& button = round.TouchSlideButton->gameObject();
+    if (!round.Hud->TouchSlideButton) return;
+    GameObject& button = round.Hud->TouchSlideButton->gameObject();
     GameObject* hud = button.transform().parent() ? &button.transform().parent()->gameObject() : nullptr;
     if (!hud) return;
-    const RectTransform& b = RectTransform::Of(*round.TouchSlideButton);
+    const RectTransform& b = RectTransform::Of(*round.Hud->TouchSlideButton);
     RectTransform& root = UiFactory::Element("TutorialControlHand", hud);
     root.anchorMin = b.anchorMin;
     root.anchorMax = b.anchorMax;
@@ -270,8 +271,8 @@ void BuildControlButtonHint(IngameManagers& round) {
 
 // Points at the mission's star counter during the guided mission.
 GameObject* BuildStarHand(IngameManagers& round) {
-    if (!round.Counters || !round.Counters->StarValue) return nullptr;
-    Transform* counter = round.Counters->StarValue->transform().parent();
+    if (!round.Hud->Counters || !round.Hud->Counters->StarValue) return nullptr;
+    Transform* counter = round.Hud->Counters->StarValue->transform().parent();
     if (!counter) return nullptr;
     GameObject* c = &counter->gameObject();
     RectTransform& root = At(UiFactory::Element("TutorialStarHand", c), {0, 0}, {240, 90});

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 
@@ -52,8 +53,8 @@ TEST_F(SpawnTest, TrapsAlternateBetweenThePointSetsAndEachTickScores) {
     ASSERT_TRUE(harness.StepUntil([&] { return Round().State->score == 7; }, 600));
     ASSERT_EQ(Spawner().L_activeTraps.size(), 7u);
     EXPECT_EQ(Round().State->score, 7);
-    EXPECT_EQ(Round().Counters->ScoreText->text, "7");
-    EXPECT_EQ(Round().Counters->ScoreValueAfterCrash->text, "7");
+    EXPECT_EQ(Round().Hud->Counters->ScoreText->text, "7");
+    EXPECT_EQ(Round().Hud->Counters->ScoreValueAfterCrash->text, "7");
     int expected = 2;  // Selector starts false: the second set first
     for (const auto& trap : Spawner().L_activeTraps) {
         ASSERT_TRUE(trap);

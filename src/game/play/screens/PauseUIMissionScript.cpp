@@ -29,7 +29,7 @@ void PauseUIMissionScript::SetUp() {
         Time::timeScale = 1;
         IngameManagers::LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
     });
-    if (Round) ScreenParts::SetIcon(ContinueButton, Round->ContinueWithoutAds);
+    ScreenParts::SetIcon(ContinueButton, ContinueWithoutAds);
     if (ContinueButton) ContinueButton->gameObject().SetActive(true);
 }
 

@@ -9,7 +9,7 @@
 namespace nuxa {
 
 void PauseUIScript::OnShown() {
-    if (Round) ScreenParts::SetIcon(ContinueButton, Round->ContinueWithoutAds);
+    ScreenParts::SetIcon(ContinueButton, ContinueWithoutAds);
 }
 
 void PauseUIScript::SetUp() {
