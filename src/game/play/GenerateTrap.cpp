@@ -15,6 +15,7 @@
 #include "game/play/FirstMissionScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
+#include "game/play/RotateStar.h"
 #include "game/play/RoundState.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
@@ -60,6 +61,7 @@ void GenerateTrap::Start() {
             layout.transform().localScale = {1, 1, 1};
             for (TrapItems* items : layout.GetComponentsInChildren<TrapItems>(true))
                 items->FinishLine = FinishLine;
+            SpinWithRound(layout);
             if (auto* script = layout.GetComponent<FirstMissionScript>()) script->View = Ingamemanager;
             layout.SetActive(true);
         }
@@ -176,6 +178,10 @@ void GenerateTrap::GenerateTrapFirstLevel() {
     Selector = !Selector;
 }
 
+void GenerateTrap::SpinWithRound(GameObject& spawned) const {
+    for (RotateStar* spin : spawned.GetComponentsInChildren<RotateStar>(true)) spin->State = State;
+}
+
 void GenerateTrap::IniFriendStar() {
     if (OnFirstLevel() || !Started() || Time::timeScale != 1.0f || StartLevelCount < 1) return;
     if (State && State->IsMissionWillFinish) return;
@@ -184,6 +190,7 @@ void GenerateTrap::IniFriendStar() {
     const std::vector<Ref<RectTransform>>& points = Selector ? iniPosition1 : iniPosition2;
     if (!SpawnClear(FrindStar, points, PickPoint(points), star)) ++starsSpawnedTouching;
     if (auto* falling = star->GetComponent<StarInGame>()) falling->Speed = PlantSpeed;
+    SpinWithRound(*star);
     --StartLevelCount;
     Selector = !Selector;
 }

@@ -72,6 +72,8 @@ public:
     static inline int starsSpawnedTouching = 0;
 
 private:
+    // Friendly stars spin faster once the round has begun.
+    void SpinWithRound(GameObject& spawned) const;
     bool Started() const;
     // Point `index` of the set (the last one past its end; none below 0): its world x, 10 above
     // the view origin.

@@ -37,8 +37,11 @@ int fetches = 0;
 // made, so the ghost's LateUpdate then follows the star's move and the view's rise of each tick.
 class GhostSeat : public Component {
 public:
+    Ref<IngameManagers> round;
+
     void Start() override {
-        if (!gameObject().GetComponent<GhostStar>()) gameObject().AddComponent<GhostStar>();
+        if (gameObject().GetComponent<GhostStar>()) return;
+        gameObject().AddComponent<GhostStar>().Round = round;
     }
 };
 
@@ -56,8 +59,8 @@ std::string RoundMode() {
 
 }  // namespace
 
-void GhostStar::Build() {
-    GameObject::Create("GhostStar").AddComponent<GhostSeat>();
+void GhostStar::Build(IngameManagers& round) {
+    GameObject::Create("GhostStar").AddComponent<GhostSeat>().round = &round;
 }
 
 void GhostStar::Awake() {
@@ -99,7 +102,7 @@ void GhostStar::WriteTrailForReplay() {
     if (trailWritten || !active || file.empty() || !App::IsReplay()) return;
     trailWritten = true;
     GhostTrail trail = live;
-    if (IngameManagers* round = IngameManagers::Instance)
+    if (IngameManagers* round = Round.Get())
         trail.score = IngameManagers::IsMission() ? round->State->LogicStarCount : round->State->score;
     const std::filesystem::path path(file);
     const std::filesystem::path dir =
@@ -176,7 +179,7 @@ Vec3 GhostStar::GhostAt(size_t i) const {
 }
 
 void GhostStar::LateUpdate() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!active || !round || !DrowLine::Instance) return;
     if (fetched) TakeLeader();
     Sample(*round);

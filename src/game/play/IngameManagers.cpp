@@ -15,6 +15,7 @@
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RotateStar.h"
 #include "game/play/RoundHud.h"
 #include "game/play/RoundStage.h"
 #include "game/play/screens/RoundScreens.h"
@@ -171,6 +172,7 @@ void IngameManagers::PlaceStar() {
     if (!movement) return;
     movement->State = State;
     movement->Round = this;
+    for (RotateStar* spin : star->GetComponentsInChildren<RotateStar>(true)) spin->State = State;
     Stage->NuxaBall = star;
 }
 

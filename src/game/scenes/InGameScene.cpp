@@ -224,7 +224,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawnerObject.SetActive(true);
     finish.SetActive(mission);
     // Last, so that it reads what the round's objects left.
-    GhostStar::Build();
+    GhostStar::Build(round);
 }
 
 }  // namespace nuxa

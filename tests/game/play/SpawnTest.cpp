@@ -120,6 +120,35 @@ TEST_F(SpawnTest, FriendlyStarsSpreadOverTheFirstThirdOfTheWay) {
     }
 }
 
+// The player's star turns slowly on its pad and faster once the round runs; the friendly stars
+// the spawner drops (always into a running round) turn at their own running speed.
+TEST_F(SpawnTest, StarsTurnFasterOnceTheRoundRuns) {
+    ZelmoraCore::Level* level = ZelmoraCore::FindLevel("Planet_2_Level_3");
+    ASSERT_TRUE(level);
+    level->FriendlyPlanets.resize(2);
+    level->SpeedDrop = 100;  // no traps in the way
+    StartMission("Planet_2_Level_3");
+    Star().EffectCollistion = false;
+    Transform* own = Star().transform().Find("Star");
+    ASSERT_TRUE(own);
+    // Degrees per second about the screen normal, over half a second of play.
+    auto turning = [&](Transform& spun) {
+        const float before = spun.localEulerAngles.z;
+        harness.StepSeconds(0.5);
+        return (spun.localEulerAngles.z - before) / 0.5f;
+    };
+    EXPECT_NEAR(turning(*own), 30, 1);
+    Tap();
+    EXPECT_NEAR(turning(*own), 120, 1);
+    ASSERT_TRUE(harness.StepUntil([&] { return FriendlyStars() > 0; }, 600));
+    Transform* friendly = nullptr;
+    for (Transform* child : Spawner().transform().Children()) {
+        if (child->gameObject().GetComponent<StarInGame>()) friendly = child->Find("Star");
+    }
+    ASSERT_TRUE(friendly);
+    EXPECT_NEAR(turning(*friendly), 90, 1);
+}
+
 // Stars and traps fall at one speed, so a star spawned on a trap would ride it all the way down,
 // out of reach. World 2's stars come about every second trap tick, the densest such meeting.
 TEST_F(SpawnTest, NoFriendlyStarSpawnsTouchingATrap) {
