@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nuxa {
 
@@ -59,6 +61,8 @@ public:
     virtual void ClearReceivedLevels() {}
     // Posts the player's league (the decimal value).
     virtual void UpdateLeague(const std::string& /*value*/) {}
+    // Writes the usage counters (name, value) into the player's cloud data.
+    virtual void UpdateAnalyticsData(const std::vector<std::pair<std::string, std::string>>& /*counters*/) {}
 };
 
 // What the app's own side (going to the background, the storage banner) asks of the round in

@@ -97,6 +97,9 @@ public:
     void UpdateLeague(const std::string& value) override {
         if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateLeague(value);
     }
+    void UpdateAnalyticsData(const std::vector<std::pair<std::string, std::string>>& counters) override {
+        if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->UpdateAnalyticsData({counters.begin(), counters.end()});
+    }
 };
 
 }  // namespace

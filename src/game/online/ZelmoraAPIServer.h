@@ -72,11 +72,6 @@ public:
     void InitializeWorld();
     void RecoverAccount();
 
-    // --- network checks (these two block the calling thread) ---
-    bool CheckingConnection();
-    bool ChickingConnectionWithoutRequiest();
-    bool GetHtmlFromUri(const std::string& resource);
-
     // --- cloud player data ---
     // The restore at sign-in; an absent map does nothing (the world is not built either).
     void GetUserData(const std::optional<UserDataMap>& resultServer);
@@ -92,9 +87,6 @@ public:
 
     // The installed version compared by ChickVersion; unset, the application's version text.
     std::optional<std::string> VersionOverride;
-
-    // The platform's network reachability; unset, a machine with a network counts as reachable.
-    static inline std::function<bool()> NetworkReachable;
 
 private:
     MessageUI* Dialog() const;
