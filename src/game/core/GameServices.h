@@ -9,7 +9,9 @@
 // with Provide and takes it out with Withdraw when it goes (only if it is still the one there).
 // Callers use Services(); tests put fakes in and call Reset (TestReset does it for them).
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +77,14 @@ public:
     virtual void PauseIfRunning() {}
     // The round has begun (the first input came).
     virtual bool IsStarted() const { return false; }
+    // How the round stands, for the ranked rounds: nothing without a round in play. `over`:
+    // no continue can follow any more.
+    struct Standing {
+        int64_t score = 0;
+        std::string result;  // the run summary's word: "running", "crashed", "win", "lose"
+        bool over = false;
+    };
+    virtual std::optional<Standing> Now() const { return std::nullopt; }
 };
 
 struct GameServices {
