@@ -107,7 +107,7 @@ void SignInChain::OnPlayerCombinedInfo(const GetPlayerCombinedInfoResult& result
         Failed();
         return;
     }
-    // A copy: a subscriber may sign in again, which replaces what the answer holds.
+    // A copy: the answer goes when this handler returns, and a listener may start a new attempt.
     const GetPlayerCombinedInfoResultPayload payload = *result.InfoResultPayload;
     if (payload.AccountInfo && payload.AccountInfo->Created)
         ZelmoraCore::CurrentSetting().AccountCreated = *payload.AccountInfo->Created;
