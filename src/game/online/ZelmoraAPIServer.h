@@ -7,9 +7,7 @@
 //
 // Any failure of the chain shows the start-up dialog with "Reconnect", which runs the chain again
 // from the start; a version the title data does not list shows the update prompt.
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
