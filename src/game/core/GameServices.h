@@ -8,8 +8,8 @@
 // The start-up builds the record: each long-lived component that provides a service puts it in
 // with Provide and takes it out with Withdraw when it goes (only if it is still the one there).
 // Callers use Services(); tests put fakes in and call Reset (TestReset does it for them).
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

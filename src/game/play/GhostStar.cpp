@@ -15,11 +15,11 @@
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/online/LeaderGhostRace.h"
-#include "game/play/LeaderGhostTrail.h"
 #include "game/online/RankedRound.h"
 #include "game/play/DrowLine.h"
 #include "game/play/GhostBest.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/LeaderGhostTrail.h"
 
 namespace nuxa {
 namespace {
