@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Device.h"
 #include "game/core/MetaData.h"
 
 namespace nuxa {
@@ -79,7 +80,11 @@ private:
 // under "INSTALLATION" and cached for the process.
 class ScurityCore::Installation {
 public:
-    Installation();
+    // Where a new identifier comes from: the platform's unique id of this device, the same on
+    // every run, so a store cleared by a local-data deletion or moved aside when damaged gets the
+    // same identifier back and signs in to the same account. Tests hand in their own.
+    using DeviceId = std::function<std::string()>;
+    explicit Installation(DeviceId deviceId = &Device::UniqueIdentifier);
 
     // The identifier; empty when it could not be made (logged). A replay (--replay) has
     // kReplayId instead, whatever the store holds.
@@ -89,15 +94,11 @@ public:
     // The cache: unset until the first IdDevice of the process. It outlives DeleteAllData.
     static std::optional<std::string> sID;
 
-    // The platform's unique id of this device (Device::UniqueIdentifier), the same on every
-    // run: a store cleared by a local-data deletion or moved aside when damaged gets the same
-    // identifier back, and so signs in to the same account. Tests may point it elsewhere.
-    static std::function<std::string()> DeviceUniqueIdentifier;
-
     const std::string INSTALLATION = MetaData::ConstVariable::FilesSetting::INSTALLATION;
 
 private:
     ScurityCore sc;
+    DeviceId deviceId;
 };
 
 }  // namespace nuxa

@@ -8,6 +8,7 @@
 #include "engine/text/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/InitializeDataScript.h"
 #include "game/core/Setting.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/MissionProgress.h"
@@ -56,10 +57,8 @@ ZelmoraCore::SolarSystem& Map() {
 
 }  // namespace
 
-std::function<Setting&()> ZelmoraCore::SettingSource;
-
 Setting& ZelmoraCore::CurrentSetting() {
-    return SettingSource ? SettingSource() : OwnSetting();
+    return InitializeDataScript::instance ? InitializeDataScript::instance->SettingGame : OwnSetting();
 }
 
 ZelmoraCore::World ZelmoraCore::ParseWorld(std::string_view json) {

@@ -10,7 +10,6 @@
 // star count under its `LevelId`, "TotalPoint", the mission-progress string "IdMission") and in
 // the levels string sent to the backend. The operations find the loaded map through
 // CurrentSetting(). Main thread only.
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -166,10 +165,9 @@ public:
     // The map's level with this LevelId, or null.
     static Level* FindLevel(std::string_view levelId);
 
-    // Seams to parts built elsewhere; each is optional.
-    // The settings record that holds the loaded map (the start-up object's SettingGame). Unset,
-    // a record of this class's own is used, so tools and tests need no scene.
-    static std::function<Setting&()> SettingSource;
+    // The settings record that holds the loaded map: the live InitializeDataScript's
+    // SettingGame, or, while there is none, a record of this class's own, so tools and tests
+    // need no scene.
     static Setting& CurrentSetting();
 };
 
