@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/MetaData.h"
-#include "game/world/ZelmoraCore.h"
+#include "game/core/WorldRecords.h"
 
 namespace nuxa {
 
@@ -37,7 +37,7 @@ public:
 
     MetaData::Sound SoundGame = MetaData::Sound::Enable;
     MetaData::GameMode GameMode = MetaData::GameMode::None;
-    ZelmoraCore::Level Level;
+    WorldRecords::Level Level;  // ZelmoraCore::Level: the picked level
     int32_t CountMission = 0;
     int32_t CountEndless = 0;
     bool ReturnFromSeason = false;

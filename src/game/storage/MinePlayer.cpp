@@ -3,8 +3,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/MetaData.h"
+#include "game/core/StoredNumber.h"
 #include "game/storage/ScurityCore.h"
-#include "game/storage/StoredNumber.h"
 
 namespace nuxa {
 namespace {

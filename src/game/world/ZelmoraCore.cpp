@@ -123,7 +123,7 @@ void ZelmoraCore::WriteMissionInCash(std::string_view Cash) {
                                  " letters, fewer than the map's levels");
             }
             const int stars = MissionProgress::StarsForLetter(Cash[next++]);
-            if (stars > 0) level.OpenedOnWinInGame(stars, false);
+            if (stars > 0) ZelmoraCore::OpenedOnWinInGame(level, stars, false);
         }
     }
     // The levels string received at login has been applied: the backend client forgets it.

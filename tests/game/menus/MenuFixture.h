@@ -31,6 +31,7 @@
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "services/playfab/PlayFabClientAPI.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 

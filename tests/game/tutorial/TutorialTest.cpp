@@ -17,6 +17,7 @@
 #include "game/tutorial/TutorialSliderScript.h"
 #include "game/tutorial/TutorialTouchScirpt.h"
 #include "services/analytics/Analytics.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {
