@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/MetaData.h"
+#include "game/core/ProtectedStore.h"
 #include "game/core/WorldRecords.h"
 
 namespace nuxa {
@@ -29,8 +30,11 @@ public:
 
     Ref<::nuxa::SoundManager> SoundManager;
 
-    // The protected store; exists before any game manager does.
+    // The protected store; exists before any game manager does. Defined with its type
+    // (storage/ScurityCore.cpp), like Player (storage/MinePlayer.cpp).
     static ScurityCore Scurity;
+    // The same store, as this floor (Comfort, SoundManager) may use it.
+    static ProtectedStore& ScurityStore;
     // The signed-in player's record: absent until the account data is read after login, then
     // replaced by a fresh record on every read.
     static std::unique_ptr<MinePlayer> Player;

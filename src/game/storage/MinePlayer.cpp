@@ -17,6 +17,9 @@ void Store(const char* key, int value) {
 
 }  // namespace
 
+// Defined with its type, which the game manager's floor cannot see.
+std::unique_ptr<MinePlayer> GameManager::Player;
+
 void MinePlayer::UpdateBestScoreWithoutLeague(int Value) {
     Store(Keys::BestScore, Value);
     BestScore = Value;

@@ -10,6 +10,11 @@
 #include "game/core/GameManager.h"
 
 namespace nuxa {
+
+// The game manager's store is defined with its type, which the game manager's floor cannot see.
+ScurityCore GameManager::Scurity;
+ProtectedStore& GameManager::ScurityStore = GameManager::Scurity;
+
 std::optional<std::string> ScurityCore::Installation::sID;
 
 MetaData::ScurityType ScurityCore::Type() const {
