@@ -21,6 +21,7 @@
 #include "game/play/PlayServices.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
@@ -135,9 +136,10 @@ void IngameManagers::Start() {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
                          std::to_string(State->Speed));
         }
-        if (WorldText) WorldText->text = Upper(level.DisplayNameWorld()) + ":";
+        if (WorldText) WorldText->text = Upper(ZelmoraCore::DisplayNameWorld(level)) + ":";
         if (LevelText)
-            LevelText->text = std::to_string(level.Id) + "/" + std::to_string(level.CountLevelWorld());
+            LevelText->text =
+                std::to_string(level.Id) + "/" + std::to_string(ZelmoraCore::CountLevelWorld(level));
     } else {
         StartCoroutine(SpeedSchedule());
     }
