@@ -53,10 +53,12 @@ public:
     virtual void ExploreMissionMap() {}
 };
 
-// What progress and the player's record ask of the backend client.
+// What the start-up, progress and the player's record ask of the backend client.
 class BackendService {
 public:
     virtual ~BackendService() = default;
+    // Starts the sign-in chain; false when there is no backend client to sign in with.
+    virtual bool SignIn() { return false; }
     // Sends the mission progress ("IdMission") to the player's cloud data.
     virtual void UpdateMissionData() {}
     // Forgets the levels the last restore brought.

@@ -39,6 +39,11 @@ bool StorageIsFull() {
 // The backend client as the game's backend service (GameServices), while it exists.
 class ServerBackend : public BackendService {
 public:
+    bool SignIn() override {
+        if (!ZelmoraAPIServer::instance) return false;
+        ZelmoraAPIServer::instance->LoginServer();
+        return true;
+    }
     void UpdateMissionData() override {
         if (ZelmoraAPIServer::instance) ZelmoraAPIServer::instance->Cloud().UpdateMissionData();
     }

@@ -14,6 +14,7 @@
 #include "game/play/RotateStar.h"
 #include "game/play/RoundState.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {

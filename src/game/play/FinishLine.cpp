@@ -12,6 +12,7 @@
 #include "game/play/MissionResultView.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RoundState.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
@@ -73,7 +74,7 @@ void FinishLine::showFinishUI() {
         if (GameManager::instance) {
             ZelmoraCore::Level& level = GameManager::instance->Level;
             PlayServices::Report("Level", level.LevelId);
-            level.OpenedOnWinInGame(State->LogicStarCount, false);
+            ZelmoraCore::OpenedOnWinInGame(level, State->LogicStarCount, false);
         }
         if (result) SetShown(result->CongratesObject, true);
     }

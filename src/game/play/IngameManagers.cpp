@@ -22,6 +22,7 @@
 #include "game/play/screens/GenericUIScript.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
@@ -147,9 +148,10 @@ void IngameManagers::Start() {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
                          std::to_string(State->Speed));
         }
-        if (WorldText) WorldText->text = Upper(level.DisplayNameWorld()) + ":";
+        if (WorldText) WorldText->text = Upper(ZelmoraCore::DisplayNameWorld(level)) + ":";
         if (LevelText)
-            LevelText->text = std::to_string(level.Id) + "/" + std::to_string(level.CountLevelWorld());
+            LevelText->text =
+                std::to_string(level.Id) + "/" + std::to_string(ZelmoraCore::CountLevelWorld(level));
     } else {
         StartCoroutine(SpeedSchedule());
     }

@@ -22,6 +22,7 @@
 #include "game/play/MissionResultView.h"
 #include "game/play/PlayServices.h"
 #include "game/storage/MinePlayer.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {

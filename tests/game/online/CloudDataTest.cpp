@@ -87,8 +87,8 @@ TEST_F(CloudData, ProgressWonOfflineSurvivesTheSignInAndTheMergeIsUploaded) {
     EXPECT_EQ(Store().Reading(Keys::IdMission).substr(0, 16), "S1_T_L3+S2_T_L2+");
     const ZelmoraCore::Level* won = ZelmoraCore::FindLevel("Planet_1_Level_3");
     ASSERT_TRUE(won);
-    EXPECT_TRUE(won->Chicking());
-    EXPECT_TRUE(ZelmoraCore::FindLevel("Planet_2_Level_2")->Chicking());
+    EXPECT_TRUE(ZelmoraCore::Chicking(*won));
+    EXPECT_TRUE(ZelmoraCore::Chicking(*ZelmoraCore::FindLevel("Planet_2_Level_2")));
     EXPECT_EQ(ServerUserData()["Missions"]["Value"], Store().Reading(Keys::IdMission));
 }
 
@@ -126,8 +126,8 @@ TEST_F(CloudData, MissionsAreTakenOnlyByADeviceThatHasProgressAndZeroIsIgnored) 
 TEST_F(CloudData, LevelsRestoreStarsUnlessZero) {
     BackendHolds({{"Levels", Letters("DC")}});
     SignIn();
-    EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_1")->GetPointByMaximum(), 3);
-    EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_2")->GetPointByMaximum(), 2);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_1")), 3);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_2")), 2);
     // Applied once, the received string is forgotten.
     EXPECT_EQ(ZelmoraAPIServer::instance->Cloud().Level, "");
 
@@ -176,7 +176,7 @@ TEST_F(CloudData, ABadStoredTotalLogsTheRestoreErrorAndLeavesTheWorldUnbuilt) {
 
 TEST_F(CloudData, AWinUploadsTheProgressWithTheLevelsString) {
     SignIn();
-    ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_1"), 2, false);
     harness.StepFrames(3);
     const json data = ServerUserData();
     EXPECT_EQ(data["Missions"]["Value"], Store().Reading(Keys::IdMission));
@@ -186,7 +186,7 @@ TEST_F(CloudData, AWinUploadsTheProgressWithTheLevelsString) {
 
 TEST_F(CloudData, AWithdrawalBlanksTheProgressAndAFailedUploadIsOnlyLogged) {
     SignIn();
-    ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(3, false);
+    ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_1"), 3, false);
     harness.StepFrames(3);
     ZelmoraAPIServer::instance->UpdateMissionEmptyData();
     harness.StepFrames(3);

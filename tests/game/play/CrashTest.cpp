@@ -12,6 +12,7 @@
 #include "game/play/TrapItems.h"
 #include "game/play/screens/GenericUIScript.h"
 #include "game/scenes/InGamePrefabs.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {

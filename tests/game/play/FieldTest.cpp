@@ -15,6 +15,7 @@
 #include "game/play/WallScript.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {
@@ -222,8 +223,8 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
         EXPECT_EQ(Round().ResultMission->CongratesObject->activeSelf(), c.stars > 0);
         EXPECT_EQ(Round().ResultMission->LoseGameObject->activeSelf(), c.stars == 0);
-        EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->GetPointByMaximum(), c.stored);
-        EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->Chicking(), c.stars > 0);
+        EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stored);
+        EXPECT_EQ(ZelmoraCore::Chicking(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stars > 0);
     }
 }
 

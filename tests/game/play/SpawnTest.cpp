@@ -11,6 +11,7 @@
 #include "game/play/RoundFixture.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {
