@@ -8,9 +8,13 @@
 // The start-up builds the record: each long-lived component that provides a service puts it in
 // with Provide and takes it out with Withdraw when it goes (only if it is still the one there).
 // Callers use Services(); tests put fakes in and call Reset (TestReset does it for them).
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nuxa {
 
@@ -61,6 +65,8 @@ public:
     virtual void ClearReceivedLevels() {}
     // Posts the player's league (the decimal value).
     virtual void UpdateLeague(const std::string& /*value*/) {}
+    // Writes the usage counters (name, value) into the player's cloud data.
+    virtual void UpdateAnalyticsData(const std::vector<std::pair<std::string, std::string>>& /*counters*/) {}
 };
 
 // What the app's own side (going to the background, the storage banner) asks of the round in
@@ -73,6 +79,14 @@ public:
     virtual void PauseIfRunning() {}
     // The round has begun (the first input came).
     virtual bool IsStarted() const { return false; }
+    // How the round stands, for the ranked rounds: nothing without a round in play. `over`:
+    // no continue can follow any more.
+    struct Standing {
+        int64_t score = 0;
+        std::string result;  // the run summary's word: "running", "crashed", "win", "lose"
+        bool over = false;
+    };
+    virtual std::optional<Standing> Now() const { return std::nullopt; }
 };
 
 struct GameServices {

@@ -19,6 +19,7 @@
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
+#include "game/play/screens/GenericUIScript.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
@@ -57,6 +58,17 @@ public:
         round->PuaseUIShow();
     }
     bool IsStarted() const override { return round && round->State->IsStarted(); }
+    std::optional<Standing> Now() const override {
+        if (!round) return std::nullopt;
+        const RoundState& state = *round->State;
+        // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
+        const bool gameOver = round->OppsUI && round->OppsUI->gameObject().activeInHierarchy();
+        const bool menuWithoutContinue = round->CrashMenu && round->CrashMenu->activeInHierarchy() &&
+                                         (!round->btnContenue || !round->btnContenue->interactable);
+        const bool running = state.Result() == "running";
+        return Standing{state.score, std::string(state.Result()),
+                        !running && (state.CountContinue >= 1 || gameOver || menuWithoutContinue)};
+    }
 
 private:
     Ref<IngameManagers> round;

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameServices.h"
 #include "game/core/InitializeDataScript.h"
+#include "game/online/CloudSave.h"
 #include "game/online/MissionMerge.h"
 #include "game/online/OnlineFixture.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
@@ -128,12 +129,12 @@ TEST_F(CloudData, LevelsRestoreStarsUnlessZero) {
     EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_1")), 3);
     EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_2")), 2);
     // Applied once, the received string is forgotten.
-    EXPECT_EQ(ZelmoraAPIServer::instance->Level, "");
+    EXPECT_EQ(ZelmoraAPIServer::instance->Cloud().Level, "");
 
-    ZelmoraAPIServer::instance->Level.clear();
-    ZelmoraAPIServer::instance->GetUserData(
-        ZelmoraAPIServer::UserDataMap{{"Levels", {std::nullopt, {}, "0"}}});
-    EXPECT_EQ(ZelmoraAPIServer::instance->Level, "");
+    ZelmoraAPIServer::instance->Cloud().Level.clear();
+    ZelmoraAPIServer::instance->Cloud().GetUserData(
+        CloudSave::UserDataMap{{"Levels", {std::nullopt, {}, "0"}}}, std::nullopt);
+    EXPECT_EQ(ZelmoraAPIServer::instance->Cloud().Level, "");
 }
 
 TEST_F(CloudData, TheCountryComesFromTheProfileAndIsTrWithoutOne) {
@@ -192,14 +193,16 @@ TEST_F(CloudData, AWithdrawalBlanksTheProgressAndAFailedUploadIsOnlyLogged) {
     json data = ServerUserData();
     EXPECT_EQ(data["Missions"]["Value"], "");
     EXPECT_EQ(data["Levels"]["Value"], "");
+    EXPECT_EQ(data["Missions"]["Permission"], "Public");
 
-    ZelmoraAPIServer::instance->UpdateAnalyticsData({{"MiniAnalytics-CountMission", "3"}});
+    ZelmoraAPIServer::instance->Cloud().UpdateAnalyticsData({{"MiniAnalytics-CountMission", "3"}});
     harness.StepFrames(3);
     EXPECT_EQ(ServerUserData()["MiniAnalytics-CountMission"]["Value"], "3");
+    EXPECT_EQ(ServerUserData()["MiniAnalytics-CountMission"]["Permission"], "Public");
 
     flaky->FailOperation("UpdateUserData");
     LogCapture log;
-    ZelmoraAPIServer::instance->UpdateMissionData();
+    ZelmoraAPIServer::instance->Cloud().UpdateMissionData();
     harness.StepFrames(3);
     EXPECT_TRUE(log.Contains("Error Update Status"));
     EXPECT_EQ(ServerUserData()["Missions"]["Value"], "");
