@@ -5,10 +5,12 @@
 
 #include "engine/platform/Sigpipe.h"
 #include "game/app/LevelAudit.h"
+#include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
     nuxa::IgnoreSigpipe();
     nuxa::LevelAudit::Options options;
+    options.registerScenes = nuxa::RegisterGameScenes;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool noMissions = false, noEndless = false;
     CLI::App cli{"nuxa-audit: plays the levels with the bots and checks the difficulty curve"};
@@ -26,7 +28,8 @@ int main(int argc, char** argv) {
                    "How long Endless must be survived (default 600)")
         ->check(CLI::Range(1.0, 36000.0));
     cli.add_option("--world", options.worlds, "Only these worlds (repeatable)")->check(CLI::Range(1, 10));
-    cli.add_option("--bot", options.bots, "Only these bots (repeatable; the verdicts of the others are left out)")
+    cli.add_option("--bot", options.bots,
+                   "Only these bots (repeatable; the verdicts of the others are left out)")
         ->check(CLI::IsMember({"perfect", "human", "one-tap"}));
     cli.add_option("--rounds", options.roundsFile, "Also write every round to this file, one line each");
     cli.add_flag("--no-missions", noMissions, "Skip the Mission levels");

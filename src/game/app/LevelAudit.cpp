@@ -19,7 +19,6 @@
 #include "engine/app/App.h"
 #include "game/app/AutoPlayer.h"
 #include "game/play/GenerateTrap.h"
-#include "game/scenes/GameScenes.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
@@ -188,7 +187,7 @@ LevelAudit::Round LevelAudit::Play(const Round& asked, const Options& options) {
     for (std::string& a : args) argv.push_back(a.data());
     AutoPlayer::lastRoundSeconds = 0;
     const int touchingBefore = GenerateTrap::starsSpawnedTouching;
-    const int code = App::Main(static_cast<int>(argv.size()), argv.data(), RegisterGameScenes);
+    const int code = App::Main(static_cast<int>(argv.size()), argv.data(), options.registerScenes);
     fs::remove_all(dataDir, ec);
 
     Round played = asked;

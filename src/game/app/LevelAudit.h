@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
+
 namespace nuxa {
 
 class LevelAudit {
@@ -22,12 +24,14 @@ public:
         int seeds = 30;  // firstSeed, firstSeed + 1, ...
         int jobs = 2;
         double dt = 1.0 / 60;
-        double endlessSeconds = 600;  // an Endless round that lasts this long counts as survived
-        std::vector<int> worlds;      // empty: every world
+        double endlessSeconds = 600;    // an Endless round that lasts this long counts as survived
+        std::vector<int> worlds;        // empty: every world
         std::vector<std::string> bots;  // empty: every bot (perfect, human, one-tap)
         bool missions = true;
         bool endless = true;
         std::string roundsFile;  // when set, every round is written there, one line each
+        // Registers the scenes a round is played in (the program hands in the game's own).
+        App::SceneRegistration registerScenes;
     };
 
     // One played round.
@@ -38,7 +42,7 @@ public:
         int seed = 0;
         std::string result;  // win, lose, crashed or running (survived)
         int stars = 0;
-        double seconds = 0;  // from the starting tap to the end of the round
+        double seconds = 0;     // from the starting tap to the end of the round
         int starsTouching = 0;  // friendly stars that spawned touching a trap
     };
 

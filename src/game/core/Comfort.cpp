@@ -8,7 +8,6 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/MetaData.h"
-#include "game/storage/ScurityCore.h"
 
 namespace nuxa {
 namespace {
@@ -21,11 +20,11 @@ std::optional<int>& RunSpeed() {
 }
 
 bool Flag(const char* key) {
-    return GameManager::Scurity.Chicking(key, true) && GameManager::Scurity.Reading(key) == "1";
+    return GameManager::ScurityStore.Chicking(key, true) && GameManager::ScurityStore.Reading(key) == "1";
 }
 
 void SetFlag(const char* key, bool on) {
-    GameManager::Scurity.Writing(key, on ? "1" : "0");
+    GameManager::ScurityStore.Writing(key, on ? "1" : "0");
     Comfort::Apply();
 }
 
@@ -41,9 +40,9 @@ int Comfort::NearestStep(double percent) {
 
 int Comfort::GameSpeedPercent() {
     if (RunSpeed()) return *RunSpeed();
-    if (!GameManager::Scurity.Chicking(Keys::GameSpeed, true)) return 100;
+    if (!GameManager::ScurityStore.Chicking(Keys::GameSpeed, true)) return 100;
     try {
-        return NearestStep(std::stod(GameManager::Scurity.Reading(Keys::GameSpeed)));
+        return NearestStep(std::stod(GameManager::ScurityStore.Reading(Keys::GameSpeed)));
     } catch (const std::exception&) {
         return 100;  // a damaged value plays at full speed
     }
@@ -51,7 +50,7 @@ int Comfort::GameSpeedPercent() {
 
 void Comfort::SetGameSpeedPercent(int percent) {
     RunSpeed().reset();
-    GameManager::Scurity.Writing(Keys::GameSpeed, std::to_string(NearestStep(percent)));
+    GameManager::ScurityStore.Writing(Keys::GameSpeed, std::to_string(NearestStep(percent)));
 }
 
 int Comfort::StepSpeed(int percent, bool slower) {

@@ -5,13 +5,8 @@
 #include "engine/platform/Log.h"
 #include "game/core/Comfort.h"
 #include "game/core/GameServices.h"
-#include "game/storage/MinePlayer.h"
-#include "game/storage/ScurityCore.h"
 
 namespace nuxa {
-
-ScurityCore GameManager::Scurity;
-std::unique_ptr<MinePlayer> GameManager::Player;
 
 void GameManager::Awake() {
     instance = this;

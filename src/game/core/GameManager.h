@@ -11,7 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/MetaData.h"
-#include "game/world/ZelmoraCore.h"
+#include "game/core/ProtectedStore.h"
+#include "game/core/WorldRecords.h"
 
 namespace nuxa {
 
@@ -29,15 +30,18 @@ public:
 
     Ref<::nuxa::SoundManager> SoundManager;
 
-    // The protected store; exists before any game manager does.
+    // The protected store; exists before any game manager does. Defined with its type
+    // (storage/ScurityCore.cpp), like Player (storage/MinePlayer.cpp).
     static ScurityCore Scurity;
+    // The same store, as this floor (Comfort, SoundManager) may use it.
+    static ProtectedStore& ScurityStore;
     // The signed-in player's record: absent until the account data is read after login, then
     // replaced by a fresh record on every read.
     static std::unique_ptr<MinePlayer> Player;
 
     MetaData::Sound SoundGame = MetaData::Sound::Enable;
     MetaData::GameMode GameMode = MetaData::GameMode::None;
-    ZelmoraCore::Level Level;
+    WorldRecords::Level Level;  // ZelmoraCore::Level: the picked level
     int32_t CountMission = 0;
     int32_t CountEndless = 0;
     bool ReturnFromSeason = false;

@@ -8,9 +8,13 @@
 // The start-up builds the record: each long-lived component that provides a service puts it in
 // with Provide and takes it out with Withdraw when it goes (only if it is still the one there).
 // Callers use Services(); tests put fakes in and call Reset (TestReset does it for them).
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nuxa {
 
@@ -49,16 +53,20 @@ public:
     virtual void ExploreMissionMap() {}
 };
 
-// What progress and the player's record ask of the backend client.
+// What the start-up, progress and the player's record ask of the backend client.
 class BackendService {
 public:
     virtual ~BackendService() = default;
+    // Starts the sign-in chain; false when there is no backend client to sign in with.
+    virtual bool SignIn() { return false; }
     // Sends the mission progress ("IdMission") to the player's cloud data.
     virtual void UpdateMissionData() {}
     // Forgets the levels the last restore brought.
     virtual void ClearReceivedLevels() {}
     // Posts the player's league (the decimal value).
     virtual void UpdateLeague(const std::string& /*value*/) {}
+    // Writes the usage counters (name, value) into the player's cloud data.
+    virtual void UpdateAnalyticsData(const std::vector<std::pair<std::string, std::string>>& /*counters*/) {}
 };
 
 // What the app's own side (going to the background, the storage banner) asks of the round in
@@ -71,6 +79,14 @@ public:
     virtual void PauseIfRunning() {}
     // The round has begun (the first input came).
     virtual bool IsStarted() const { return false; }
+    // How the round stands, for the ranked rounds: nothing without a round in play. `over`:
+    // no continue can follow any more.
+    struct Standing {
+        int64_t score = 0;
+        std::string result;  // the run summary's word: "running", "crashed", "win", "lose"
+        bool over = false;
+    };
+    virtual std::optional<Standing> Now() const { return std::nullopt; }
 };
 
 struct GameServices {

@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameServices.h"
 #include "game/core/PrivacyPolicyUI.h"
-#include "game/online/ZelmoraAPIServer.h"
 
 namespace nuxa {
 
@@ -50,11 +50,8 @@ void InitializerManager::Initializer() {
             InitializeEnum = InitEnum::DataFileSaves;
             DontDestroyOnLoad(gameObject());
             if (InitializeCanvas) DontDestroyOnLoad(InitializeCanvas->gameObject());
-            if (ZelmoraAPIServer::instance) {
-                ZelmoraAPIServer::instance->LoginServer();
-            } else {
+            if (!Services().backend->SignIn())
                 Log::Error("STARTUP: there is no backend component to sign in with");
-            }
             break;
         case InitEnum::DataFileSaves:
             InitializeEnum = InitEnum::Ready;

@@ -6,19 +6,19 @@
 #include <chrono>
 #include <string>
 
-#include "game/world/ZelmoraCore.h"
+#include "game/core/WorldRecords.h"
 
 namespace nuxa {
 
 struct Setting {
-    std::string VoteButton;           // store-page address (rating button, update prompt)
-    std::string VoteButtonIOS;        // the other platform's store page; nothing opens it
-    std::string CurrentLevel;         // unused
+    std::string VoteButton;                 // store-page address (rating button, update prompt)
+    std::string VoteButtonIOS;              // the other platform's store page; nothing opens it
+    std::string CurrentLevel;               // unused
     std::string MaxCrashEndlessOpps = "3";  // decimal: crashes after which Endless offers no continue
     bool IsTester = false;
-    bool MiniAnalytics = false;  // the game's own usage counters are counted and sent
-    ZelmoraCore::Planet Planets;
-    ZelmoraCore::SolarSystem SolarSystem;
+    bool MiniAnalytics = false;             // the game's own usage counters are counted and sent
+    WorldRecords::Planet Planets;           // the planet catalogue
+    WorldRecords::SolarSystem SolarSystem;  // the world map
     std::chrono::system_clock::time_point ServerDateTime{};  // the backend's time at login
     std::chrono::system_clock::time_point AccountCreated{};  // when the signed-in account was made
 };

@@ -9,7 +9,6 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/GameManager.h"
-#include "game/storage/ScurityCore.h"
 
 namespace nuxa {
 namespace {
@@ -42,7 +41,7 @@ void SoundManager::Start() {
     AllSound.push_back(ButtonSound);
     AllSound.push_back(CollisionSound);
     const bool on =
-        GameManager::Scurity.ChickingWithTrueValue(MetaData::ConstVariable::FilesSetting::SoundFile);
+        GameManager::ScurityStore.ChickingWithTrueValue(MetaData::ConstVariable::FilesSetting::SoundFile);
     if (GameManager::instance)
         GameManager::instance->SoundGame = on ? MetaData::Sound::Enable : MetaData::Sound::Disable;
     Mute(!on);
@@ -65,9 +64,9 @@ void SoundManager::Mute(bool isMute) {
     }
     const char* key = MetaData::ConstVariable::FilesSetting::SoundFile;
     if (isMute) {
-        GameManager::Scurity.DisableChicking(key);
+        GameManager::ScurityStore.DisableChicking(key);
     } else {
-        GameManager::Scurity.EnableChicking(key);
+        GameManager::ScurityStore.EnableChicking(key);
     }
     if (GameManager::instance)
         GameManager::instance->SoundGame = isMute ? MetaData::Sound::Disable : MetaData::Sound::Enable;

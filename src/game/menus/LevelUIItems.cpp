@@ -21,7 +21,7 @@ void LevelUIItems::OnEnable() {
 }
 
 void LevelUIItems::OnClicked() {
-    if (Level.isComplete() || isCurrent) PlayMission();
+    if (ZelmoraCore::isComplete(Level) || isCurrent) PlayMission();
 }
 
 void LevelUIItems::DefaltLevel() {
@@ -34,10 +34,10 @@ void LevelUIItems::DefaltLevel() {
 }
 
 void LevelUIItems::EnableLevel() {
-    if (!Level.isComplete()) return;
+    if (!ZelmoraCore::isComplete(Level)) return;
     MenuParts::SetShown(LockIcon, false);
     if (BackGroundImage && List) BackGroundImage->sprite = List->BGLevelColor;
-    const int earned = Level.GetPointByMaximum();
+    const int earned = ZelmoraCore::GetPointByMaximum(Level);
     for (int i = 0; i < earned && i < static_cast<int>(Stars.size()); ++i)
         MenuParts::SetShown(Stars[i], true);
 }

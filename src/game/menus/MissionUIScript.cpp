@@ -82,12 +82,13 @@ void MissionUIScript::InitLevels(MetaData::SolerPower plant) {
             cell->Level = world.ChiledLevel[j];
             cell->DefaltLevel();
             cell->EnableLevel();
-            if (j + 1 < count && world.ChiledLevel[j].isComplete()) ++currant;
+            if (j + 1 < count && ZelmoraCore::isComplete(world.ChiledLevel[j])) ++currant;
         }
         if (currant < static_cast<int>(Levels.size()) && Levels[currant]) Levels[currant]->CurrentLevel();
     }
     for (const auto& cell : Levels) {
-        if (cell && cell->Level.isComplete()) winlevel += cell->Level.GetPointByMaximum();
+        if (cell && ZelmoraCore::isComplete(cell->Level))
+            winlevel += ZelmoraCore::GetPointByMaximum(cell->Level);
     }
     if (TotalsText) TotalsText->text = std::to_string(winlevel);
     EnablePage1();
@@ -138,7 +139,7 @@ bool MissionUIScript::ScritName() const {
 }
 
 void MissionUIScript::Win(int countstar) {
-    CurrantLevel.OpenedOnWinInGame(countstar, false);
+    ZelmoraCore::OpenedOnWinInGame(CurrantLevel, countstar, false);
     if (GameManager::instance) GameManager::instance->OnTestMission();
 }
 

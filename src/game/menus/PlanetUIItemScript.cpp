@@ -45,7 +45,7 @@ void PlanetUIItemScript::Refresh() {
     for (const ZelmoraCore::Level& level : world->ChiledLevel) {
         const int points = Points(level.Associated);
         requiredlevel += points;
-        if (level.isComplete()) winlevel += points;
+        if (ZelmoraCore::isComplete(level)) winlevel += points;
     }
     const int required = Points(world->Associated);
     if (world->isOpened())

@@ -1,13 +1,9 @@
 #include "game/online/LeaderGhostRace.h"
 
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/App.h"
-#include "engine/input/RoundRecord.h"
-#include "engine/platform/Platform.h"
 #include "engine/text/Packed.h"
 #include "game/core/DeploymentSettings.h"
 #include "game/storage/ScurityCore.h"
@@ -16,14 +12,12 @@
 namespace nuxa {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using playfab::TransportFailure;
 using playfab::TransportRequest;
 using playfab::TransportResponse;
 
 constexpr size_t kMaxRecordBytes = 1u << 20;  // what the backend ranks at most
-constexpr double kReplaySeconds = 60;         // an hour of play re-plays in well under this
 
 // The envelope's data of one call, waited for; nullopt with `why`.
 std::optional<json> Call(playfab::PlayFabTransport& transport, const std::string& operation, const json& body,
@@ -47,11 +41,6 @@ std::optional<json> Call(playfab::PlayFabTransport& transport, const std::string
     return envelope["data"];
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 std::string LeaderGhostRace::BoardOf(const std::string& mode) {
@@ -60,40 +49,12 @@ std::string LeaderGhostRace::BoardOf(const std::string& mode) {
     return "";
 }
 
-std::optional<GhostTrail> LeaderGhostRace::TrailOf(const std::string& recordText, const fs::path& workDir,
-                                                   std::string& error) {
-    // Checked here first, so that a wrong record says why in words the player can be shown.
-    if (!RoundRecord::Parse(recordText, "the leader's round", error)) return std::nullopt;
-    if (RoundRecord::Parse(recordText, "", error)->build != RoundRecord::ThisBuild()) {
-        error = "the leader played another version of the game";
-        return std::nullopt;
-    }
-    std::error_code ec;
-    fs::remove_all(workDir, ec);
-    fs::create_directories(workDir, ec);
-    const fs::path record = workDir / "round.txt", trail = workDir / "round.trail";
-    std::ofstream(record, std::ios::binary) << recordText;
-    std::string why;
-    const int code = platform::RunThisProgram(
-        {"--headless", "--replay", record.string(), "--ghost-trail", trail.string()}, kReplaySeconds, why);
-    std::optional<GhostTrail> read;
-    if (code == 0) {
-        read = GhostTrail::Parse(ReadText(trail), error);
-    } else {
-        error = "the leader's round could not be re-played: " +
-                (code < 0 ? why : "exit code " + std::to_string(code));
-    }
-    fs::remove_all(workDir, ec);
-    return read;
-}
-
 LeaderGhostRace::Account LeaderGhostRace::Account::OfThisRun() {
     return {App::Options().backend, DeploymentSettings::Current().online.titleId,
             ScurityCore::Installation().IdDevice()};
 }
 
-LeaderGhostRace::Leader LeaderGhostRace::Fetch(const Account& account, const std::string& statistic,
-                                               const fs::path& workDir) {
+LeaderGhostRace::Leader LeaderGhostRace::Fetch(const Account& account, const std::string& statistic) {
     Leader leader;
     std::string error;
     auto transport = playfab::HttpTransport::Create(account.backendUrl, {}, error);
@@ -131,7 +92,7 @@ LeaderGhostRace::Leader LeaderGhostRace::Fetch(const Account& account, const std
     if (result.contains("DisplayName") && result["DisplayName"].is_string())
         leader.name = result["DisplayName"];
     leader.score = result.value("Score", int64_t{0});
-    leader.trail = TrailOf(*record, workDir, leader.error);
+    leader.record = *record;
     return leader;
 }
 

@@ -1,16 +1,14 @@
-// The two network checks of ZelmoraAPIServer: whether the device has any network, and whether a
-// known public page really answers over it.
+#include "game/online/NetworkChecks.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
 #include <algorithm>
 
 #include "game/core/DeploymentSettings.h"
-#include "game/online/ZelmoraAPIServer.h"
 #include "services/playfab/WebGet.h"
 
 namespace nuxa {
-namespace {
 
 // Any interface that is up, is not the loopback and has an address.
 bool AnyNetworkInterface() {
@@ -26,18 +24,16 @@ bool AnyNetworkInterface() {
     return found;
 }
 
-}  // namespace
-
-bool ZelmoraAPIServer::ChickingConnectionWithoutRequiest() {
-    return NetworkReachable ? NetworkReachable() : AnyNetworkInterface();
+bool ChickingConnectionWithoutRequiest(NetworkReachability reachable) {
+    return reachable ? reachable() : AnyNetworkInterface();
 }
 
-bool ZelmoraAPIServer::CheckingConnection() {
-    if (!ChickingConnectionWithoutRequiest()) return false;
+bool CheckingConnection(NetworkReachability reachable) {
+    if (!ChickingConnectionWithoutRequiest(reachable)) return false;
     return GetHtmlFromUri(DeploymentSettings::Current().online.connectionCheckUrl);
 }
 
-bool ZelmoraAPIServer::GetHtmlFromUri(const std::string& resource) {
+bool GetHtmlFromUri(const std::string& resource) {
     const auto answer = playfab::WebGet(resource);
     if (!answer) return false;
     // The first 80 characters of a 2xx answer, padded with NULs: so an empty body still counts.

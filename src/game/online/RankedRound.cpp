@@ -22,16 +22,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DeploymentSettings.h"
-#include "game/play/IngameManagers.h"
-#include "game/play/RoundHud.h"
-#include "game/play/screens/RoundScreens.h"
 #include "game/ads/AdsManager.h"
-#include "game/play/screens/GenericUIScript.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
 #include "game/core/Comfort.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Setting.h"
 #include "game/core/MetaData.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
@@ -199,7 +196,7 @@ void RankedRound::SignedIn(const std::string& ticket) {
 }
 
 void RankedRound::RoundBuilt() {
-    if (IngameManagers::IsMission()) return;
+    if (GameManager::instance && GameManager::instance->GameMode == MetaData::GameMode::Mission) return;
     RankedRound* ranked = ForRounds();
     if (!ranked) return;
     // The round before, left before it was over (pause, then the menu).
@@ -226,7 +223,7 @@ void RankedRound::StartRound() {
     status.clear();
     reason.clear();
     roundSeen = false;
-    round = nullptr;
+    round.reset();
     lastScore = 0;
     shared = std::make_shared<Shared>();  // an answer still on its way belongs to the round before
     if (!noRound.empty() || !transport) {
@@ -380,33 +377,25 @@ void RankedRound::OnDestroy() {
     AppLifecycle::Quitting().RemoveAll(this);
 }
 
-bool RankedRound::RoundOver(IngameManagers& r) const {
-    if (r.State->Result() == "running") return false;
-    // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
-    const bool gameOver = r.Screens->IsGameOverShown();
-    const RoundHud& hud = *r.Hud;
-    const bool menuWithoutContinue = hud.CrashMenu && hud.CrashMenu->activeInHierarchy() &&
-                                     (!hud.btnContenue || !hud.btnContenue->interactable);
-    return r.State->CountContinue >= 1 || gameOver || menuWithoutContinue;
-}
-
 void RankedRound::LateUpdate() {
-    IngameManagers* now = IngameManagers::Instance;
     if (state == State::Playing) {
-        if (!roundSeen && now) {
+        const std::shared_ptr<RoundService>& now = Services().round;
+        if (!roundSeen && now->Now()) {
             round = now;
             roundSeen = true;
         }
-        if (roundSeen && !round) {
+        const std::shared_ptr<RoundService> live = round.lock();
+        const std::optional<RoundService::Standing> standing = live ? live->Now() : std::nullopt;
+        if (roundSeen && !standing) {
             // Left for the menu: it ended with the last tick it was played. A round started
             // from the menu is Endless unless the daily screen starts one.
             Submit();
             mode = "endless";
-        } else if (round) {
-            lastScore = round->State->score;
-            lastResult = round->State->Result();
+        } else if (standing) {
+            lastScore = standing->score;
+            lastResult = standing->result;
             if (Engine* engine = Engine::CurrentOrNull()) lastTick = engine->Ticks();
-            if (RoundOver(*round)) Submit();
+            if (standing->over) Submit();
         }
     }
     if (state == State::Submitting) {

@@ -36,7 +36,7 @@ namespace nuxa {
 namespace playfab {
 class PlayFabTransport;
 }
-class IngameManagers;
+class RoundService;
 
 class RankedRound : public Component {
 public:
@@ -85,7 +85,6 @@ private:
     void Submit();
     void Answer(const std::string& status, const std::string& reason);
     void ShowStatus();
-    bool RoundOver(IngameManagers& round) const;
 
     std::shared_ptr<playfab::PlayFabTransport> transport;
     std::string ticket, token;
@@ -94,7 +93,7 @@ private:
     std::filesystem::path dataDir;
     // The round being played.
     State state = State::Idle;
-    Ref<IngameManagers> round;
+    std::weak_ptr<RoundService> round;  // the round in play as the services record gave it
     bool roundSeen = false;
     uint32_t seed = 0;
     int64_t startTick = 0, lastTick = 0, lastScore = 0;

@@ -1,8 +1,11 @@
 #include "game/online/ZelmoraAPILeaderBored.h"
 
+#include <charconv>
+
 #include "engine/app/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/MetaData.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "services/playfab/PlayFabClientAPI.h"
@@ -119,6 +122,18 @@ void ZelmoraAPILeaderBored::GetFriendLeague() {
             if (self) self->FriendLeaderboard = result.Leaderboard;
         },
         [](const PlayFabError&) { Log::Warning("Error with league friends"); });
+}
+
+void ZelmoraAPILeaderBored::UpdateLeague(const std::string& Value) {
+    GameManager::Scurity.Writing(MetaData::ConstVariable::PlayFabPlayer::LegaResult, Value);
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(Value.data(), Value.data() + Value.size(), value);
+    if (Value.empty() || error != std::errc() || end != Value.data() + Value.size()) {
+        Log::Warning("ONLINE: a league value that is not a whole number: " + Value);
+        return;
+    }
+    if (GameManager::Player) GameManager::Player->LegaResult = value;
+    if (instance) instance->CreatePlayerStatisticDefinition(value);
 }
 
 }  // namespace nuxa

@@ -3,6 +3,7 @@
 // when the best score changes, reads it back at sign-in so the device follows the backend, and
 // fetches the lists the leaderboard screens show (the top 50, the player's own place, friends).
 // Holds the last answers until new ones replace them; draws nothing.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The player's new league value (decimal text): stored on the device, kept in the player
+    // record and written to the league by the live component; a value that is not a whole number
+    // is stored and logged, nothing more.
+    static void UpdateLeague(const std::string& Value);
     // Writes `value` to the league (after reading the statistics); refreshes the lists when the
     // menu scene is active.
     void CreatePlayerStatisticDefinition(int value);

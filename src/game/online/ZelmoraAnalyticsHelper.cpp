@@ -12,7 +12,6 @@
 #include "game/core/Setting.h"
 #include "game/core/SoundManager.h"
 #include "game/online/BackendLink.h"
-#include "game/online/ZelmoraAPIServer.h"
 #include "game/world/ZelmoraCore.h"
 #include "services/analytics/Analytics.h"
 
@@ -121,12 +120,7 @@ ZelmoraAnalyticsHelper::Counters ZelmoraAnalyticsHelper::UsageCounters() const {
 
 void ZelmoraAnalyticsHelper::SendMiniAnalytics() {
     if (!MiniAnalytics()) return;
-    if (UpdateAnalyticsData) {
-        UpdateAnalyticsData(UsageCounters());
-    } else if (ZelmoraAPIServer::instance) {
-        const Counters counters = UsageCounters();
-        ZelmoraAPIServer::instance->UpdateAnalyticsData({counters.begin(), counters.end()});
-    }
+    Services().backend->UpdateAnalyticsData(UsageCounters());
 }
 
 void ZelmoraAnalyticsHelper::TriggerTimerinGame() {

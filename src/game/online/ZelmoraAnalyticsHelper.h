@@ -10,7 +10,6 @@
 // end of the process write the counters; a running round pauses itself with its mode's pause
 // screen and the music stops until the game is in front again.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +36,6 @@ public:
     int32_t CountContinue = 0;
     int32_t CountAfterContinue = 0;
 
-    // Where the counters go instead of the account's user data (tests). Unset, they go through
-    // the backend component's cloud data upload, when there is one.
-    static inline std::function<void(const Counters&)> UpdateAnalyticsData;
-
     // Step 3 of the frame when first shown; Awake wires the play code's analytics reports.
     void Awake() override;
     void Start() override;
@@ -51,6 +46,7 @@ public:
     void SendHeatMap(const std::string& heat);
     void SendHeatMap(const std::string& heat, const std::string& value);
     void SendHeatMapControl(const std::string& heat, const std::string& value);
+    // Writes the counters through the backend service (into the account's user data).
     void SendMiniAnalytics();
     // The counters in the order they are written.
     Counters UsageCounters() const;

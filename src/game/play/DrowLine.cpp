@@ -15,6 +15,7 @@
 #include "game/play/RoundHud.h"
 #include "game/play/RoundState.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RoundState.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
@@ -61,7 +62,7 @@ void FinishLine::showFinishUI() {
     if (GameManager::instance) {
         ZelmoraCore::Level& level = GameManager::instance->Level;
         PlayServices::Report("Level", level.LevelId);
-        level.OpenedOnWinInGame(State->LogicStarCount, false);
+        ZelmoraCore::OpenedOnWinInGame(level, State->LogicStarCount, false);
     }
     State->ShowResult(true);
 }

@@ -19,6 +19,7 @@
 #include "game/play/RoundState.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {

@@ -19,6 +19,7 @@
 #include "game/play/DrowLine.h"
 #include "game/play/GhostBest.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/LeaderGhostTrail.h"
 
 namespace nuxa {
 namespace {
@@ -123,9 +124,11 @@ void GhostStar::RaceLeader(const std::string& statistic) {
     auto work = [shared = fetched, account = LeaderGhostRace::Account::OfThisRun(), statistic,
                  workDir = GhostBest::DataDir() / "ghosts" /
                            ("leader-" + statistic + "-" + std::to_string(++fetches))] {
-        LeaderGhostRace::Leader leader = LeaderGhostRace::Fetch(account, statistic, workDir);
+        LeaderGhostRace::Leader leader = LeaderGhostRace::Fetch(account, statistic);
+        std::optional<GhostTrail> trail;
+        if (leader.record) trail = LeaderGhostTrail::TrailOf(*leader.record, workDir, leader.error);
         std::lock_guard lock(shared->mutex);
-        shared->trail = std::move(leader.trail);
+        shared->trail = std::move(trail);
         shared->name = leader.name;
         shared->score = leader.score;
         shared->error = leader.error;

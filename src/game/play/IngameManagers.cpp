@@ -21,6 +21,7 @@
 #include "game/play/screens/RoundScreens.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
@@ -52,6 +53,18 @@ public:
         round->PuaseUIShow();
     }
     bool IsStarted() const override { return round && round->State->IsStarted(); }
+    std::optional<Standing> Now() const override {
+        if (!round) return std::nullopt;
+        const RoundState& state = *round->State;
+        // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
+        const bool gameOver = round->Screens->IsGameOverShown();
+        const RoundHud& hud = *round->Hud;
+        const bool menuWithoutContinue = hud.CrashMenu && hud.CrashMenu->activeInHierarchy() &&
+                                         (!hud.btnContenue || !hud.btnContenue->interactable);
+        const bool running = state.Result() == "running";
+        return Standing{state.score, std::string(state.Result()),
+                        !running && (state.CountContinue >= 1 || gameOver || menuWithoutContinue)};
+    }
 
 private:
     Ref<IngameManagers> round;
@@ -127,9 +140,10 @@ void IngameManagers::Start() {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
                          std::to_string(State->Speed));
         }
-        if (hud.WorldText) hud.WorldText->text = Upper(level.DisplayNameWorld()) + ":";
+        if (hud.WorldText) hud.WorldText->text = Upper(ZelmoraCore::DisplayNameWorld(level)) + ":";
         if (hud.LevelText)
-            hud.LevelText->text = std::to_string(level.Id) + "/" + std::to_string(level.CountLevelWorld());
+            hud.LevelText->text =
+                std::to_string(level.Id) + "/" + std::to_string(ZelmoraCore::CountLevelWorld(level));
     } else {
         StartCoroutine(SpeedSchedule());
     }

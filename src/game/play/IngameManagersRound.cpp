@@ -25,6 +25,7 @@
 #include "game/play/RoundStage.h"
 #include "game/play/screens/RoundScreens.h"
 #include "game/storage/MinePlayer.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {

@@ -24,6 +24,7 @@
 #include "game/core/PrivacyPolicyUI.h"
 #include "game/online/BackendLink.h"
 #include "game/online/OnSignalManager.h"
+#include "game/online/SignInChain.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
 #include "game/online/ZelmoraAPIServer.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
@@ -251,7 +252,7 @@ void EntryScene::Build(Scene& scene) {
     DirectStart::AddGameManager(startup);
     auto& link = startup.AddComponent<BackendLink>();
     if (!playfab::PlayFabClientAPI::Default()) link.Open(App::Options().backend);
-    startup.AddComponent<ZelmoraAPIServer>();
+    auto& server = startup.AddComponent<ZelmoraAPIServer>();
     startup.AddComponent<ZelmoraAPILeaderBored>();
     AddAnalyticsComponent(startup);
     DirectStart::CreateAdComponents();
@@ -263,6 +264,11 @@ void EntryScene::Build(Scene& scene) {
     BuildScreen(start, canvas);
     start.Policy = &BuildPolicy(&canvas.gameObject());
     start.Message = &BuildMessage(&canvas.gameObject());
+    // The sign-in's share of the loading bar.
+    Ref<InitializerManager> bar = &start;
+    server.Chain().Progress.Add(&start, [bar](float share) {
+        if (bar) bar->FullAmountLoading(share);
+    });
 }
 
 }  // namespace nuxa

@@ -3,8 +3,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/MetaData.h"
+#include "game/core/StoredNumber.h"
 #include "game/storage/ScurityCore.h"
-#include "game/storage/StoredNumber.h"
 
 namespace nuxa {
 namespace {
@@ -16,6 +16,9 @@ void Store(const char* key, int value) {
 }
 
 }  // namespace
+
+// Defined with its type, which the game manager's floor cannot see.
+std::unique_ptr<MinePlayer> GameManager::Player;
 
 void MinePlayer::UpdateBestScoreWithoutLeague(int Value) {
     Store(Keys::BestScore, Value);

@@ -10,10 +10,12 @@
 #include "game/core/GameManager.h"
 
 namespace nuxa {
+
+// The game manager's store is defined with its type, which the game manager's floor cannot see.
+ScurityCore GameManager::Scurity;
+ProtectedStore& GameManager::ScurityStore = GameManager::Scurity;
+
 std::optional<std::string> ScurityCore::Installation::sID;
-std::function<std::string()> ScurityCore::Installation::DeviceUniqueIdentifier = [] {
-    return Device::UniqueIdentifier();
-};
 
 MetaData::ScurityType ScurityCore::Type() const {
     return storedForm.value_or(GameManager::TypeScurity);
@@ -139,7 +141,7 @@ std::string ScurityCore::GetHash(std::string_view usedString) {
     return Md5Hex(usedString);
 }
 
-ScurityCore::Installation::Installation() = default;
+ScurityCore::Installation::Installation(DeviceId deviceId) : deviceId(std::move(deviceId)) {}
 
 std::string ScurityCore::Installation::IdDevice() {
     // A replay signs in as a player of its own: the record's preferences hold the identifier of
@@ -148,10 +150,10 @@ std::string ScurityCore::Installation::IdDevice() {
     if (sID) return *sID;
     try {
         if (sc.Reading(INSTALLATION).empty()) {
-            const std::string deviceId = DeviceUniqueIdentifier ? DeviceUniqueIdentifier() : std::string();
+            const std::string made = deviceId ? deviceId() : std::string();
             // An empty identifier would sign every such device into one shared account.
-            if (deviceId.empty()) throw std::runtime_error("the device has no unique id");
-            sc.Writing(INSTALLATION, deviceId);
+            if (made.empty()) throw std::runtime_error("the device has no unique id");
+            sc.Writing(INSTALLATION, made);
         }
         sID = sc.Reading(INSTALLATION);
     } catch (const std::exception&) {

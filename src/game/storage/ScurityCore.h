@@ -13,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Device.h"
 #include "game/core/MetaData.h"
+#include "game/core/ProtectedStore.h"
 
 namespace nuxa {
 
-class ScurityCore {
+class ScurityCore : public ProtectedStore {
 public:
     using ScurityType = MetaData::ScurityType;
 
@@ -26,11 +28,11 @@ public:
     // A store with its own stored form (tests and tools reading another form).
     constexpr explicit ScurityCore(ScurityType form) : storedForm(form) {}
 
-    void Writing(std::string_view Name, std::string_view Value);
+    void Writing(std::string_view Name, std::string_view Value) override;
     // Stores Value followed by Seprate.
     void Writing(std::string_view Name, std::string_view Value, std::string_view Seprate);
     // The decoded value; a missing key reads as the empty text.
-    std::string Reading(std::string_view Value);
+    std::string Reading(std::string_view Value) override;
     // Reading split at every ",", empty pieces kept.
     std::vector<std::string> ReadingList(std::string_view Value);
 
@@ -40,13 +42,13 @@ public:
     std::string DecriptionStr(std::string_view Str);
 
     // Presence of the key itself (nothing is decoded); the flag is not used.
-    bool Chicking(std::string_view value, bool WithOutSetValue);
+    bool Chicking(std::string_view value, bool WithOutSetValue) override;
     // First-time test: false when the key exists, else writes the flag "1" and returns true.
     bool Chicking(std::string_view value);
-    void EnableChicking(std::string_view Name);
-    void DisableChicking(std::string_view Name);
+    void EnableChicking(std::string_view Name) override;
+    void DisableChicking(std::string_view Name) override;
     // Whether the stored flag is "1"; a missing key gives true (resp. false).
-    bool ChickingWithTrueValue(std::string_view Value);
+    bool ChickingWithTrueValue(std::string_view Value) override;
     bool ChickingWithfalseValue(std::string_view Value);
 
     void DeleteData(std::string_view Value);
@@ -79,7 +81,11 @@ private:
 // under "INSTALLATION" and cached for the process.
 class ScurityCore::Installation {
 public:
-    Installation();
+    // Where a new identifier comes from: the platform's unique id of this device, the same on
+    // every run, so a store cleared by a local-data deletion or moved aside when damaged gets the
+    // same identifier back and signs in to the same account. Tests hand in their own.
+    using DeviceId = std::function<std::string()>;
+    explicit Installation(DeviceId deviceId = &Device::UniqueIdentifier);
 
     // The identifier; empty when it could not be made (logged). A replay (--replay) has
     // kReplayId instead, whatever the store holds.
@@ -89,15 +95,11 @@ public:
     // The cache: unset until the first IdDevice of the process. It outlives DeleteAllData.
     static std::optional<std::string> sID;
 
-    // The platform's unique id of this device (Device::UniqueIdentifier), the same on every
-    // run: a store cleared by a local-data deletion or moved aside when damaged gets the same
-    // identifier back, and so signs in to the same account. Tests may point it elsewhere.
-    static std::function<std::string()> DeviceUniqueIdentifier;
-
     const std::string INSTALLATION = MetaData::ConstVariable::FilesSetting::INSTALLATION;
 
 private:
     ScurityCore sc;
+    DeviceId deviceId;
 };
 
 }  // namespace nuxa

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/storage/StoredNumber.h"
+#include "game/core/StoredNumber.h"
 
 namespace nuxa {
 namespace {
@@ -81,7 +81,8 @@ bool MissionProgress::RecordsWon(std::string_view idMission, const Level& level)
 std::string MissionProgress::LevelsString(const SolarSystem& map) {
     std::string text;
     for (const Level& world : map.Planets) {
-        for (const Level& level : world.ChiledLevel) text += LetterForStars(level.GetPointByMaximum());
+        for (const Level& level : world.ChiledLevel)
+            text += LetterForStars(ZelmoraCore::GetPointByMaximum(level));
     }
     return text;
 }

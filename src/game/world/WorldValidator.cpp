@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/core/PlayTuning.h"
-#include "game/storage/StoredNumber.h"
+#include "game/core/StoredNumber.h"
 
 namespace nuxa {
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/text/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/InitializeDataScript.h"
 #include "game/core/Setting.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/MissionProgress.h"
@@ -56,10 +57,8 @@ ZelmoraCore::SolarSystem& Map() {
 
 }  // namespace
 
-std::function<Setting&()> ZelmoraCore::SettingSource;
-
 Setting& ZelmoraCore::CurrentSetting() {
-    return SettingSource ? SettingSource() : OwnSetting();
+    return InitializeDataScript::instance ? InitializeDataScript::instance->SettingGame : OwnSetting();
 }
 
 ZelmoraCore::World ZelmoraCore::ParseWorld(std::string_view json) {
@@ -124,7 +123,7 @@ void ZelmoraCore::WriteMissionInCash(std::string_view Cash) {
                                  " letters, fewer than the map's levels");
             }
             const int stars = MissionProgress::StarsForLetter(Cash[next++]);
-            if (stars > 0) level.OpenedOnWinInGame(stars, false);
+            if (stars > 0) ZelmoraCore::OpenedOnWinInGame(level, stars, false);
         }
     }
     // The levels string received at login has been applied: the backend client forgets it.

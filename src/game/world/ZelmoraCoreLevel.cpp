@@ -1,13 +1,14 @@
-// The progression operations of one world or level (ZelmoraCore::Level).
+// The progression operations of one world or level (ZelmoraCore::Level), on the loaded map and
+// the protected store.
 #include <algorithm>
 #include <optional>
 
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/Setting.h"
+#include "game/core/StoredNumber.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
-#include "game/storage/StoredNumber.h"
 #include "game/world/MissionProgress.h"
 #include "game/world/ZelmoraCore.h"
 
@@ -39,61 +40,40 @@ int PlayerPoints() {
 
 }  // namespace
 
-float Level::PlayDistance() const {
-    return Distance > 0 ? Distance : kDefaultDistance;
-}
-
-int Level::WorldNumber() const {
-    const size_t underscore = PlanetsId.find('_');
-    if (underscore == std::string::npos) return 0;
-    return TryParseWholeNumber(std::string_view(PlanetsId).substr(underscore + 1)).value_or(0);
-}
-
-void Level::Opened() {
-    for (Gate& g : gate) g.isVerified = true;
-}
-
-bool Level::isOpened() const {
-    for (const Gate& g : gate) {
-        if (!g.isVerified) return false;
-    }
-    return true;
-}
-
-bool Level::Chicking() const {
+bool ZelmoraCore::Chicking(const Level& level) {
     if (!Store().Chicking(Keys::IdMission, true)) return false;
-    return MissionProgress::RecordsWon(Store().Reading(Keys::IdMission), *this);
+    return MissionProgress::RecordsWon(Store().Reading(Keys::IdMission), level);
 }
 
-bool Level::isComplete() const {
+bool ZelmoraCore::isComplete(const Level& level) {
     if (!Store().Chicking(Keys::IdMission, true)) return false;
-    return Chicking();
+    return Chicking(level);
 }
 
-int Level::GetPointByMaximum() const {
-    const int stars = StoredStars(LevelId).value_or(0);
+int ZelmoraCore::GetPointByMaximum(const Level& level) {
+    const int stars = StoredStars(level.LevelId).value_or(0);
     return std::clamp(stars, 0, 3);
 }
 
-void Level::AddPoint(int value) {
-    const auto stored = StoredStars(LevelId);
-    Store().Writing(LevelId, std::to_string(stored ? std::max(*stored, value) : value));
+void ZelmoraCore::AddPoint(const Level& level, int value) {
+    const auto stored = StoredStars(level.LevelId);
+    Store().Writing(level.LevelId, std::to_string(stored ? std::max(*stored, value) : value));
 }
 
-void Level::GivePointForPlayer(int /*point*/) {
+void ZelmoraCore::GivePointForPlayer(const Level& /*level*/, int /*point*/) {
     // Always the sum of the capped star counts. (Taking this level's Associated as the total when
     // "TotalPoint" is absent, as after a local-data deletion, gave a first win a wrong total.)
     int total = 0;
-    for (const Level& world : ZelmoraCore::CurrentSetting().SolarSystem.Planets) {
-        for (const Level& level : world.ChiledLevel) total += level.GetPointByMaximum();
+    for (const Level& world : CurrentSetting().SolarSystem.Planets) {
+        for (const Level& level : world.ChiledLevel) total += GetPointByMaximum(level);
     }
     if (GameManager::Player) GameManager::Player->Point = total;
     Store().Writing(Keys::TotalPoint, std::to_string(total));
 }
 
-void Level::OpenSeasonsOnWin() {
+void ZelmoraCore::OpenSeasonsOnWin(const Level& /*level*/) {
     const int points = PlayerPoints();
-    for (Level& world : ZelmoraCore::CurrentSetting().SolarSystem.Planets) {
+    for (Level& world : CurrentSetting().SolarSystem.Planets) {
         const auto required = TryParseWholeNumber(world.Associated);
         if (!required) {
             Log::Warning("WORLD: " + world.LevelId + " needs \"" + world.Associated +
@@ -104,31 +84,31 @@ void Level::OpenSeasonsOnWin() {
     }
 }
 
-void Level::WriteMissionAndOpen() {
+void ZelmoraCore::WriteMissionAndOpen(const Level& /*level*/) {
     Store().DeleteData(Keys::IdMission);
     ZelmoraCore().OpenMission();
 }
 
-void Level::OpenedOnWinInGame(int value, bool /*AfterAds*/) {
-    if (isComplete()) {
-        const int stored = GetPointByMaximum();
+void ZelmoraCore::OpenedOnWinInGame(Level& level, int value, bool /*AfterAds*/) {
+    if (isComplete(level)) {
+        const int stored = GetPointByMaximum(level);
         if (stored == 3 || stored > value) return;
     }
-    Opened();
-    if (Level* inMap = ZelmoraCore::FindLevel(LevelId); inMap && inMap != this) inMap->Opened();
-    AddPoint(value);
-    GivePointForPlayer(value);
-    OpenSeasonsOnWin();
-    WriteMissionAndOpen();
+    level.Opened();
+    if (Level* inMap = FindLevel(level.LevelId); inMap && inMap != &level) inMap->Opened();
+    AddPoint(level, value);
+    GivePointForPlayer(level, value);
+    OpenSeasonsOnWin(level);
+    WriteMissionAndOpen(level);
 }
 
-std::string Level::DisplayNameWorld() const {
-    const Level* world = ZelmoraCore::FindWorld(PlanetsId);
+std::string ZelmoraCore::DisplayNameWorld(const Level& level) {
+    const Level* world = FindWorld(level.PlanetsId);
     return world ? world->DisplayName : std::string();
 }
 
-int Level::CountLevelWorld() const {
-    const Level* world = ZelmoraCore::FindWorld(PlanetsId);
+int ZelmoraCore::CountLevelWorld(const Level& level) {
+    const Level* world = FindWorld(level.PlanetsId);
     return world ? static_cast<int>(world->ChiledLevel.size()) : 0;
 }
 

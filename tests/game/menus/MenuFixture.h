@@ -30,6 +30,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 #include "services/playfab/PlayFabClientAPI.h"
 
 namespace nuxa::test {

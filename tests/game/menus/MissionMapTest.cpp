@@ -15,7 +15,7 @@ namespace {
 void Win(const std::string& levelId, int stars) {
     ZelmoraCore::Level* level = ZelmoraCore::FindLevel(levelId);
     ASSERT_TRUE(level) << levelId;
-    level->OpenedOnWinInGame(stars, false);
+    ZelmoraCore::OpenedOnWinInGame(*level, stars, false);
 }
 
 std::string Level(int world, int number) {
@@ -141,7 +141,7 @@ TEST_F(MissionMapTest, TesterWinRecordsTheLevelAndReturnsToTheMap) {
     OpenWorld(1);
     Click("SkipMissionBtn2");
     harness.StepFrames(5);
-    EXPECT_EQ(ZelmoraCore::FindLevel(Level(1, 1))->GetPointByMaximum(), 2);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel(Level(1, 1))), 2);
     ASSERT_TRUE(MainUIScript::instance);
     EXPECT_TRUE(Menu().PlanetUI->gameObject().activeInHierarchy());
 }

@@ -21,6 +21,7 @@
 #include "game/menus/StarsRateusUIScript.h"
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {
@@ -279,7 +280,7 @@ protected:
     void SetUp() override {
         SignIn();
         GameManager::Player->UpdateBestScore(50);
-        ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(3, false);
+        ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_1"), 3, false);
         Settle(10);
         OpenMenu();
         Click("SettingButton");
@@ -312,7 +313,8 @@ TEST_F(DeletionTest, DeletingShowsThePrivacyScreenAndEmptiesTheProgress) {
     EXPECT_TRUE(Shown(Menu().PrivacyUI.Get()));
     EXPECT_EQ(GameManager::Player->BestScore, 0);
     EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore), "0");
-    EXPECT_FALSE(ZelmoraCore::FindLevel("Planet_1_Level_1")->isComplete()) << "the world was not rebuilt";
+    EXPECT_FALSE(ZelmoraCore::isComplete(*ZelmoraCore::FindLevel("Planet_1_Level_1")))
+        << "the world was not rebuilt";
     const auto progress = BackendProgress();
     EXPECT_EQ(progress.at("Missions"), "");
     EXPECT_EQ(progress.at("Levels"), "");
@@ -329,7 +331,7 @@ TEST_F(DeletionTest, CancelChangesNothing) {
     EXPECT_TRUE(Menu().ContainerUI->activeInHierarchy());
     EXPECT_FALSE(Shown(Menu().PrivacyUI.Get()));
     EXPECT_EQ(GameManager::Player->BestScore, 50);
-    EXPECT_TRUE(ZelmoraCore::FindLevel("Planet_1_Level_1")->isComplete());
+    EXPECT_TRUE(ZelmoraCore::isComplete(*ZelmoraCore::FindLevel("Planet_1_Level_1")));
     EXPECT_EQ(BackendProgress()["Levels"].substr(0, 1), "D");
 }
 

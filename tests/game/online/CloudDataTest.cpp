@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameServices.h"
 #include "game/core/InitializeDataScript.h"
+#include "game/online/CloudSave.h"
 #include "game/online/MissionMerge.h"
 #include "game/online/OnlineFixture.h"
 #include "game/online/ZelmoraAPILeaderBored.h"
@@ -86,8 +87,8 @@ TEST_F(CloudData, ProgressWonOfflineSurvivesTheSignInAndTheMergeIsUploaded) {
     EXPECT_EQ(Store().Reading(Keys::IdMission).substr(0, 16), "S1_T_L3+S2_T_L2+");
     const ZelmoraCore::Level* won = ZelmoraCore::FindLevel("Planet_1_Level_3");
     ASSERT_TRUE(won);
-    EXPECT_TRUE(won->Chicking());
-    EXPECT_TRUE(ZelmoraCore::FindLevel("Planet_2_Level_2")->Chicking());
+    EXPECT_TRUE(ZelmoraCore::Chicking(*won));
+    EXPECT_TRUE(ZelmoraCore::Chicking(*ZelmoraCore::FindLevel("Planet_2_Level_2")));
     EXPECT_EQ(ServerUserData()["Missions"]["Value"], Store().Reading(Keys::IdMission));
 }
 
@@ -125,15 +126,15 @@ TEST_F(CloudData, MissionsAreTakenOnlyByADeviceThatHasProgressAndZeroIsIgnored) 
 TEST_F(CloudData, LevelsRestoreStarsUnlessZero) {
     BackendHolds({{"Levels", Letters("DC")}});
     SignIn();
-    EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_1")->GetPointByMaximum(), 3);
-    EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_2")->GetPointByMaximum(), 2);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_1")), 3);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_2")), 2);
     // Applied once, the received string is forgotten.
-    EXPECT_EQ(ZelmoraAPIServer::instance->Level, "");
+    EXPECT_EQ(ZelmoraAPIServer::instance->Cloud().Level, "");
 
-    ZelmoraAPIServer::instance->Level.clear();
-    ZelmoraAPIServer::instance->GetUserData(
-        ZelmoraAPIServer::UserDataMap{{"Levels", {std::nullopt, {}, "0"}}});
-    EXPECT_EQ(ZelmoraAPIServer::instance->Level, "");
+    ZelmoraAPIServer::instance->Cloud().Level.clear();
+    ZelmoraAPIServer::instance->Cloud().GetUserData(
+        CloudSave::UserDataMap{{"Levels", {std::nullopt, {}, "0"}}}, std::nullopt);
+    EXPECT_EQ(ZelmoraAPIServer::instance->Cloud().Level, "");
 }
 
 TEST_F(CloudData, TheCountryComesFromTheProfileAndIsTrWithoutOne) {
@@ -175,7 +176,7 @@ TEST_F(CloudData, ABadStoredTotalLogsTheRestoreErrorAndLeavesTheWorldUnbuilt) {
 
 TEST_F(CloudData, AWinUploadsTheProgressWithTheLevelsString) {
     SignIn();
-    ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_1"), 2, false);
     harness.StepFrames(3);
     const json data = ServerUserData();
     EXPECT_EQ(data["Missions"]["Value"], Store().Reading(Keys::IdMission));
@@ -185,21 +186,23 @@ TEST_F(CloudData, AWinUploadsTheProgressWithTheLevelsString) {
 
 TEST_F(CloudData, AWithdrawalBlanksTheProgressAndAFailedUploadIsOnlyLogged) {
     SignIn();
-    ZelmoraCore::FindLevel("Planet_1_Level_1")->OpenedOnWinInGame(3, false);
+    ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_1"), 3, false);
     harness.StepFrames(3);
     ZelmoraAPIServer::instance->UpdateMissionEmptyData();
     harness.StepFrames(3);
     json data = ServerUserData();
     EXPECT_EQ(data["Missions"]["Value"], "");
     EXPECT_EQ(data["Levels"]["Value"], "");
+    EXPECT_EQ(data["Missions"]["Permission"], "Public");
 
-    ZelmoraAPIServer::instance->UpdateAnalyticsData({{"MiniAnalytics-CountMission", "3"}});
+    ZelmoraAPIServer::instance->Cloud().UpdateAnalyticsData({{"MiniAnalytics-CountMission", "3"}});
     harness.StepFrames(3);
     EXPECT_EQ(ServerUserData()["MiniAnalytics-CountMission"]["Value"], "3");
+    EXPECT_EQ(ServerUserData()["MiniAnalytics-CountMission"]["Permission"], "Public");
 
     flaky->FailOperation("UpdateUserData");
     LogCapture log;
-    ZelmoraAPIServer::instance->UpdateMissionData();
+    ZelmoraAPIServer::instance->Cloud().UpdateMissionData();
     harness.StepFrames(3);
     EXPECT_TRUE(log.Contains("Error Update Status"));
     EXPECT_EQ(ServerUserData()["Missions"]["Value"], "");

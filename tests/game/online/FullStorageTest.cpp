@@ -114,7 +114,7 @@ TEST_F(FullStorage, ALevelWonOnAFullDiskSaysSoKeepsTheOldProgressAndIsSavedWhenT
     ASSERT_TRUE(RunUntilMain());
     harness.StepFrames(3);
     ZelmoraCore::Level first = *ZelmoraCore::FindLevel("Planet_1_Level_1");
-    first.OpenedOnWinInGame(3, false);
+    ZelmoraCore::OpenedOnWinInGame(first, 3, false);
     harness.StepFrames(3);
     const std::string before = IdMissionOnDisk();
     ASSERT_FALSE(before.empty());
@@ -123,7 +123,7 @@ TEST_F(FullStorage, ALevelWonOnAFullDiskSaysSoKeepsTheOldProgressAndIsSavedWhenT
     FillTheDisk();
     LogCapture log;
     ZelmoraCore::Level second = *ZelmoraCore::FindLevel("Planet_1_Level_2");
-    second.OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(second, 2, false);
     harness.StepSeconds(1);
     const std::string won = GameManager::Scurity.Reading(Keys::IdMission);
     ASSERT_NE(won, before);

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "game/core/DeploymentSettings.h"
-#include "game/online/ZelmoraAPIServer.h"
+#include "game/online/NetworkChecks.h"
 #include "services/playfab/WebGet.h"
 
 namespace nuxa {
@@ -43,7 +43,6 @@ protected:
         stopping = true;
         web.stop();
         thread.join();
-        ZelmoraAPIServer::NetworkReachable = nullptr;
         DeploymentSettings::Forget();
     }
     std::string Url(const std::string& path) const {
@@ -55,7 +54,6 @@ protected:
     int port = 0;
     std::atomic<int> hits{0};
     std::atomic<bool> stopping{false};
-    ZelmoraAPIServer server;
 };
 
 TEST_F(NetworkCheck, AnyAnswerFrom200To298CountsEvenWithAnEmptyBody) {
@@ -74,24 +72,24 @@ TEST_F(NetworkCheck, AnyAnswerFrom200To298CountsEvenWithAnEmptyBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(server.GetHtmlFromUri(Url(c.path)), c.reached);
+        EXPECT_EQ(GetHtmlFromUri(Url(c.path)), c.reached);
     }
-    EXPECT_FALSE(server.GetHtmlFromUri("http://127.0.0.1:1/"));
-    EXPECT_FALSE(server.GetHtmlFromUri("not an address"));
+    EXPECT_FALSE(GetHtmlFromUri("http://127.0.0.1:1/"));
+    EXPECT_FALSE(GetHtmlFromUri("not an address"));
 }
 
 TEST_F(NetworkCheck, NoReachabilityGivesFalseWithoutARequest) {
     DeploymentSettings settings;
     settings.online.connectionCheckUrl = Url("/status/200?body=ok");
     DeploymentSettings::Use(settings);
-    ZelmoraAPIServer::NetworkReachable = [] { return false; };
-    EXPECT_FALSE(server.ChickingConnectionWithoutRequiest());
-    EXPECT_FALSE(server.CheckingConnection());
+    const NetworkReachability offline = [] { return false; };
+    EXPECT_FALSE(ChickingConnectionWithoutRequiest(offline));
+    EXPECT_FALSE(CheckingConnection(offline));
     EXPECT_EQ(hits, 0);
 
-    ZelmoraAPIServer::NetworkReachable = [] { return true; };
-    EXPECT_TRUE(server.ChickingConnectionWithoutRequiest());
-    EXPECT_TRUE(server.CheckingConnection());
+    const NetworkReachability online = [] { return true; };
+    EXPECT_TRUE(ChickingConnectionWithoutRequiest(online));
+    EXPECT_TRUE(CheckingConnection(online));
     EXPECT_EQ(hits, 1);
 }
 
@@ -109,7 +107,7 @@ TEST_F(NetworkCheck, ATricklingPageFailsByItsDeadlineAndAHugeOneIsReadOnlyAtItsS
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 200);
     EXPECT_EQ(huge->body.size(), limits.keepBytes);
-    EXPECT_TRUE(server.GetHtmlFromUri(Url("/huge")));
+    EXPECT_TRUE(GetHtmlFromUri(Url("/huge")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/InitializeDataScript.h"
 #include "game/online/OnlineFixture.h"
+#include "game/online/TitleConfig.h"
 #include "game/play/DrowLine.h"
 #include "game/world/ZelmoraCore.h"
 #include "server/BackendHttpServer.h"
@@ -263,11 +264,9 @@ TEST(ChickVersion, MatchesOneWholePieceExactly) {
         {"1.0__1.1", "", true},     {"", "", true},           {"1.1 _2.0", "1.1", false},
         {"2.0_1.1_", "1.1", true},  {"V1.1", "1.1", false},
     };
-    ZelmoraAPIServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " / " + c.installed);
-        server.VersionOverride = c.installed;
-        EXPECT_EQ(server.ChickVersion(c.value), c.accepted);
+        EXPECT_EQ(ChickVersion(c.value, c.installed), c.accepted);
     }
 }
 
@@ -275,11 +274,10 @@ TEST(TitleData, OnlyOneMeansTrueAndAbsentKeysLeaveTheFields) {
     PlayerPrefs::Close();
     Setting& setting = ZelmoraCore::CurrentSetting();
     const Setting before = setting;
-    ZelmoraAPIServer server;
     setting.MiniAnalytics = true;
     setting.IsTester = true;
     setting.VoteButtonIOS = "kept";
-    server.GetGloablDataFromPlayFab(std::map<std::string, std::string>{
+    GetGloablDataFromPlayFab(std::map<std::string, std::string>{
         {"VoteButton", "https://a.test"}, {"MaxCrashEndlessOpps", "7"}, {"Version", "1"}});
     EXPECT_TRUE(setting.MiniAnalytics);
     EXPECT_TRUE(setting.IsTester);
@@ -287,13 +285,13 @@ TEST(TitleData, OnlyOneMeansTrueAndAbsentKeysLeaveTheFields) {
     EXPECT_EQ(setting.VoteButton, "https://a.test");
     EXPECT_EQ(setting.MaxCrashEndlessOpps, "7");
 
-    server.GetGloablDataFromPlayFab(std::map<std::string, std::string>{
+    GetGloablDataFromPlayFab(std::map<std::string, std::string>{
         {"MiniAnalytics", "true"}, {"IsTester", "1"}, {"VoteButtonIOS", "https://ios.test"}});
     EXPECT_FALSE(setting.MiniAnalytics);
     EXPECT_TRUE(setting.IsTester);
     EXPECT_EQ(setting.VoteButtonIOS, "https://ios.test");
 
-    server.GetGloablDataFromPlayFab(std::nullopt);
+    GetGloablDataFromPlayFab(std::nullopt);
     EXPECT_EQ(setting.VoteButtonIOS, "https://ios.test");
     setting = before;
 }
@@ -310,20 +308,18 @@ TEST(SetCreateAccount, NeedsTheTutorialAskedForAndNoFirstRunYet) {
     };
     Harness harness;
     GameManager& manager = GameObject::Create("GameManager").AddComponent<GameManager>();
-    ZelmoraAPIServer server;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + (c.firstRunStored ? " with FirstRun" : ""));
         PlayerPrefs::Close();
         if (c.firstRunStored)
             GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
         manager.CreateAccount = !c.createAccount;
-        server.GetGloablDataFromPlayFab(
-            std::map<std::string, std::string>{{"FirstMissionByTutorial", c.value}});
+        GetGloablDataFromPlayFab(std::map<std::string, std::string>{{"FirstMissionByTutorial", c.value}});
         EXPECT_EQ(manager.CreateAccount, c.createAccount);
     }
     // Absent, the flag stays as it is.
     manager.CreateAccount = true;
-    server.GetGloablDataFromPlayFab(std::map<std::string, std::string>{});
+    GetGloablDataFromPlayFab(std::map<std::string, std::string>{});
     EXPECT_TRUE(manager.CreateAccount);
     PlayerPrefs::Close();
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Setting.h"
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/PlayServices.h"
@@ -20,6 +21,18 @@ namespace nuxa::test {
 namespace {
 
 using Keys = MetaData::ConstVariable::Analytics;
+
+// Keeps each write of the counters instead of sending it.
+class NoteWrites : public BackendService {
+public:
+    explicit NoteWrites(std::vector<ZelmoraAnalyticsHelper::Counters>& writes) : writes(writes) {}
+    void UpdateAnalyticsData(const ZelmoraAnalyticsHelper::Counters& counters) override {
+        writes.push_back(counters);
+    }
+
+private:
+    std::vector<ZelmoraAnalyticsHelper::Counters>& writes;
+};
 
 class AnalyticsHelperTest : public ::testing::Test {
 protected:
@@ -38,13 +51,10 @@ protected:
             manager = &object.AddComponent<GameManager>();
             helper = &object.AddComponent<ZelmoraAnalyticsHelper>();
         });
-        ZelmoraAnalyticsHelper::UpdateAnalyticsData = [this](const ZelmoraAnalyticsHelper::Counters& c) {
-            writes.push_back(c);
-        };
+        GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<NoteWrites>(writes));
         harness.Step();
     }
     ~AnalyticsHelperTest() override {
-        ZelmoraAnalyticsHelper::UpdateAnalyticsData = nullptr;
         ZelmoraCore::CurrentSetting() = Setting{};
         Time::timeScale = 1;
         GameServices::Reset();

@@ -15,6 +15,7 @@
 #include "game/play/screens/GenericUIScript.h"
 #include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGamePrefabs.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {
@@ -227,8 +228,8 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
         EXPECT_EQ(Round().Screens->ResultMission->CongratesObject->activeSelf(), c.stars > 0);
         EXPECT_EQ(Round().Screens->ResultMission->LoseGameObject->activeSelf(), c.stars == 0);
-        EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->GetPointByMaximum(), c.stored);
-        EXPECT_EQ(ZelmoraCore::FindLevel("Planet_2_Level_1")->Chicking(), c.stars > 0);
+        EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stored);
+        EXPECT_EQ(ZelmoraCore::Chicking(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stars > 0);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "game/scenes/InGameScene.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 

@@ -12,6 +12,7 @@
 #include "game/play/RoundHud.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
+#include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
 namespace {

@@ -22,9 +22,7 @@ protected:
     void TearDown() override {
         TestReset();
         ScurityCore::Installation::sID.reset();
-        ScurityCore::Installation::DeviceUniqueIdentifier = savedDeviceId;
     }
-    std::function<std::string()> savedDeviceId = ScurityCore::Installation::DeviceUniqueIdentifier;
 };
 
 TEST_F(ScurityCoreTest, StoredFormByStoreType) {
@@ -117,29 +115,29 @@ TEST_F(ScurityCoreTest, ListsSeparatorsAndHash) {
 
 TEST_F(ScurityCoreTest, InstallationIdentifierIsMadeOnceAndCached) {
     int asked = 0;
-    ScurityCore::Installation::DeviceUniqueIdentifier = [&] {
+    const auto device = [&] {
         ++asked;
         return "device-" + std::to_string(asked);
     };
-    const std::string first = ScurityCore::Installation().IdDevice();
+    const std::string first = ScurityCore::Installation(device).IdDevice();
     EXPECT_EQ(first, "device-1");
     EXPECT_EQ(PlayerPrefs::GetString("INSTALLATION"), Base64Encode("device-1"));
 
     // The cache answers without reading the store again.
     PlayerPrefs::SetString("INSTALLATION", Base64Encode("changed"));
-    EXPECT_EQ(ScurityCore::Installation().IdDevice(), "device-1");
+    EXPECT_EQ(ScurityCore::Installation(device).IdDevice(), "device-1");
 
     // A new run reads the stored identifier and does not make another.
     ScurityCore::Installation::sID.reset();
-    EXPECT_EQ(ScurityCore::Installation().IdDevice(), "changed");
+    EXPECT_EQ(ScurityCore::Installation(device).IdDevice(), "changed");
     EXPECT_EQ(asked, 1);
 
     // Clearing the store keeps the cache for this run; the next run makes the identifier again
     // from the device's id.
     GameManager::Scurity.DeleteAllData();
-    EXPECT_EQ(ScurityCore::Installation().IdDevice(), "changed");
+    EXPECT_EQ(ScurityCore::Installation(device).IdDevice(), "changed");
     ScurityCore::Installation::sID.reset();
-    EXPECT_EQ(ScurityCore::Installation().IdDevice(), "device-2");
+    EXPECT_EQ(ScurityCore::Installation(device).IdDevice(), "device-2");
 }
 
 TEST_F(ScurityCoreTest, AClearedStoreGetsTheSameIdentifierBackInTheNextProcess) {
@@ -164,14 +162,12 @@ TEST_F(ScurityCoreTest, InstallationFailureYieldsNoIdentifier) {
     };
     for (const auto& failure : failures) {
         ScurityCore::Installation::sID.reset();
-        ScurityCore::Installation::DeviceUniqueIdentifier = failure;
         LogCapture log;
-        EXPECT_EQ(ScurityCore::Installation().IdDevice(), "");
+        EXPECT_EQ(ScurityCore::Installation(failure).IdDevice(), "");
         EXPECT_FALSE(ScurityCore::Installation::sID.has_value());
         EXPECT_EQ(log.Count("Error in function installation."), 1u);
     }
     // The default identifier is real and stable within the process.
-    ScurityCore::Installation::DeviceUniqueIdentifier = savedDeviceId;
     ScurityCore::Installation::sID.reset();
     const std::string made = ScurityCore::Installation().IdDevice();
     EXPECT_EQ(made.size(), 64u);

@@ -19,6 +19,7 @@
 #include "game/tutorial/TutorialInGameScript.h"
 #include "game/tutorial/TutorialSliderScript.h"
 #include "game/tutorial/TutorialTouchScirpt.h"
+#include "game/world/ZelmoraCore.h"
 #include "services/analytics/Analytics.h"
 
 namespace nuxa::test {

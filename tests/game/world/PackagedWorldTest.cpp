@@ -1,7 +1,7 @@
 // The world file we ship: it must pass every check, and its difficulty must climb.
 #include <gtest/gtest.h>
 
-#include "game/storage/StoredNumber.h"
+#include "game/core/StoredNumber.h"
 #include "game/world/WorldStats.h"
 #include "game/world/WorldValidator.h"
 #include "game/world/ZelmoraCore.h"
@@ -57,7 +57,8 @@ TEST(PackagedWorld, DifficultyRisesWithinAndAcrossWorlds) {
         EXPECT_GT(last.MaximumVelocity, first.MaximumVelocity);
         EXPECT_LT(last.SpeedDrop, first.SpeedDrop);
         EXPECT_GT(last.Planets.size(), first.Planets.size());
-        for (const auto& level : w.ChiledLevel) EXPECT_GE(level.Planets.size(), first.Planets.size()) << level.LevelId;
+        for (const auto& level : w.ChiledLevel)
+            EXPECT_GE(level.Planets.size(), first.Planets.size()) << level.LevelId;
     }
     const auto rows = WorldStats::Rows(world);
     for (size_t i = 1; i < rows.size(); ++i) {

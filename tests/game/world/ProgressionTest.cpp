@@ -32,7 +32,7 @@ std::vector<std::string> WonLevels(const ZelmoraCore::SolarSystem& map) {
 
 TEST(Progression, FirstWinRecordsStarsGatesPointsAndProgress) {
     ProgressScope scope(MakeMap(5, {"", "4", "10"}));
-    scope.Level(1, 3).OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 3), 2, false);
 
     EXPECT_EQ(Stored("Planet_1_Level_3"), "2");
     EXPECT_TRUE(scope.Level(1, 3).isOpened());
@@ -42,10 +42,10 @@ TEST(Progression, FirstWinRecordsStarsGatesPointsAndProgress) {
     EXPECT_EQ(GameManager::Player->Point, 2);
     EXPECT_EQ(scope.uploads, 1);
     // The level mark covers every level up to it.
-    EXPECT_TRUE(scope.Level(1, 1).isComplete());
-    EXPECT_TRUE(scope.Level(1, 3).isComplete());
-    EXPECT_FALSE(scope.Level(1, 4).isComplete());
-    EXPECT_FALSE(scope.Level(2, 1).isComplete());
+    EXPECT_TRUE(ZelmoraCore::isComplete(scope.Level(1, 1)));
+    EXPECT_TRUE(ZelmoraCore::isComplete(scope.Level(1, 3)));
+    EXPECT_FALSE(ZelmoraCore::isComplete(scope.Level(1, 4)));
+    EXPECT_FALSE(ZelmoraCore::isComplete(scope.Level(2, 1)));
 }
 
 TEST(Progression, ReplaysRecordOnlyWhenTheyDoNotLowerStars) {
@@ -64,12 +64,12 @@ TEST(Progression, ReplaysRecordOnlyWhenTheyDoNotLowerStars) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " then " + std::to_string(c.replay));
         ProgressScope scope(MakeMap(3, {""}));
-        scope.Level(1, 1).OpenedOnWinInGame(1, false);
+        ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), 1, false);
         Store("Planet_1_Level_1", std::to_string(c.stored));
         Store("IdMission", "S1_T_L1+");
         scope.uploads = 0;
 
-        scope.Level(1, 1).OpenedOnWinInGame(c.replay, false);
+        ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), c.replay, false);
         EXPECT_EQ(scope.uploads, c.recorded ? 1 : 0);
         EXPECT_EQ(Stored("Planet_1_Level_1"), c.storedAfter);
     }
@@ -77,20 +77,20 @@ TEST(Progression, ReplaysRecordOnlyWhenTheyDoNotLowerStars) {
 
 TEST(Progression, CappedStarCountsEverywhere) {
     ProgressScope scope(MakeMap(3, {"", "6"}));
-    scope.Level(1, 1).OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), 2, false);
     Store("Planet_1_Level_2", "7");
     Store("Planet_2_Level_1", "-2");
     Store("Planet_2_Level_2", "lots");
-    EXPECT_EQ(scope.Level(1, 2).GetPointByMaximum(), 3);
-    EXPECT_EQ(scope.Level(2, 1).GetPointByMaximum(), 0);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(scope.Level(1, 2)), 3);
+    EXPECT_EQ(ZelmoraCore::GetPointByMaximum(scope.Level(2, 1)), 0);
     {
         LogCapture log;
-        EXPECT_EQ(scope.Level(2, 2).GetPointByMaximum(), 0);
+        EXPECT_EQ(ZelmoraCore::GetPointByMaximum(scope.Level(2, 2)), 0);
         EXPECT_TRUE(log.Contains("WORLD: star count of Planet_2_Level_2 is not a number"));
     }
     EXPECT_EQ(MissionProgress::LevelsString(scope.setting.SolarSystem), "CDAAAA");
 
-    scope.Level(1, 3).OpenedOnWinInGame(1, false);
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 3), 1, false);
     EXPECT_EQ(Stored("TotalPoint"), "6");  // 2 + 3 + 1 over the whole map
     EXPECT_TRUE(scope.World(2).isOpened());
 }
@@ -99,7 +99,7 @@ TEST(Progression, TotalIsTheSumOfStarsEvenWithoutAStoredTotal) {
     ProgressScope scope(MakeMap(3, {""}));
     scope.Level(1, 1).Associated = "30";
     ASSERT_FALSE(PlayerPrefs::HasKey("TotalPoint"));  // as after a local-data deletion
-    scope.Level(1, 1).OpenedOnWinInGame(1, false);
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), 1, false);
     EXPECT_EQ(Stored("TotalPoint"), "1");
     EXPECT_EQ(GameManager::Player->Point, 1);
 }
@@ -109,28 +109,28 @@ TEST(Progression, PointsOpenWorldsAndNothingClosesThem) {
     EXPECT_TRUE(scope.World(1).isOpened());
     EXPECT_FALSE(scope.World(2).isOpened());
 
-    scope.Level(1, 1).OpenedOnWinInGame(3, false);
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), 3, false);
     EXPECT_FALSE(scope.World(2).isOpened());
-    scope.Level(1, 2).OpenedOnWinInGame(1, false);  // 4 points: exactly the threshold
+    ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 2), 1, false);  // 4 points: exactly the threshold
     EXPECT_TRUE(scope.World(2).isOpened());
     EXPECT_FALSE(scope.World(3).isOpened());
     EXPECT_EQ(Stored("IdMission"), "S1_T_L2+S2_T+S3_F+");
 
     GameManager::Player->Point = 0;  // a lower total never closes a world
-    scope.Level(1, 1).OpenSeasonsOnWin();
+    ZelmoraCore::OpenSeasonsOnWin(scope.Level(1, 1));
     EXPECT_TRUE(scope.World(2).isOpened());
 
     // Without a player record the stored total decides.
     GameManager::Player.reset();
     Store("TotalPoint", "7");
-    scope.Level(1, 1).OpenSeasonsOnWin();
+    ZelmoraCore::OpenSeasonsOnWin(scope.Level(1, 1));
     EXPECT_TRUE(scope.World(3).isOpened());
 }
 
 TEST(Progression, WinOnACopyRecordsIntoTheLoadedMap) {
     ProgressScope scope(MakeMap(3, {""}));
     ZelmoraCore::Level picked = scope.Level(1, 2);  // the game manager holds a copy
-    picked.OpenedOnWinInGame(2, false);
+    ZelmoraCore::OpenedOnWinInGame(picked, 2, false);
     EXPECT_TRUE(scope.Level(1, 2).isOpened());
     EXPECT_EQ(Stored("IdMission"), "S1_T_L2+");
 }
@@ -182,9 +182,9 @@ TEST(Progression, WrittenProgressReappliesToAFreshTree) {
     std::vector<std::string> won;
     {
         ProgressScope scope(MakeMap(4, {"", "5", "40"}));
-        scope.Level(1, 1).OpenedOnWinInGame(3, false);
-        scope.Level(1, 2).OpenedOnWinInGame(2, false);
-        scope.Level(2, 1).OpenedOnWinInGame(1, false);
+        ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 1), 3, false);
+        ZelmoraCore::OpenedOnWinInGame(scope.Level(1, 2), 2, false);
+        ZelmoraCore::OpenedOnWinInGame(scope.Level(2, 1), 1, false);
         idMission = Stored("IdMission");
         won = WonLevels(scope.setting.SolarSystem);
     }
@@ -244,11 +244,11 @@ TEST(Progression, WonTestReadsTheLevelsWorldEntry) {
         SCOPED_TRACE(std::string(c.idMission) + " " + std::to_string(c.world) + "." +
                      std::to_string(c.level));
         Store("IdMission", c.idMission);
-        EXPECT_EQ(scope.Level(c.world, c.level).isComplete(), c.won);
+        EXPECT_EQ(ZelmoraCore::isComplete(scope.Level(c.world, c.level)), c.won);
     }
     PlayerPrefs::DeleteKey("IdMission");
-    EXPECT_FALSE(scope.Level(1, 1).isComplete());
-    EXPECT_FALSE(scope.Level(1, 1).Chicking());
+    EXPECT_FALSE(ZelmoraCore::isComplete(scope.Level(1, 1)));
+    EXPECT_FALSE(ZelmoraCore::Chicking(scope.Level(1, 1)));
 }
 
 }  // namespace

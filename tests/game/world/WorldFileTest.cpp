@@ -121,8 +121,8 @@ TEST(WorldFile, LevelFindsItsWorldIgnoringCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.planetsId);
         level.PlanetsId = c.planetsId;
-        EXPECT_EQ(level.DisplayNameWorld(), c.name);
-        EXPECT_EQ(level.CountLevelWorld(), c.count);
+        EXPECT_EQ(ZelmoraCore::DisplayNameWorld(level), c.name);
+        EXPECT_EQ(ZelmoraCore::CountLevelWorld(level), c.count);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small maps built per test, and a scope that points the progression at them with an empty
-// in-memory preference store and a fresh player record.
+// Small maps built per test, and a scope that points the progression at them (it holds the
+// settings owner the world code reads) with an empty in-memory preference store and a fresh
+// player record.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "game/TestReset.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
-#include "game/core/Setting.h"
+#include "game/core/InitializeDataScript.h"
 #include "game/storage/MinePlayer.h"
 #include "game/world/ZelmoraCore.h"
 
@@ -69,21 +70,18 @@ public:
     explicit ProgressScope(ZelmoraCore::SolarSystem map) {
         TestReset();
         setting.SolarSystem = std::move(map);
-        ZelmoraCore::SettingSource = [this]() -> Setting& { return setting; };
         GameServices::Provide<BackendService>(&GameServices::backend, std::make_shared<Counting>(*this));
         GameManager::Player = std::make_unique<MinePlayer>();
     }
-    ~ProgressScope() {
-        ZelmoraCore::SettingSource = nullptr;
-        TestReset();
-    }
+    ~ProgressScope() { TestReset(); }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
 
     ZelmoraCore::Level& World(int w) { return setting.SolarSystem.Planets.at(w - 1); }
     ZelmoraCore::Level& Level(int w, int k) { return World(w).ChiledLevel.at(k - 1); }
 
-    Setting setting;
+    InitializeDataScript owner;
+    Setting& setting = owner.SettingGame;
     int uploads = 0;
     int levelsCleared = 0;
 };

@@ -183,8 +183,8 @@ void ResultMissionUIScript::AfterWatchAds() {
     waitsExtraStar = false;
     if (GameManager::instance) {
         ZelmoraCore::Level& level = GameManager::instance->Level;
-        const int stored = level.GetPointByMaximum();
-        if (RunStars() >= stored) level.OpenedOnWinInGame(stored + 1, true);
+        const int stored = ZelmoraCore::GetPointByMaximum(level);
+        if (RunStars() >= stored) ZelmoraCore::OpenedOnWinInGame(level, stored + 1, true);
     }
     // Back to this screen with the star drawn, so the player goes on with NEXT.
     extraStar = true;

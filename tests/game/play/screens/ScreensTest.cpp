@@ -272,7 +272,8 @@ TEST_F(ResultTest, ExtraStarRaisesTheStoredCountOnlyWhenTheRunEarnsIt) {
         SCOPED_TRACE(c.what);
         GameManager::Scurity.DeleteAllData();
         DirectStart::CountAsTutorialDone(*manager);
-        if (c.stored) ZelmoraCore::FindLevel("Planet_1_Level_4")->OpenedOnWinInGame(c.stored, false);
+        if (c.stored)
+            ZelmoraCore::OpenedOnWinInGame(*ZelmoraCore::FindLevel("Planet_1_Level_4"), c.stored, false);
         Finish("Planet_1_Level_4", 2);
         ASSERT_TRUE(Shown(Result().GetMoreStarsButton));
         harness.StepSeconds(0.5);  // the video button takes presses half a second after it shows
@@ -282,7 +283,7 @@ TEST_F(ResultTest, ExtraStarRaisesTheStoredCountOnlyWhenTheRunEarnsIt) {
         ASSERT_TRUE(harness.StepUntil([] { return PlayServices::RewardedAdLoaded(); }, 200));
         Click("GetMoreStarsButton");
         Watch(true);
-        EXPECT_EQ(ZelmoraCore::FindLevel("Planet_1_Level_4")->GetPointByMaximum(), c.after);
+        EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_1_Level_4")), c.after);
         // Back on the result screen with the star drawn, and NEXT to go on.
         EXPECT_EQ(harness.Scenes().ActiveSceneName(), "InGame");
         EXPECT_TRUE(Shown(Result().CongratesObject));

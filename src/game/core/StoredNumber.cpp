@@ -1,4 +1,4 @@
-#include "game/storage/StoredNumber.h"
+#include "game/core/StoredNumber.h"
 
 #include <charconv>
 #include <stdexcept>
