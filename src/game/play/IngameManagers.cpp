@@ -57,10 +57,12 @@ public:
         if (!round) return std::nullopt;
         const RoundState& state = *round->State;
         // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
-        const bool gameOver = round->Screens->IsGameOverShown();
-        const RoundHud& hud = *round->Hud;
-        const bool menuWithoutContinue = hud.CrashMenu && hud.CrashMenu->activeInHierarchy() &&
-                                         (!hud.btnContenue || !hud.btnContenue->interactable);
+        // Asked from outside the scene: its parts may already be gone while it unloads.
+        const RoundScreens* screens = round->Screens.Get();
+        const RoundHud* hud = round->Hud.Get();
+        const bool gameOver = screens && screens->IsGameOverShown();
+        const bool menuWithoutContinue = hud && hud->CrashMenu && hud->CrashMenu->activeInHierarchy() &&
+                                         (!hud->btnContenue || !hud->btnContenue->interactable);
         const bool running = state.Result() == "running";
         return Standing{state.score, std::string(state.Result()),
                         !running && (state.CountContinue >= 1 || gameOver || menuWithoutContinue)};

@@ -209,7 +209,7 @@ void IngameManagers::PuaseUIShow() {
     // run the round on under a crash or result screen.
     if ((State->Phase != RoundPhase::Ready && State->Phase != RoundPhase::Playing) || Time::timeScale == 0)
         return;
-    if (!Screens->ShowPause()) Log::Info("PLAY: this scene has no pause screen");
+    if (!Screens || !Screens->ShowPause()) Log::Info("PLAY: this scene has no pause screen");
 }
 
 void IngameManagers::CalclateEndLineAgain() {
