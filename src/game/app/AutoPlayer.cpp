@@ -20,6 +20,7 @@
 #include "game/core/PlayTuning.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundStage.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 #include "game/play/WallScript.h"
@@ -632,7 +633,7 @@ bool AutoPlayer::See(Field& field) {
     field.hurts = star->EffectCollistion;
     field.leftInner = -1e9f;
     field.rightInner = 1e9f;
-    for (const Ref<GameObject>* wall : {&round->LeftWall, &round->RightWall}) {
+    for (const Ref<GameObject>* wall : {&round->Stage->LeftWall, &round->Stage->RightWall}) {
         if (!*wall) continue;
         auto* script = (*wall)->GetComponent<WallScript>();
         auto* area = (*wall)->GetComponent<Collider2D>();
@@ -640,10 +641,10 @@ bool AutoPlayer::See(Field& field) {
         const Rect box = area->bounds();
         if ((*wall)->name == "Left") {
             field.leftInner = box.x + box.width - field.viewX;
-            field.leftJump = script->leftConstraint + round->Left.x + script->MoveViewerSpace;
+            field.leftJump = script->leftConstraint + round->Stage->Left.x + script->MoveViewerSpace;
         } else {
             field.rightInner = box.x - field.viewX;
-            field.rightJump = script->RightConstraint + round->Right.x - script->MoveViewerSpace;
+            field.rightJump = script->RightConstraint + round->Stage->Right.x - script->MoveViewerSpace;
         }
     }
     std::erase_if(errors, [](const auto& entry) { return !entry.first; });

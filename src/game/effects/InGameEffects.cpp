@@ -11,7 +11,8 @@
 #include "game/effects/TapToPlayScript.h"
 #include "game/effects/UnscaleParticaleScript.h"
 #include "game/play/IngameManagers.h"
-#include "game/tutorial/TutorialRoundWatch.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 namespace {
@@ -57,11 +58,11 @@ GameObject& BuildTapToPlay(GameObject& canvasRoot) {
 }
 
 void BuildFinishMark(IngameManagers& round) {
-    if (!round.StartCountContener) return;
-    Transform* flag = round.StartCountContener->transform().Find("FinishFlag");
+    if (!round.Hud->StartCountContener) return;
+    Transform* flag = round.Hud->StartCountContener->transform().Find("FinishFlag");
     if (!flag) return;
     const RectTransform& f = RectTransform::Of(*flag->gameObject().GetComponent<RectTransform>());
-    Image& mark = UiFactory::CreateImage("FinishMark", round.StartCountContener.Get(), "Icon/StarEmpty",
+    Image& mark = UiFactory::CreateImage("FinishMark", round.Hud->StartCountContener.Get(), "Icon/StarEmpty",
                                          kGold.WithAlpha(0.8f));
     mark.raycastTarget = false;
     RectTransform& rt = RectTransform::Of(mark);
@@ -76,22 +77,22 @@ void BuildFinishMark(IngameManagers& round) {
 }
 
 void BuildPulsingStar(IngameManagers& round) {
-    if (!round.StartCountContener) return;
-    if (Transform* icon = round.StartCountContener->transform().Find("StarCount/StarIcon"))
+    if (!round.Hud->StartCountContener) return;
+    if (Transform* icon = round.Hud->StartCountContener->transform().Find("StarCount/StarIcon"))
         icon->gameObject().AddComponent<AnimationStar>().Duration = 0.6f;
 }
 
 }  // namespace
 
-void InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
+GameObject& InGameEffects::Build(IngameManagers& round, GameObject& canvasRoot) {
     // The collect sparkle and (once the star exists, see the round watch) the star's trail go on
     // moving under the pause screen.
     auto& paused = canvasRoot.AddComponent<UnscaleParticaleScript>();
-    if (round.FlashStars) paused.Partical1 = round.FlashStars->GetComponent<ParticleSystem>();
+    if (round.Stage->FlashStars) paused.Partical1 = round.Stage->FlashStars->GetComponent<ParticleSystem>();
     GameObject& tap = BuildTapToPlay(canvasRoot);
     BuildFinishMark(round);
     BuildPulsingStar(round);
-    if (auto* watch = canvasRoot.GetComponent<TutorialRoundWatch>()) watch->TapToPlay = &tap;
+    return tap;
 }
 
 }  // namespace nuxa

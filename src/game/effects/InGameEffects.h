@@ -1,7 +1,7 @@
 #pragma once
-// Places the animations a round shows: the tap-to-play hint (shown by the round watch when the
-// round opens without a tutorial), the turning finish-line mark of Mission mode beside the
-// progress bar, and the pulsing star of the star counter.
+// Places the animations a round shows: the tap-to-play hint (built hidden; the scene hands it to
+// the tutorial's round watch, which shows it), the turning finish-line mark of Mission mode
+// beside the progress bar, and the pulsing star of the star counter.
 namespace nuxa {
 
 class GameObject;
@@ -9,7 +9,8 @@ class IngameManagers;
 
 class InGameEffects {
 public:
-    static void Build(IngameManagers& round, GameObject& canvasRoot);
+    // Returns the tap-to-play hint (hidden), for whoever decides when it shows.
+    static GameObject& Build(IngameManagers& round, GameObject& canvasRoot);
 };
 
 }  // namespace nuxa

@@ -4,6 +4,7 @@
 #include "game/core/PlayTuning.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 
@@ -14,10 +15,9 @@ void DeleteTrap::OnCollisionEnter2D(Collider2D& other) {
         Destroy(&other.gameObject());
         return;
     }
-    IngameManagers* round = IngameManagers::Instance;
-    if (round && round->NuxaBall &&
-        round->State->MissionLenght <
-            round->NuxaBall->transform().position().y + PlayTuning::kFinishWarning) {
+    IngameManagers* round = Round.Get();
+    const GameObject* star = round ? round->Stage->NuxaBall.Get() : nullptr;
+    if (star && round->State->MissionLenght < star->transform().position().y + PlayTuning::kFinishWarning) {
         Destroy(&other.gameObject());
     }
 }

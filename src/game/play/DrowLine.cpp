@@ -12,6 +12,7 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RotateStar.h"
+#include "game/play/RoundHud.h"
 #include "game/play/RoundState.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
@@ -41,7 +42,6 @@ void ReportControl(const char* control) {
 
 void DrowLine::Awake() {
     Instance = this;
-    if (IngameManagers::Instance) IngameManagers::Instance->NuxaBall = &gameObject();
     Position = {StartPostion.x, StartPostion.y, 0};
     transform().SetPosition(Position);
 }
@@ -55,7 +55,7 @@ void DrowLine::OnDestroy() {
 }
 
 void DrowLine::LateUpdate() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     if (IngameManagers::OnDoneTutorial) {
         const Tutorial step = round->TutorialEnum;
@@ -92,21 +92,19 @@ void DrowLine::changeDirection(float x, float y) {
 
 void DrowLine::SystemTutorial() {
     if (!CreateAccount()) return;
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
-    if (round->TutorialUI) round->TutorialUI->SetActive(false);
+    if (round->Hud->TutorialUI) round->Hud->TutorialUI->SetActive(false);
     round->IsStopMove = false;
     RemoveFromTutorialSystem();
 }
 
 void DrowLine::RemoveFromTutorialSystem() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round || round->TutorialEnum != Tutorial::Complete) return;
     round->TutorialEnum = Tutorial::None;
     if (GameManager::instance) GameManager::instance->CreateAccount = false;
-    if (TutorialSkipButton) {
-        if (GameObject* skip = TutorialSkipButton()) skip->SetActive(false);
-    }
+    if (TutorialSkipButton) TutorialSkipButton->SetActive(false);
     PlayServices::Report(MetaData::ConstVariable::AnalyticsHelper::FinishTutorial);
     round->IsStopMove = false;
     GameManager::Scurity.Writing(MetaData::ConstVariable::FilesSetting::FirstRun, "1");
@@ -118,10 +116,9 @@ void DrowLine::ShowWallTutorial() {
 
 Routine DrowLine::WallTutorial() {
     if (!TutorialWallHint) co_return;
-    if (GameObject* hint = TutorialWallHint()) hint->SetActive(true);
+    TutorialWallHint->SetActive(true);
     co_await WaitForSeconds{3};
-    if (!TutorialWallHint) co_return;
-    if (GameObject* hint = TutorialWallHint()) hint->SetActive(false);
+    if (TutorialWallHint) TutorialWallHint->SetActive(false);
 }
 
 void DrowLine::SetFirstControl() {
@@ -139,12 +136,12 @@ void DrowLine::SetFirstControl() {
 }
 
 void DrowLine::PauseButtonInteractable() {
-    IngameManagers* round = IngameManagers::Instance;
-    if (round && round->PuaseButton) round->PuaseButton->interactable = true;
+    IngameManagers* round = Round.Get();
+    if (round && round->Hud->PuaseButton) round->Hud->PuaseButton->interactable = true;
 }
 
 void DrowLine::TouchMovement() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (Input::touchCount() < 1 || Input::IsPointerOverUI()) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && !round->UIEnabled) {
@@ -167,7 +164,7 @@ void DrowLine::TouchMovement() {
 }
 
 void DrowLine::PlayerMovement() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!Input::IsPointerOverUI()) {
         PauseButtonInteractable();
         SwipeDelta = {};

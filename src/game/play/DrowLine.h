@@ -4,17 +4,18 @@
 // along its heading at the climb rate x the round's Speed on each axis (PlayTuning). Control
 // Touch flips on every press; Slide sets the heading to the side of a sideways swipe longer
 // than DeadZoneMini pixels. Presses over the UI, or while an overlay panel is up, are ignored.
-// One per round, reachable through Instance.
-#include <functional>
+// One per round, placed by the round controller; tools reach it through Instance.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "game/core/PlayTuning.h"
 #include "game/play/PlayerType.h"
 
 namespace nuxa {
 
+class IngameManagers;
 class RoundState;
 
 class DrowLine : public Component {
@@ -37,10 +38,14 @@ public:
     // The round it plays (set by the round controller that places it): the first accepted
     // input starts it, and the star stands still until then.
     std::shared_ptr<RoundState> State;
+    // The round controller that placed it: the control type, the tutorial's step, whether an
+    // overlay panel is up.
+    Ref<IngameManagers> Round;
 
-    // The in-game tutorial's wall hint and skip button, set by the tutorial while it exists.
-    static inline std::function<GameObject*()> TutorialWallHint;
-    static inline std::function<GameObject*()> TutorialSkipButton;
+    // The first-play tutorial's wall hint and skip button, handed in by the tutorial once the
+    // star is placed; empty in a round without them.
+    Ref<GameObject> TutorialWallHint;
+    Ref<GameObject> TutorialSkipButton;
 
     void Awake() override;
     void Start() override;

@@ -3,13 +3,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayTuning.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/GenerateTrap.h"
 #include "game/play/IngameManagers.h"
-#include "game/play/MissionResultView.h"
 #include "game/play/PlayServices.h"
 #include "game/play/RoundState.h"
 #include "game/world/ZelmoraCore.h"
@@ -20,14 +18,10 @@ namespace {
 using PlayTuning::kFirstLevel;
 using PlayTuning::kResultDelay;
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 void FinishLine::Update() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round || !State || !IngameManagers::IsMission()) return;
     float height = State->MissionLenght;
     FirstMissionScript* layout = FirstMissionScript::instance;
@@ -41,7 +35,7 @@ void FinishLine::Update() {
 }
 
 void FinishLine::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.CompareTag("Player") || !IngameManagers::Instance || !State) return;
+    if (!other.CompareTag("Player") || !Round || !State) return;
     // The star is hidden on the first contact; a second could only come from a shown-again star.
     if (reached) return;
     reached = true;
@@ -59,31 +53,18 @@ Routine FinishLine::ShowResult() {
 }
 
 void FinishLine::showFinishUI() {
-    IngameManagers* round = IngameManagers::Instance;
-    if (!round || !State) return;
-    MissionResultView* result = round->ResultMission.Get();
+    if (!Round || !State) return;
+    // The result screen (or the crash menu) comes up on the result; a win is recorded first.
     if (State->LogicStarCount <= 0) {
         State->ShowResult(false);
-        if (result) {
-            SetShown(result->LoseGameObject, true);
-            if (result->HelpContinueByAdsButton)
-                result->HelpContinueByAdsButton->gameObject().SetActive(false);
-        }
-    } else {
-        State->ShowResult(true);
-        if (GameManager::instance) {
-            ZelmoraCore::Level& level = GameManager::instance->Level;
-            PlayServices::Report("Level", level.LevelId);
-            ZelmoraCore::OpenedOnWinInGame(level, State->LogicStarCount, false);
-        }
-        if (result) SetShown(result->CongratesObject, true);
+        return;
     }
-    if (result) {
-        result->gameObject().SetActive(true);
-    } else if (round->CrashMenu) {
-        // No result screen in this scene: the crash menu's try again and back close the round.
-        round->CrashMenu->SetActive(true);
+    if (GameManager::instance) {
+        ZelmoraCore::Level& level = GameManager::instance->Level;
+        PlayServices::Report("Level", level.LevelId);
+        ZelmoraCore::OpenedOnWinInGame(level, State->LogicStarCount, false);
     }
+    State->ShowResult(true);
 }
 
 }  // namespace nuxa

@@ -11,13 +11,15 @@
 namespace nuxa {
 
 class Animator;
+class IngameManagers;
 class RoundState;
 
 class FinishLine : public Component {
 public:
     Ref<Animator> Animation;
-    // The round it decides (set by the scene).
+    // The round it decides, and the round controller whose view it follows (set by the scene).
     std::shared_ptr<RoundState> State;
+    Ref<IngameManagers> Round;
 
     void Update() override;
     void OnTriggerEnter2D(Collider2D& other) override;

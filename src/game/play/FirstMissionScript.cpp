@@ -7,7 +7,7 @@
 namespace nuxa {
 
 void FirstMissionScript::Update() {
-    const float x = IngameManagers::Instance ? IngameManagers::Instance->transform().position().x : 0;
+    const float x = View ? View->transform().position().x : 0;
     transform().SetPosition({x, 0, 0});
 }
 

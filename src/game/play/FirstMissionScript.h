@@ -15,6 +15,8 @@ public:
     std::vector<Ref<GameObject>> Triggered;
     std::vector<Ref<GameObject>> Planet;
     Ref<GameObject> FinishLine;
+    // The view origin, whose sideways moves the track follows (handed in by the spawner).
+    Ref<GameObject> View;
 
     void Awake() override { instance = this; }
     void Start() override { RemoveStopPoint(); }

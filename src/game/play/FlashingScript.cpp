@@ -6,16 +6,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Comfort.h"
-#include "game/play/IngameManagers.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 
 void FlashingScript::OnEnable() {
     if (!LensTransform) return;
-    IngameManagers* round = IngameManagers::Instance;
     Camera* camera = Camera::main();
     const Vec3 star =
-        round && round->NuxaBall ? round->NuxaBall->transform().position() : transform().position();
+        Stage && Stage->NuxaBall ? Stage->NuxaBall->transform().position() : transform().position();
     if (camera) PosPall = camera->WorldToScreenPoint(star);
     Transform& lens = LensTransform->transform();
     lens.SetPosition({PosPall.x, PosPall.y, 0});

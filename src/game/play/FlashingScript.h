@@ -14,10 +14,13 @@ namespace nuxa {
 
 class Sequence;
 class RectTransform;
+class RoundStage;
 
 class FlashingScript : public Component {
 public:
     Ref<RectTransform> LensTransform;
+    // The stage whose star it flashes over (set by the scene).
+    Ref<RoundStage> Stage;
     float StreachingScale = 60;
     float StreachingDourationSec = 0.5f;
     float ShrenkingDourationSec = 0.5f;

@@ -12,8 +12,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayTuning.h"
+#include "game/play/FirstMissionScript.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
+#include "game/play/RotateStar.h"
 #include "game/play/RoundState.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
@@ -58,6 +60,10 @@ void GenerateTrap::Start() {
             GameObject& layout =
                 Instantiate(FirstLevel, parent ? parent->transform().position() : Vec3{}, {}, parent);
             layout.transform().localScale = {1, 1, 1};
+            for (TrapItems* items : layout.GetComponentsInChildren<TrapItems>(true))
+                items->FinishLine = FinishLine;
+            SpinWithRound(layout);
+            if (auto* script = layout.GetComponent<FirstMissionScript>()) script->View = Ingamemanager;
             layout.SetActive(true);
         }
     } else {
@@ -127,8 +133,7 @@ void GenerateTrap::GeneratFriendlyStars() {
 void GenerateTrap::InitTrap() {
     if (OnFirstLevel() || !Started()) return;
     GeneraterTrap();
-    IngameManagers* round = IngameManagers::Instance;
-    if (!round || (round->CrashMenu && round->CrashMenu->activeSelf())) return;
+    if (CrashMenu && CrashMenu->activeSelf()) return;
     State->AddScore(1);
 }
 
@@ -151,7 +156,10 @@ void GenerateTrap::GeneraterTrap() {
     if (chosen) {
         GameObject* trap = nullptr;
         SpawnClear(*chosen, points, point, trap);
-        if (auto* items = trap->GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+        if (auto* items = trap->GetComponent<TrapItems>()) {
+            items->Speed = PlantSpeed;
+            items->FinishLine = FinishLine;
+        }
         L_activeTraps.emplace_back(*trap);
     }
     Selector = !Selector;
@@ -163,9 +171,16 @@ void GenerateTrap::GenerateTrapFirstLevel() {
     const Prefab& chosen =
         currntLevelTrap[static_cast<size_t>(Random::Range(0, static_cast<int>(currntLevelTrap.size())))];
     GameObject& trap = Spawn(chosen, SpawnPoint(iniPosition2, 6));
-    if (auto* items = trap.GetComponent<TrapItems>()) items->Speed = PlantSpeed;
+    if (auto* items = trap.GetComponent<TrapItems>()) {
+        items->Speed = PlantSpeed;
+        items->FinishLine = FinishLine;
+    }
     L_activeTraps.emplace_back(trap);
     Selector = !Selector;
+}
+
+void GenerateTrap::SpinWithRound(GameObject& spawned) const {
+    for (RotateStar* spin : spawned.GetComponentsInChildren<RotateStar>(true)) spin->State = State;
 }
 
 void GenerateTrap::IniFriendStar() {
@@ -176,6 +191,7 @@ void GenerateTrap::IniFriendStar() {
     const std::vector<Ref<RectTransform>>& points = Selector ? iniPosition1 : iniPosition2;
     if (!SpawnClear(FrindStar, points, PickPoint(points), star)) ++starsSpawnedTouching;
     if (auto* falling = star->GetComponent<StarInGame>()) falling->Speed = PlantSpeed;
+    SpinWithRound(*star);
     --StartLevelCount;
     Selector = !Selector;
 }

@@ -41,6 +41,10 @@ public:
     // The round it spawns for (set by the scene): nothing spawns before it starts, and each
     // spawn tick adds to its score.
     std::shared_ptr<RoundState> State;
+    // The finish line, for the traps it spawns, and the crash menu, under which no spawn counts
+    // (set by the scene).
+    Ref<GameObject> FinishLine;
+    Ref<GameObject> CrashMenu;
 
     void Awake() override { instance = this; }
     void Start() override;
@@ -68,6 +72,8 @@ public:
     static inline int starsSpawnedTouching = 0;
 
 private:
+    // Friendly stars spin faster once the round has begun.
+    void SpinWithRound(GameObject& spawned) const;
     bool Started() const;
     // Point `index` of the set (the last one past its end; none below 0): its world x, 10 above
     // the view origin.

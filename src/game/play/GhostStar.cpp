@@ -38,8 +38,11 @@ int fetches = 0;
 // made, so the ghost's LateUpdate then follows the star's move and the view's rise of each tick.
 class GhostSeat : public Component {
 public:
+    Ref<IngameManagers> round;
+
     void Start() override {
-        if (!gameObject().GetComponent<GhostStar>()) gameObject().AddComponent<GhostStar>();
+        if (gameObject().GetComponent<GhostStar>()) return;
+        gameObject().AddComponent<GhostStar>().Round = round;
     }
 };
 
@@ -57,8 +60,8 @@ std::string RoundMode() {
 
 }  // namespace
 
-void GhostStar::Build() {
-    GameObject::Create("GhostStar").AddComponent<GhostSeat>();
+void GhostStar::Build(IngameManagers& round) {
+    GameObject::Create("GhostStar").AddComponent<GhostSeat>().round = &round;
 }
 
 void GhostStar::Awake() {
@@ -100,7 +103,7 @@ void GhostStar::WriteTrailForReplay() {
     if (trailWritten || !active || file.empty() || !App::IsReplay()) return;
     trailWritten = true;
     GhostTrail trail = live;
-    if (IngameManagers* round = IngameManagers::Instance)
+    if (IngameManagers* round = Round.Get())
         trail.score = IngameManagers::IsMission() ? round->State->LogicStarCount : round->State->score;
     const std::filesystem::path path(file);
     const std::filesystem::path dir =
@@ -179,7 +182,7 @@ Vec3 GhostStar::GhostAt(size_t i) const {
 }
 
 void GhostStar::LateUpdate() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!active || !round || !DrowLine::Instance) return;
     if (fetched) TakeLeader();
     Sample(*round);

@@ -31,7 +31,11 @@ public:
     static inline GhostStar* Instance = nullptr;
 
     // Adds the ghost object to the round's scene; the component itself follows on the first tick.
-    static void Build();
+    static void Build(IngameManagers& round);
+
+    // The round it follows: the star's climb, the view's sideways moves and the score (set when
+    // it is added).
+    Ref<IngameManagers> Round;
 
     // Shows a trail as a ghost from now on (the best one is loaded at Start; a leader's comes
     // later). `gold`: a leader's colour, else the player's own.

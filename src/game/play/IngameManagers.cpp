@@ -4,13 +4,9 @@
 #include <cctype>
 
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -19,7 +15,10 @@
 #include "game/core/Setting.h"
 #include "game/play/DrowLine.h"
 #include "game/play/PlayServices.h"
-#include "game/play/screens/GenericUIScript.h"
+#include "game/play/RotateStar.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/storage/MinePlayer.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
@@ -32,10 +31,6 @@ using PlayTuning::kClimbRate;
 using PlayTuning::kFinishWarning;
 using PlayTuning::kFirstLevel;
 using PlayTuning::kTopSpeed;
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 bool IsShown(const Ref<GameObject>& object) {
     return object && object->activeSelf();
@@ -62,9 +57,12 @@ public:
         if (!round) return std::nullopt;
         const RoundState& state = *round->State;
         // Over when no continue can follow: one per run, the game-over panel, or no video to watch.
-        const bool gameOver = round->OppsUI && round->OppsUI->gameObject().activeInHierarchy();
-        const bool menuWithoutContinue = round->CrashMenu && round->CrashMenu->activeInHierarchy() &&
-                                         (!round->btnContenue || !round->btnContenue->interactable);
+        // Asked from outside the scene: its parts may already be gone while it unloads.
+        const RoundScreens* screens = round->Screens.Get();
+        const RoundHud* hud = round->Hud.Get();
+        const bool gameOver = screens && screens->IsGameOverShown();
+        const bool menuWithoutContinue = hud && hud->CrashMenu && hud->CrashMenu->activeInHierarchy() &&
+                                         (!hud->btnContenue || !hud->btnContenue->interactable);
         const bool running = state.Result() == "running";
         return Standing{state.score, std::string(state.Result()),
                         !running && (state.CountContinue >= 1 || gameOver || menuWithoutContinue)};
@@ -86,23 +84,16 @@ std::string IngameManagers::LevelId() {
 
 void IngameManagers::Awake() {
     Instance = this;
+    // A part the scene did not build is an empty one: the round runs without it.
+    if (!Hud) Hud = &gameObject().AddComponent<RoundHud>();
+    if (!Screens) Screens = &gameObject().AddComponent<RoundScreens>();
+    if (!Stage) Stage = &gameObject().AddComponent<RoundStage>();
     auto running = std::make_shared<RunningRound>(this);
     roundGiven = running.get();
     GameServices::Provide<RoundService>(&GameServices::round, std::move(running));
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     State->MissionLenght = distance > 0 ? distance : ZelmoraCore::Level::kDefaultDistance;
-    SetShown(StartCountContener, false);
-    SetShown(ContainerHealth, false);
-    if (IsMission()) {
-        SetShown(StartCountContener, true);
-        SetShown(BestScoreGameObject, false);
-        // The pause button takes the best score's place at the top.
-        if (PuaseButton && BestScoreGameObject) {
-            auto* pause = PuaseButton->GetComponent<RectTransform>();
-            auto* best = BestScoreGameObject->GetComponent<RectTransform>();
-            if (pause && best) pause->anchoredPosition.y = best->anchoredPosition.y;
-        }
-    }
+    Hud->DressForMode(IsMission());
     ControlType();
 }
 
@@ -118,16 +109,19 @@ void IngameManagers::Start() {
             Log::Error("PLAY: level " + LevelId() + " names no world of the map; playing world 1");
             world = 1;
         }
-        DressForWorld(world);
+        Stage->DressForWorld(world);
     } else {
-        DressForEndless();
+        Stage->DressForEndless();
     }
+    PlaceStar();
 
-    if (!NuxaBall) {
-        NuxaBall = GameObject::FindWithTag("Player");
+    RoundStage& stage = *Stage;
+    if (!stage.NuxaBall) {
+        stage.NuxaBall = GameObject::FindWithTag("Player");
     } else {
-        SpritePlayer = NuxaBall->GetComponentInChildren<SpriteRenderer>(true);
+        stage.SpritePlayer = stage.NuxaBall->GetComponentInChildren<SpriteRenderer>(true);
     }
+    RoundHud& hud = *Hud;
 
     Ref<IngameManagers> self = this;
     auto bind = [self](Ref<Button>& button, void (IngameManagers::*handler)(), const char* report) {
@@ -138,7 +132,7 @@ void IngameManagers::Start() {
             ((*self).*handler)();
         };
     };
-    bind(PuaseButton, &IngameManagers::PuaseUIShow, nullptr);
+    bind(hud.PuaseButton, &IngameManagers::PuaseUIShow, nullptr);
 
     if (IsMission()) {
         const ZelmoraCore::Level& level = GameManager::instance->Level;
@@ -148,82 +142,54 @@ void IngameManagers::Start() {
             Log::Warning("PLAY: level " + level.LevelId + " has no speed; playing at " +
                          std::to_string(State->Speed));
         }
-        if (WorldText) WorldText->text = Upper(ZelmoraCore::DisplayNameWorld(level)) + ":";
-        if (LevelText)
-            LevelText->text =
+        if (hud.WorldText) hud.WorldText->text = Upper(ZelmoraCore::DisplayNameWorld(level)) + ":";
+        if (hud.LevelText)
+            hud.LevelText->text =
                 std::to_string(level.Id) + "/" + std::to_string(ZelmoraCore::CountLevelWorld(level));
     } else {
         StartCoroutine(SpeedSchedule());
     }
 
     using Events = MetaData::ConstVariable::AnalyticsHelper;
-    bind(btnContenue, &IngameManagers::BtnContenue_Clicked, Events::ButtonEndlessContinue);
-    bind(btnTryAgin, &IngameManagers::TryAgainEndless, Events::ButtonRepeatEndless);
-    bind(btnBack, &IngameManagers::BtnBack_Clicked, nullptr);
-    if (TouchSlideButton) {
-        TouchSlideButton->onClick += [self] {
+    bind(hud.btnContenue, &IngameManagers::BtnContenue_Clicked, Events::ButtonEndlessContinue);
+    bind(hud.btnTryAgin, &IngameManagers::TryAgainEndless, Events::ButtonRepeatEndless);
+    bind(hud.btnBack, &IngameManagers::BtnBack_Clicked, nullptr);
+    if (hud.TouchSlideButton) {
+        hud.TouchSlideButton->onClick += [self] {
             if (self) self->TouchSlide();
         };
     }
 
-    if (BestScoreText)
-        BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
-    if (btnContenue) btnContenue->interactable = PlayServices::RewardedAdLoaded();
+    hud.ShowBest(GameManager::Player ? GameManager::Player->BestScore : 0);
+    if (hud.btnContenue) hud.btnContenue->interactable = PlayServices::RewardedAdLoaded();
 
     TouchSlide(Control);
     ShowTutorial();
 
     const bool createAccount = GameManager::instance && GameManager::instance->CreateAccount;
-    if (createAccount && LevelId() == kFirstLevel && !IsShown(Tutorial)) TriggerAfterSelectControl();
+    if (createAccount && LevelId() == kFirstLevel && !IsShown(hud.Tutorial)) TriggerAfterSelectControl();
 
     auto showButton = [](const Ref<Button>& button, bool shown) {
         if (button) button->gameObject().SetActive(shown);
     };
     if (!createAccount) {
-        const bool tutorialUp = TutorialUI && TutorialUI->activeInHierarchy();
-        showButton(PuaseButton, !tutorialUp);
-        showButton(TouchSlideButton, !tutorialUp);
+        const bool tutorialUp = hud.TutorialUI && hud.TutorialUI->activeInHierarchy();
+        showButton(hud.PuaseButton, !tutorialUp);
+        showButton(hud.TouchSlideButton, !tutorialUp);
     } else {
-        showButton(PuaseButton, false);
-        showButton(TouchSlideButton, false);
+        showButton(hud.PuaseButton, false);
+        showButton(hud.TouchSlideButton, false);
     }
 }
 
-void IngameManagers::DressForWorld(int world) {
-    AddWallEffect(static_cast<size_t>(world - 1));
-    PlacePlayer(Prefabs::Load("Prefabs/Trap/World_" + std::to_string(world) + "/PlayerNuxa"));
-    const auto w = static_cast<size_t>(world);
-    if (BG_image && w < BG_Sprite.size()) BG_image->sprite = BG_Sprite[w];
-    const bool floor = world <= 6 || world == 10;
-    if (BG_Floor) {
-        BG_Floor->gameObject().SetActive(floor);
-        if (floor && w < BG_Floor_Sprite.size()) BG_Floor->sprite = BG_Floor_Sprite[w];
-    }
-}
-
-void IngameManagers::DressForEndless() {
-    AddWallEffect(10);
-    PlacePlayer(Prefabs::Load("Prefabs/Trap/World_2/PlayerNuxa"));
-    if (BG_image && !BG_Sprite.empty()) BG_image->sprite = BG_Sprite[0];
-    if (BG_Floor) BG_Floor->gameObject().SetActive(false);
-}
-
-void IngameManagers::AddWallEffect(size_t index) {
-    if (index >= ParticlWalls.size() || !ParticlWalls[index]) return;
-    GameObject* parent = RefranceParticalWalls && RefranceParticalWalls->transform().parent()
-                             ? &RefranceParticalWalls->transform().parent()->gameObject()
-                             : nullptr;
-    GameObject& effect =
-        Instantiate(ParticlWalls[index], parent ? parent->transform().position() : Vec3{}, {}, parent);
-    effect.transform().localScale = {1, 1, 1};
-}
-
-void IngameManagers::PlacePlayer(Prefab prefab) {
-    if (!prefab) return;
-    GameObject& star = Instantiate(prefab);
-    star.transform().localScale = {0.5f, 0.5f, 0};
-    if (auto* movement = star.GetComponent<DrowLine>()) movement->State = State;
-    PlayerObject = &star;
+void IngameManagers::PlaceStar() {
+    GameObject* star = Stage->PlayerObject.Get();
+    auto* movement = star ? star->GetComponent<DrowLine>() : nullptr;
+    if (!movement) return;
+    movement->State = State;
+    movement->Round = this;
+    for (RotateStar* spin : star->GetComponentsInChildren<RotateStar>(true)) spin->State = State;
+    Stage->NuxaBall = star;
 }
 
 void IngameManagers::LateUpdate() {
@@ -237,11 +203,6 @@ void IngameManagers::LateUpdate() {
 }
 
 void IngameManagers::OnDisable() {
-    if (Seq) {
-        Seq->Pause();
-        Seq->Kill();
-        Seq.reset();
-    }
     if (menuWait) StopCoroutine(menuWait);
     menuWait = 0;
 }
@@ -276,10 +237,10 @@ void IngameManagers::ControlType() {
 void IngameManagers::TouchSlide(MetaData::ControlType control) {
     ScurityCore& store = GameManager::Scurity;
     if (store.Chicking(Keys::Control, true) && control == MetaData::ControlType::Slide) {
-        if (IconTouch) IconTouch->sprite = SlideSprite;
+        Hud->ShowControl(MetaData::ControlType::Slide);
         store.Writing(Keys::Control, "1");
     } else {
-        if (IconTouch) IconTouch->sprite = TouchSprite;
+        Hud->ShowControl(MetaData::ControlType::Touch);
         store.Writing(Keys::Control, "0");
     }
 }
@@ -288,11 +249,11 @@ void IngameManagers::TouchSlide() {
     ScurityCore& store = GameManager::Scurity;
     if (store.Reading(Keys::Control) == "1") {
         Control = MetaData::ControlType::Touch;
-        if (IconTouch) IconTouch->sprite = TouchSprite;
+        Hud->ShowControl(Control);
         store.Writing(Keys::Control, "0");
     } else {
         Control = MetaData::ControlType::Slide;
-        if (IconTouch) IconTouch->sprite = SlideSprite;
+        Hud->ShowControl(Control);
         store.Writing(Keys::Control, "1");
     }
     if (ZelmoraCore::CurrentSetting().MiniAnalytics) {
@@ -302,36 +263,25 @@ void IngameManagers::TouchSlide() {
 
 void IngameManagers::ShowTutorial() {
     OnDoneTutorial = GameManager::Scurity.Chicking(Keys::OnDoneTutorial, true);
-    SetShown(PlayerObject, OnDoneTutorial);
-    SetShown(MainUI, OnDoneTutorial);
-    SetShown(Tutorial, !OnDoneTutorial);
+    if (Stage->PlayerObject) Stage->PlayerObject->SetActive(OnDoneTutorial);
+    if (Hud->MainUI) Hud->MainUI->SetActive(OnDoneTutorial);
+    if (Hud->Tutorial) Hud->Tutorial->SetActive(!OnDoneTutorial);
 }
 
 void IngameManagers::TriggerAfterSelectControl() {
-    SetShown(TutorialUI, true);
+    if (Hud->TutorialUI) Hud->TutorialUI->SetActive(true);
     TutorialEnum = MetaData::Tutorial::ControlRightOrOnTouch;
 }
 
-void IngameManagers::SetWallInScreenSizePhone() {
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    auto place = [camera](const Ref<RectTransform>& marker, Vec3& side, const Ref<GameObject>& wall) {
-        if (!marker) return;
-        const Vec2 screen = marker->ScreenRect().center();
-        side = {camera->ScreenToWorldPoint({screen.x, screen.y, 0}).x, 0, 0};
-        if (wall) wall->transform().SetPosition(side);
-    };
-    place(PosRightWall, Right, RightWall);
-    place(PosLeftWall, Left, LeftWall);
-}
-
 void IngameManagers::CalclateDistanceWithSlider() {
-    if (!SliderDistance || !NuxaBall || State->MissionLenght <= 0) return;
-    SliderDistance->SetValue(Mathf::Clamp01(NuxaBall->transform().position().y / State->MissionLenght));
+    const Ref<GameObject>& star = Stage->NuxaBall;
+    if (!Hud->SliderDistance || !star || State->MissionLenght <= 0) return;
+    Hud->SliderDistance->SetValue(Mathf::Clamp01(star->transform().position().y / State->MissionLenght));
 }
 
 void IngameManagers::CheckGameDistance() {
-    if (NuxaBall && State->MissionLenght < NuxaBall->transform().position().y + kFinishWarning)
+    const Ref<GameObject>& star = Stage->NuxaBall;
+    if (star && State->MissionLenght < star->transform().position().y + kFinishWarning)
         State->IsMissionWillFinish = true;
 }
 

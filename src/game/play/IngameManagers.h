@@ -1,9 +1,9 @@
 #pragma once
 // The round controller of the "InGame" scene. What the rules change (phase, score, stars, speed,
-// crashes, continues) is its RoundState, which the scene also hands to the spawner and the finish
-// line; the HUD counters listen to it. The widgets, screens and stage objects it still holds are
-// reached through the static Instance. Its object is the view origin: the camera rides on it,
-// it rises with the star, the walls move it sideways, and traps spawn 10 units above it. One
+// crashes, continues) is its RoundState, which the scene also hands to the spawner, the finish
+// line and the round's three parts: the HUD (RoundHud), the overlay screens (RoundScreens) and
+// the stage (RoundStage), which listen to it. Its object is the view origin: the camera rides on
+// it, it rises with the star, the walls move it sideways, and traps spawn 10 units above it. One
 // round is one load of the scene.
 //
 // Hooks: Awake (created with the scene) picks the finish height;
@@ -16,11 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "game/core/MetaData.h"
 #include "game/core/PlayTuning.h"
@@ -28,75 +25,39 @@
 
 namespace nuxa {
 
-struct Sprite;
-class Sequence;
-class RectTransform;
-class SpriteRenderer;
-class Button;
-class Text;
-class Image;
-class Slider;
-class GenericUIScript;
-class MissionResultView;
-class HudCounters;
+class RoundHud;
+class RoundScreens;
+class RoundStage;
 class RoundService;
 
 class IngameManagers : public Component {
 public:
-    std::shared_ptr<Sprite> ContinueWithoutAds;
-    Ref<RectTransform> PosLeftWall, PosRightWall;
-    Ref<GameObject> LeftWall, RightWall;
+    // The one round controller of the scene, for tools (the autoplayer, the run summary, the
+    // benchmarks); the round's parts are handed theirs by the scene that builds them.
     static inline IngameManagers* Instance = nullptr;
-    Ref<GenericUIScript> PauseUI;
-    Ref<GenericUIScript> PauseMissionUI;
-    Ref<MissionResultView> ResultMission;
-    Ref<Button> PuaseButton;
+
+    // The round's phase, score, stars and continues; the scene hands the same one to the spawner,
+    // the finish line, the HUD, the screens and the stage, and this controller to the star.
+    std::shared_ptr<RoundState> State = std::make_shared<RoundState>();
+    // Its parts, set by the scene (an empty one stands in for a part the scene lacks).
+    Ref<RoundHud> Hud;
+    Ref<RoundScreens> Screens;
+    Ref<RoundStage> Stage;
+
+    // The Endless speed steps: IncreaseAmound every timeToIncrease seconds of real time.
     float IncreaseAmound = PlayTuning::kSpeedRise;
-    Ref<GameObject> BestScoreGameObject;
-    Ref<Text> BestScoreText;
     int32_t timeToIncrease = PlayTuning::kSpeedRiseEvery;
-    Ref<GameObject> CrashMenu;
-    // The score and star labels, which follow State.
-    Ref<HudCounters> Counters;
-    Ref<Text> WorldText, LevelText;
-    static inline bool OnDoneTutorial = true;
-    Ref<Button> btnContenue, btnTryAgin, btnBack;
-    Ref<GameObject> NuxaBall;
-    Ref<GameObject> Flash;
-    Ref<GameObject> FlashStars;
-    Ref<GameObject> FinishLine;
-    Ref<GameObject> StartCountContener;
-    std::vector<std::shared_ptr<Sprite>> BG_Sprite;
-    std::vector<std::shared_ptr<Sprite>> BG_Floor_Sprite;
-    Ref<SpriteRenderer> BG_image, BG_Floor;
-    Vec3 Right{}, Left{};
-    Ref<GameObject> PlayerObject;
-    Ref<GenericUIScript> OppsUI;
-    Ref<Slider> SliderDistance;
-    Ref<GameObject> ContainerHealth;
-    std::vector<Ref<GameObject>> ListHealth;
-    Ref<SpriteRenderer> SpritePlayer;
-    std::vector<Prefab> ParticlWalls;
-    Ref<GameObject> RefranceParticalWalls;
+    // An overlay panel (pause, result, game over) is up: presses do not steer the star.
     bool UIEnabled = false;
-    std::shared_ptr<Sprite> TouchSprite, SlideSprite;
-    Ref<Button> TouchSlideButton;
-    Ref<Image> IconTouch;
     MetaData::ControlType Control = MetaData::ControlType::Touch;
-    Ref<GameObject> Tutorial;
-    Ref<GameObject> MainUI;
-    Ref<GameObject> TutorialUI;
+    // The first-play tutorial: the control was chosen (the play field shows), the guided
+    // mission's step, and whether it holds the star at a stop point.
+    static inline bool OnDoneTutorial = true;
     MetaData::Tutorial TutorialEnum = MetaData::Tutorial::None;
     bool IsStopMove = false;
-
-    // The round's phase, score, stars and continues; the scene hands the same one to the spawner
-    // and the finish line, and this controller to the star it places.
-    std::shared_ptr<RoundState> State = std::make_shared<RoundState>();
     // The continue video of the last crash was closed before its reward (the button is greyed
     // for that reason); cleared by the next crash.
     bool VideoSkipped = false;
-    // The big "3", "2", "1" shown before play resumes after a pause or a continue.
-    Ref<Text> CountdownText;
 
     void Awake() override;
     void OnEnable() override;
@@ -108,41 +69,24 @@ public:
     // The round has begun (the first accepted input came); false without a round.
     static bool IsStartGame() { return Instance && Instance->State->IsStarted(); }
 
-    // Control type and tutorials.
-    void ControlType();
+    // Switches the control type (the HUD's button), or sets it (the tutorial's choice).
     void TouchSlide(MetaData::ControlType control);
     void TouchSlide();
-    void ShowTutorial();
-    void TriggerAfterSelectControl();
-
-    void SetWallInScreenSizePhone();
-    void CalclateDistanceWithSlider();
-    void CheckGameDistance();
 
     // Crash, continue and score (IngameManagersRound.cpp).
     void Crash();
     void DurationThenSetScore();
     void CollectStar();
-    void CalclateScoreAndBestScore();
-    void BtnContenue_Clicked();
-    void ContainueAfterClickButton();
     void ContainueInEndless();
-    void HideHelpContinueByAdsButton();
-    void BtnContenue_ClickedMission();
     void BtnContenue_ClickedMission(bool withtraps);
-    void BlinksSpriteNuxaStar();
     void TryAgainEndless();
     void BtnTryAgin_Clicked();
     void BtnBack_Clicked();
     void PuaseUIShow();
     void CalclateEndLineAgain();
-    void CalclateHealthPlayer();
 
-    // The back key and resuming (IngameManagersResume.cpp). The back key that no screen above
-    // took pauses running play, or declines the continue offer of the crash menu (the run ends
-    // on the game-over panel). Resume counts down 3, 2, 1 on real time with the game frozen,
-    // then sets the time scale to 1.
-    void BackKey();
+    // Resuming (IngameManagersResume.cpp): counts down 3, 2, 1 on real time with the game
+    // frozen, then sets the time scale to 1.
     void ResumeAfterCountdown();
     bool IsCountingDown() const { return countdown != 0; }
     // Continues the Endless run still offers at its crash menu (this one included); -1 without
@@ -159,24 +103,30 @@ public:
     static void LoadScene(const char* name);
 
 private:
+    void ControlType();
+    void ShowTutorial();
+    void TriggerAfterSelectControl();
+    void CalclateDistanceWithSlider();
+    void CheckGameDistance();
+    void PlaceStar();
+    void CalclateScoreAndBestScore();
+    void BtnContenue_Clicked();
+    void ContainueAfterClickButton();
+    void HideHelpContinueByAdsButton();
+    // The back key that no screen above took pauses running play, or declines the continue
+    // offer of the crash menu (the run ends on the game-over panel).
+    void BackKey();
+
     Routine SpeedSchedule();
     Routine DurationToshowMenu();
     Routine PeriodTimeToEnableColiderPlayer();
-    void DressForWorld(int world);
-    void DressForEndless();
-    void PlacePlayer(Prefab prefab);
-    void AddWallEffect(size_t index);
-    void ShowStar(bool show);
-    void HideFlashes();
     void DestroyListedTraps();
 
-    std::shared_ptr<Sequence> Seq;
     Routine Countdown();
     RoutineId menuWait = 0;
     RoutineId countdown = 0;
-    bool crashLimitTold = false;
-    const RoundService* roundGiven = nullptr;  // what it put into the services record  // a crash limit that
-                                               // is not a number was logged this round
+    bool crashLimitTold = false;               // a crash limit that is not a number was logged this round
+    const RoundService* roundGiven = nullptr;  // what it put into the services record
 };
 
 }  // namespace nuxa

@@ -8,7 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/PlayTuning.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 
 namespace nuxa {
 namespace {
@@ -22,18 +24,19 @@ void IngameManagers::BackKey() {
     // Screens above the round (pause, result, game over, tutorial) take the key in their Update;
     // what reaches this LateUpdate belongs to the play field or the crash menu.
     if (!Input::TakeKeyUp(KeyCode::Escape)) return;
-    if (CrashMenu && CrashMenu->activeSelf()) {
+    if (Hud->IsCrashMenuShown()) {
         // No thanks: the run ends here, on the game-over panel with the score and the best.
-        if (State->Phase == RoundPhase::Crashed && OppsUI) {
-            CrashMenu->SetActive(false);
-            OppsUI->gameObject().SetActive(true);
+        if (State->Phase == RoundPhase::Crashed && Screens->OppsUI) {
+            Hud->ShowCrashMenu(false);
+            Screens->ShowGameOver();
         } else {
             BtnBack_Clicked();
         }
         return;
     }
     if (UIEnabled || !OnDoneTutorial || IsCountingDown()) return;
-    if (PuaseButton && !PuaseButton->gameObject().activeInHierarchy()) return;  // the guided mission
+    const Ref<Button>& pause = Hud->PuaseButton;
+    if (pause && !pause->gameObject().activeInHierarchy()) return;  // the guided mission
     PuaseUIShow();
 }
 
@@ -46,17 +49,14 @@ Routine IngameManagers::Countdown() {
     // The screen that resumed may set the time scale to 1 as it hides, after this began: the
     // freeze is set again every frame until the count is over.
     for (int n = kCountdownFrom; n > 0; --n) {
-        if (CountdownText) {
-            CountdownText->text = std::to_string(n);
-            CountdownText->gameObject().SetActive(true);
-        }
+        Hud->ShowCountdown(n);
         const double until = Time::unscaledTimeExact + kCountdownStep;
         while (Time::unscaledTimeExact < until - Time::kEpsilon) {
             Time::timeScale = 0;
             co_await NextFrame{};
         }
     }
-    if (CountdownText) CountdownText->gameObject().SetActive(false);
+    Hud->ShowCountdown(0);
     Time::timeScale = 1;
     countdown = 0;
 }

@@ -21,20 +21,14 @@
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/storage/MinePlayer.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa {
 namespace {
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <typename T>
-void SetShown(const Ref<T>& component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
 
 // The crash count at which Endless offers no more continues; a missing or non-numeric setting
 // never matches (0), so every crash opens the crash menu. Said once a round (`told`).
@@ -56,54 +50,35 @@ int MaxCrashEndless(bool& told) {
 void IngameManagers::Crash() {
     PlayServices::RequestRewardedAd();
     SoundManager::PlayCrash();
-    if (Flash && NuxaBall) Flash->transform().SetPosition(NuxaBall->transform().position());
-    ShowStar(false);
-    SetShown(Flash, true);
     if (GenerateTrap::instance) GenerateTrap::instance->StopGeneratorTrap();
     Time::timeScale = 0;
-    State->Crash();
     VideoSkipped = false;
     if (countdown) StopCoroutine(countdown);
     countdown = 0;
-    SetShown(CountdownText, false);
     if (menuWait) StopCoroutine(menuWait);
     menuWait = StartCoroutine(DurationToshowMenu());
-    if (!IsMission()) {
-        if (btnContenue) btnContenue->interactable = PlayServices::RewardedAdLoaded();
-        if (BestScoreText)
-            BestScoreText->text = std::to_string(GameManager::Player ? GameManager::Player->BestScore : 0);
-        return;
-    }
-    if (!ResultMission) return;
-    MissionResultView& result = *ResultMission;
-    if (result.HelpCounterOnLost == 0) {
-        SetShown(result.HelpContinueByAdsButton, true);
-        ++result.HelpCounterOnLost;
-    } else {
-        SetShown(result.HelpContinueByAdsButton, false);
-    }
-    SetShown(result.LoseGameObject, true);
-    // Shown last: showing the screen checks the continue button against the loaded video.
-    SetShown(ResultMission, true);
+    // Last: the stage fires the flash, the HUD sets the crash menu and, in Mission, the result
+    // screen comes up (and asks for the crash-menu wait again).
+    State->Crash();
 }
 
 Routine IngameManagers::DurationToshowMenu() {
     co_await WaitForSecondsRealtime{PlayTuning::kCrashMenuDelay};
     CalclateScoreAndBestScore();
-    if (State->IsNewBest && BestScoreText) BestScoreText->text = std::to_string(State->Bestscore);
+    if (State->IsNewBest) Hud->ShowBest(State->Bestscore);
     ++State->CountCrash;
     if (!IsMission()) {
-        if (OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold)) {
-            SetShown(OppsUI, true);
+        if (Screens->OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold)) {
+            Screens->ShowGameOver();
         } else {
             // Without the game-over panel the crash menu stands in for it, with no continue.
-            if (!OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold) && btnContenue)
-                btnContenue->interactable = false;
-            SetShown(CrashMenu, true);
+            if (!Screens->OppsUI && State->CountCrash == MaxCrashEndless(crashLimitTold) && Hud->btnContenue)
+                Hud->btnContenue->interactable = false;
+            Hud->ShowCrashMenu(true);
         }
-    } else if (!ResultMission && State->Phase == RoundPhase::Crashed) {
+    } else if (!Screens->ResultMission && State->Phase == RoundPhase::Crashed) {
         // No mission result screen in this scene: the crash menu offers try again and back.
-        SetShown(CrashMenu, true);
+        Hud->ShowCrashMenu(true);
     }
     menuWait = 0;
 }
@@ -160,9 +135,9 @@ void IngameManagers::ContainueAfterClickButton() {
 
 void IngameManagers::ContainueInEndless() {
     if (GameManager::instance) GameManager::instance->IncreaseContinue();
-    ShowStar(true);
-    HideFlashes();
-    SetShown(CrashMenu, false);
+    Stage->ShowStar(true);
+    Stage->HideFlashes();
+    Hud->ShowCrashMenu(false);
     ResumeAfterCountdown();
     DestroyListedTraps();
     if (GenerateTrap::instance) {
@@ -174,7 +149,7 @@ void IngameManagers::ContainueInEndless() {
 }
 
 void IngameManagers::HideHelpContinueByAdsButton() {
-    if (btnContenue) btnContenue->interactable = false;
+    if (Hud->btnContenue) Hud->btnContenue->interactable = false;
     if (State->Phase == RoundPhase::Crashed) VideoSkipped = true;
 }
 
@@ -184,19 +159,10 @@ int IngameManagers::ContinuesLeft() const {
     return limit > 0 ? std::max(0, limit - State->CountCrash) : -1;
 }
 
-void IngameManagers::BtnContenue_ClickedMission() {
-    SoundManager::PlayClick();
-    ShowStar(true);
-    HideFlashes();
-    PlayServices::ShowRewardedAd(nullptr, nullptr);
-    Time::timeScale = 1;
-    SetShown(CrashMenu, false);
-}
-
 void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
-    ShowStar(true);
-    HideFlashes();
-    SetShown(CrashMenu, false);
+    Stage->ShowStar(true);
+    Stage->HideFlashes();
+    Hud->ShowCrashMenu(false);
     ResumeAfterCountdown();
     if (State->Phase == RoundPhase::Crashed) State->Continue();
     if (withtraps) {
@@ -206,32 +172,10 @@ void IngameManagers::BtnContenue_ClickedMission(bool withtraps) {
 }
 
 Routine IngameManagers::PeriodTimeToEnableColiderPlayer() {
-    BlinksSpriteNuxaStar();
+    Stage->BlinkStar(PlayTuning::kBlinkAfterContinue);
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = false;
     co_await WaitForSeconds{2 * PlayTuning::kBlinkAfterContinue};
     if (DrowLine::Instance) DrowLine::Instance->EffectCollistion = true;
-}
-
-void IngameManagers::BlinksSpriteNuxaStar() {
-    if (!SpritePlayer) return;
-    if (Seq) Seq->Kill();
-    Ref<SpriteRenderer> sprite = SpritePlayer;
-    auto paint = [sprite](Color color) {
-        return [sprite, color] {
-            if (sprite) sprite->color = color;
-        };
-    };
-    const float half = PlayTuning::kBlinkAfterContinue / 10;
-    // With reduced motion the star dims instead of going black: the same beat, no flashing.
-    const Color off = Comfort::ReducedMotion() ? Color{0.6f, 0.6f, 0.68f, 1} : Color::black();
-    Seq = Sequence::Create()
-              ->AppendCallback(paint(off))
-              ->AppendInterval(half)
-              ->AppendCallback(paint(Color::white()))
-              ->AppendInterval(half)
-              ->SetLoops(10)
-              ->SetLink(SpritePlayer->gameObject())
-              ->OnComplete(paint(Color::white()));
 }
 
 void IngameManagers::TryAgainEndless() {
@@ -242,11 +186,11 @@ void IngameManagers::TryAgainEndless() {
 
 void IngameManagers::BtnTryAgin_Clicked() {
     SoundManager::PlayClick();
-    ShowStar(true);
-    HideFlashes();
+    Stage->ShowStar(true);
+    Stage->HideFlashes();
     State->ResetScore();
     Time::timeScale = 1;
-    SetShown(CrashMenu, false);
+    Hud->ShowCrashMenu(false);
     DestroyListedTraps();
     if (GenerateTrap::instance) GenerateTrap::instance->StartTrapAgain();
     if (IsMission()) LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
@@ -265,35 +209,14 @@ void IngameManagers::PuaseUIShow() {
     // run the round on under a crash or result screen.
     if ((State->Phase != RoundPhase::Ready && State->Phase != RoundPhase::Playing) || Time::timeScale == 0)
         return;
-    const Ref<GenericUIScript>& panel = IsMission() ? PauseMissionUI : PauseUI;
-    if (panel) {
-        panel->gameObject().SetActive(true);
-    } else {
-        Log::Info("PLAY: this scene has no pause screen");
-    }
+    if (!Screens || !Screens->ShowPause()) Log::Info("PLAY: this scene has no pause screen");
 }
 
 void IngameManagers::CalclateEndLineAgain() {
-    const float height = NuxaBall ? NuxaBall->transform().position().y : 0;
+    const float height = Stage->NuxaBall ? Stage->NuxaBall->transform().position().y : 0;
     const float distance = GameManager::instance ? GameManager::instance->Level.Distance : 0;
     State->MissionLenght = height + distance > 0 ? height + distance : ZelmoraCore::Level::kDefaultDistance;
     State->ResetStars();
-}
-
-void IngameManagers::CalclateHealthPlayer() {
-    for (size_t j = 0; j < ListHealth.size() && j < 3; ++j) {
-        SetShown(ListHealth[j], true);
-        if (static_cast<int>(j) <= State->CountCrash - 1) SetShown(ListHealth[j], false);
-    }
-}
-
-void IngameManagers::ShowStar(bool show) {
-    SetShown(NuxaBall, show);
-}
-
-void IngameManagers::HideFlashes() {
-    SetShown(Flash, false);
-    SetShown(FlashStars, false);
 }
 
 void IngameManagers::DestroyListedTraps() {

@@ -1,8 +1,8 @@
 #pragma once
-// The parts of the mission result screen that the round itself switches: the crash shows the
-// lose view and offers the continue once, the finish line picks the win or lose view, and every
-// spawn tick writes the score. The result screen (ResultMissionUIScript) derives from this and
-// adds its own buttons and behaviour. While a scene has no result screen the round controller's
+// The parts of the mission result screen that the round's screens part switches: a crash shows
+// the lose view and offers the continue once, the finish line's result picks the win or lose
+// view, and the counters write the score. The result screen (ResultMissionUIScript) derives from this and
+// adds its own buttons and behaviour. While a scene has no result screen the round's
 // ResultMission stays unset and these steps are skipped.
 #include <cstdint>
 

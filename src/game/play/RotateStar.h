@@ -3,11 +3,15 @@
 // rotateSpeed degrees per second once the round runs (beforStartSpeed before); `airline` holds
 // it at the Euler angles `rotate`, which the player movement sets on every heading change.
 // Instance is the most recently created one (the player star's).
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/play/PlayerType.h"
 
 namespace nuxa {
+
+class RoundState;
 
 class RotateStar : public Component {
 public:
@@ -17,6 +21,8 @@ public:
     PlayerType playertype = PlayerType::planet;
     bool ChangeDirection = false;
     Vec3 rotate{};
+    // The round whose start speeds the spin up (handed in when the round places the star).
+    std::shared_ptr<RoundState> State;
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

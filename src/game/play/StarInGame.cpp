@@ -3,7 +3,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
+#include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 
@@ -13,10 +15,12 @@ void StarInGame::LateUpdate() {
 
 void StarInGame::OnTriggerEnter2D(Collider2D& other) {
     if (!other.CompareTag("Player")) return;
-    IngameManagers* round = IngameManagers::Instance;
+    // The star that caught it knows its round.
+    auto* star = other.gameObject().GetComponent<DrowLine>();
+    IngameManagers* round = star ? star->Round.Get() : nullptr;
     if (round) {
         round->CollectStar();
-        if (GameObject* effect = round->FlashStars.Get()) {
+        if (GameObject* effect = round->Stage->FlashStars.Get()) {
             effect->transform().SetPosition(transform().position());
             effect->SetActive(true);
             if (auto* particles = effect->GetComponent<ParticleSystem>()) particles->Play();

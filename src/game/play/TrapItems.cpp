@@ -21,10 +21,8 @@ void TrapItems::Awake() {
 void TrapItems::Update() {
     if (StopMoveAtFinishLine) return;
     transform().Translate({0, -Speed * Time::deltaTime, 0});
-    IngameManagers* round = IngameManagers::Instance;
-    // The finish line takes part only while it is in the scene's play (Mission rounds).
-    if (!round || !round->FinishLine || !round->FinishLine->activeInHierarchy()) return;
-    const Vec3 line = round->FinishLine->transform().position();
+    if (!FinishLine || !FinishLine->activeInHierarchy()) return;
+    const Vec3 line = FinishLine->transform().position();
     if (Vec2::Distance(transform().position().xy(), line.xy()) < kSwallowDistance) {
         EnableCollisionPlayer = false;
         DOScale(transform(), 0.0f, kSwallowSeconds);
@@ -38,7 +36,7 @@ void TrapItems::OnTriggerEnter2D(Collider2D& other) {
     auto* star = other.gameObject().GetComponent<DrowLine>();
     if (!star || !star->EffectCollistion) return;
     Destroy(&gameObject());
-    if (IngameManagers::Instance) IngameManagers::Instance->Crash();
+    if (star->Round) star->Round->Crash();
 }
 
 }  // namespace nuxa

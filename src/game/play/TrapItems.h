@@ -14,6 +14,9 @@ public:
     float Speed = 10;
     bool StopMoveAtFinishLine = false;
     bool EnableCollisionPlayer = true;
+    // The finish line (handed in by the spawner); it takes part only while it is in the scene's
+    // play (Mission rounds).
+    Ref<GameObject> FinishLine;
 
     void Awake() override;
     void Update() override;

@@ -6,8 +6,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "game/play/GenerateTrap.h"
-#include "game/play/IngameManagers.h"
 #include "game/play/PlayColumn.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 
@@ -26,13 +26,13 @@ void WallScript::Start() {
         leftConstraint = cam->ScreenToWorldPoint({PlayColumn::Left(), 0, distanceZ}).x;
         RightConstraint = cam->ScreenToWorldPoint({PlayColumn::Right(), 0, distanceZ}).x;
     }
-    if (IngameManagers::Instance) IngameManagers::Instance->SetWallInScreenSizePhone();
+    if (Stage) Stage->SetWallInScreenSizePhone();
 }
 
 void WallScript::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.CompareTag("Player") || !IngameManager || !IngameManagers::Instance) return;
+    if (!other.CompareTag("Player") || !IngameManager || !Stage) return;
     ManagerPosition = IngameManager->transform().position();
-    const IngameManagers& round = *IngameManagers::Instance;
+    const RoundStage& round = *Stage;
     Vec3 moved = ManagerPosition;
     if (name() == "Left") {
         if (leftConstraint >= 0) return;

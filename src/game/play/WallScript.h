@@ -3,7 +3,7 @@
 // the view origin jumps sideways by about a screen width so the star comes back in from the
 // other side, keeping its world position and heading. The wall named "Left" is the left wall;
 // any other name makes a right wall. Start (step 3) measures the screen's edges in the world
-// and has the round controller place both walls.
+// and has the stage place both walls.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -11,12 +11,14 @@
 namespace nuxa {
 
 class Camera;
+class RoundStage;
 
 class WallScript : public Component {
 public:
     float leftConstraint = 0;
     float RightConstraint = 0;
     Ref<GameObject> IngameManager;
+    Ref<RoundStage> Stage;  // the stage whose walls and markers it uses (set by the scene)
     float distanceZ = 0;
     float widthmove = 0;
     float MoveViewerSpace = 0.6f;

@@ -8,10 +8,12 @@
 
 namespace nuxa {
 
+class IngameManagers;
 class Text;
 
 class CrashMenuTitle : public Component {
 public:
+    Ref<IngameManagers> round;  // the round whose crash menu it is (set by the HUD's builder)
     Ref<Text> title;
     Ref<Text> scoreLabel;
     Ref<GameObject> continueButton;

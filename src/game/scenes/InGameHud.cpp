@@ -15,10 +15,13 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/scenes/ComfortNote.h"
 #include "game/scenes/CrashMenuTitle.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/scenes/StaticMarkers.h"
+#include "game/tutorial/TutorialRoundWatch.h"
 #include "game/tutorial/TutorialScreens.h"
 
 namespace nuxa {
@@ -77,7 +80,7 @@ void BuildTopShade(GameObject* hud, float height) {
     }
 }
 
-void BuildTopBar(IngameManagers& round, GameObject* hud) {
+void BuildTopBar(RoundHud& ui, GameObject* hud) {
     BuildTopShade(hud, 420);
     Text& score = Label("ScoreText", hud, "0", 120, Color::white(), TextAnchor::MiddleCenter);
     score.shadowOffset = {0, -6};
@@ -87,7 +90,7 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
     RectTransform::Of(score).pivot = {0.5f, 1};
     RectTransform::Of(score).sizeDelta = {520, 150};
     RectTransform::Of(score).anchoredPosition = {0, -70};
-    round.Counters->ScoreText = &score;
+    ui.Counters->ScoreText = &score;
 
     // Endless: the best score at the top left.
     RectTransform& best = UiFactory::Element("BestScoreGameObject", hud);
@@ -99,26 +102,25 @@ void BuildTopBar(IngameManagers& round, GameObject* hud) {
     RectTransform::Of(bestLabel).PlaceTopLeft(110, 6, 240, 44);
     Text& bestValue = Label("BestScoreText", &best.gameObject(), "0", 54, kGold, TextAnchor::MiddleLeft);
     RectTransform::Of(bestValue).PlaceTopLeft(110, 46, 240, 66);
-    round.BestScoreGameObject = &best.gameObject();
-    round.BestScoreText = &bestValue;
+    ui.BestScoreGameObject = &best.gameObject();
+    ui.BestScoreText = &bestValue;
 
     Button& pause = UiFactory::CreateIconButton("PuaseButton", hud, "Icon/Pause", "ButtonRound", {140, 140});
     PlaceTopRight(RectTransform::Of(pause), 36, 50, 140, 140);
     pause.interactable = false;
-    round.PuaseButton = &pause;
+    ui.PuaseButton = &pause;
 
     Button& control =
         UiFactory::CreateIconButton("TouchSlideButton", hud, "Icon/Touch", "ButtonRound", {120, 120});
     PlaceTopRight(RectTransform::Of(control), 46, 206, 120, 120);
-    round.TouchSlideButton = &control;
+    ui.TouchSlideButton = &control;
     if (Transform* icon = control.transform().Find("Icon"))
-        round.IconTouch = icon->gameObject().GetComponent<Image>();
-    round.TouchSprite = Sprites::Get("Icon/Touch");
-    round.SlideSprite = Sprites::Get("Icon/Slide");
-    round.ContinueWithoutAds = Sprites::Get("Icon/Play");
+        ui.IconTouch = icon->gameObject().GetComponent<Image>();
+    ui.TouchSprite = Sprites::Get("Icon/Touch");
+    ui.SlideSprite = Sprites::Get("Icon/Slide");
 }
 
-void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
+void BuildMissionPanel(RoundHud& ui, GameObject* hud) {
     RectTransform& group = UiFactory::Element("StartCountContener", hud);
     group.Stretch();
     GameObject* g = &group.gameObject();
@@ -136,8 +138,8 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     world.minSize = 22;
     Text& level = Label("LevelText", g, "", 56, Color::white(), TextAnchor::MiddleLeft);
     RectTransform::Of(level).PlaceTopLeft(88, 112, 290, 76);
-    round.WorldText = &world;
-    round.LevelText = &level;
+    ui.WorldText = &world;
+    ui.LevelText = &level;
 
     Slider& progress = UiFactory::CreateSlider("SliderDistance", g, {640, 56});
     RectTransform& prt = RectTransform::Of(progress);
@@ -149,7 +151,7 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     if (Transform* handle = progress.transform().Find("Handle Slide Area/Handle")) {
         if (auto* image = handle->gameObject().GetComponent<Image>()) image->SetSprite("Icon/StarFilled");
     }
-    round.SliderDistance = &progress;
+    ui.SliderDistance = &progress;
     Image& flag = UiFactory::CreateImage("FinishFlag", g, "Icon/Trophy");
     flag.raycastTarget = false;
     RectTransform::Of(flag).anchorMin = RectTransform::Of(flag).anchorMax = {0.5f, 1};
@@ -167,11 +169,11 @@ void BuildMissionPanel(IngameManagers& round, GameObject* hud) {
     RectTransform::Of(icon).PlaceTopLeft(30, 0, 90, 90);
     Text& count = Label("StarValue", &stars.gameObject(), "0", 64, kGold, TextAnchor::MiddleLeft);
     RectTransform::Of(count).PlaceTopLeft(130, 0, 110, 90);
-    round.Counters->StarValue = &count;
-    round.StartCountContener = g;
+    ui.Counters->StarValue = &count;
+    ui.StartCountContener = g;
 }
 
-void BuildHealth(IngameManagers& round, GameObject* hud) {
+void BuildHealth(RoundHud& ui, GameObject* hud) {
     RectTransform& container = UiFactory::Element("ContainerHealth", hud);
     container.PlaceTopLeft(40, 330, 330, 100);
     for (int i = 0; i < 3; ++i) {
@@ -179,12 +181,12 @@ void BuildHealth(IngameManagers& round, GameObject* hud) {
             UiFactory::CreateImage("Health" + std::to_string(i + 1), &container.gameObject(), "Icon/Heart");
         heart.raycastTarget = false;
         RectTransform::Of(heart).PlaceTopLeft(i * 105.0f, 0, 96, 96);
-        round.ListHealth.emplace_back(heart.gameObject());
+        ui.ListHealth.emplace_back(heart.gameObject());
     }
-    round.ContainerHealth = &container.gameObject();
+    ui.ContainerHealth = &container.gameObject();
 }
 
-void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
+void BuildCrashMenu(IngameManagers& round, RoundHud& ui, GameObject* hud) {
     Image& dim = UiFactory::CreateImage("CrashMenu", hud, "", Color::black().WithAlpha(0.62f));
     RectTransform::Of(dim).Stretch();
     GameObject* menu = &dim.gameObject();
@@ -197,6 +199,7 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     GameObject* box = &panel.gameObject();
 
     CrashMenuTitle& look = menu->AddComponent<CrashMenuTitle>();
+    look.round = &round;
     Text& title = Label("CrashTitle", box, "CRASHED!", 86, Color::white(), TextAnchor::MiddleCenter);
     RectTransform::Of(title).PlaceTopLeft(40, 60, 780, 120);
     look.title = &title;
@@ -205,7 +208,7 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     look.scoreLabel = &label;
     Text& value = Label("ScoreValueAfterCrash", box, "0", 150, kGold, TextAnchor::MiddleCenter);
     RectTransform::Of(value).PlaceTopLeft(40, 265, 780, 180);
-    round.Counters->ScoreValueAfterCrash = &value;
+    ui.Counters->ScoreValueAfterCrash = &value;
     // What the backend said of a ranked round; empty otherwise.
     Text& ranked = Label("RankedText", box, "", 36, kSoftInk, TextAnchor::MiddleCenter);
     RectTransform::Of(ranked).PlaceTopLeft(40, 440, 780, 56);
@@ -213,7 +216,7 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
     Button& proceed =
         widgets::WideButton("btnContenue", box, "CONTINUE", "ButtonGreen", "Icon/Video", 480, 600, 150);
     proceed.armDelay = widgets::kVideoArmSeconds;
-    round.btnContenue = &proceed;
+    ui.btnContenue = &proceed;
     look.continueButton = &proceed.gameObject();
     // What the offer is and, when the button is greyed, why.
     Text& note = Label("ContinueNote", box, "", 34, kSoftInk, TextAnchor::MiddleCenter);
@@ -227,21 +230,21 @@ void BuildCrashMenu(IngameManagers& round, GameObject* hud) {
         b.armDelay = widgets::kVideoArmSeconds;
         return b;
     };
-    round.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
-    round.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
+    ui.btnTryAgin = &button("btnTryAgin", "TRY AGAIN", "Button", 720);
+    ui.btnBack = &button("btnBack", "MENU", "ButtonRed", 900);
     Text& comfort = Label("ComfortText", box, "", 30, kSoftInk, TextAnchor::MiddleCenter);
     RectTransform::Of(comfort).PlaceTopLeft(30, 1066, 800, 84);
     comfort.gameObject().AddComponent<ComfortNote>();
-    round.CrashMenu = menu;
+    ui.CrashMenu = menu;
     menu->SetActive(false);
 }
 
-void BuildPlayField(IngameManagers& round, GenerateTrap& spawner, GameObject* root) {
+void BuildPlayField(RoundStage& stage, GenerateTrap& spawner, GameObject* root) {
     RectTransform& markers = UiFactory::Element("Markers", root);
     markers.Stretch();
     GameObject* m = &markers.gameObject();
-    round.PosLeftWall = &Marker("PosLeftWall", m, 0, 60);
-    round.PosRightWall = &Marker("PosRightWall", m, 1, -60);
+    stage.PosLeftWall = &Marker("PosLeftWall", m, 0, 60);
+    stage.PosRightWall = &Marker("PosRightWall", m, 1, -60);
     const float first[] = {0.14f, 0.28f, 0.42f, 0.58f, 0.72f, 0.86f};
     const float second[] = {0.10f, 0.23f, 0.365f, 0.5f, 0.635f, 0.77f, 0.90f};
     for (float x : first) spawner.iniPosition1.emplace_back(Marker("iniPosition1", m, x, 0));
@@ -273,7 +276,7 @@ void BuildSides(GameObject* root) {
     }
 }
 
-void BuildTutorialSeats(IngameManagers& round, GameObject* hud) {
+void BuildTutorialSeats(RoundHud& ui, GameObject* hud) {
     // Seats for the first-play tutorial's screens, which fill them; empty and hidden until then.
     RectTransform& choice = UiFactory::Element("Tutorial", hud);
     choice.Stretch();
@@ -281,8 +284,8 @@ void BuildTutorialSeats(IngameManagers& round, GameObject* hud) {
     RectTransform& hints = UiFactory::Element("TutorialUI", hud);
     hints.Stretch();
     hints.gameObject().SetActive(false);
-    round.Tutorial = &choice.gameObject();
-    round.TutorialUI = &hints.gameObject();
+    ui.Tutorial = &choice.gameObject();
+    ui.TutorialUI = &hints.gameObject();
 }
 
 }  // namespace
@@ -293,7 +296,10 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
     root.SetActive(false);
     auto& counters = root.AddComponent<HudCounters>();
     counters.Listen(round.State);
-    round.Counters = &counters;
+    auto& hud = root.AddComponent<RoundHud>();
+    hud.Counters = &counters;
+    hud.Listen(round.State);
+    round.Hud = &hud;
 
     // The lens of the crash flash: first on the canvas, so it lies over the play field and under
     // every panel (the crash menu comes up while it still shines).
@@ -314,22 +320,23 @@ GameObject& InGameHud::Build(IngameManagers& round, GenerateTrap& spawner, Flash
 
     RectTransform& main = UiFactory::Element("MainUI", &column.gameObject());
     main.Stretch();
-    round.MainUI = &main.gameObject();
-    GameObject* hud = &main.gameObject();
+    hud.MainUI = &main.gameObject();
+    GameObject* field = &main.gameObject();
     // In the column, not the HUD: the walls measure the markers even while the HUD is hidden.
-    BuildPlayField(round, spawner, &column.gameObject());
-    BuildTopBar(round, hud);
-    BuildMissionPanel(round, hud);
-    BuildHealth(round, hud);
-    BuildCrashMenu(round, &root);
+    BuildPlayField(*round.Stage, spawner, &column.gameObject());
+    BuildTopBar(hud, field);
+    BuildMissionPanel(hud, field);
+    BuildHealth(hud, field);
+    BuildCrashMenu(round, hud, &root);
+    spawner.CrashMenu = hud.CrashMenu;
     Text& countdown = Label("Countdown", &root, "3", 320, kGold, TextAnchor::MiddleCenter);
     countdown.shadowOffset = {0, -10};
     RectTransform::Of(countdown).sizeDelta = {600, 420};
     countdown.gameObject().SetActive(false);
-    round.CountdownText = &countdown;
-    BuildTutorialSeats(round, &root);
-    TutorialScreens::Build(round, root);
-    InGameEffects::Build(round, root);
+    hud.CountdownText = &countdown;
+    BuildTutorialSeats(hud, &root);
+    TutorialRoundWatch& watch = TutorialScreens::Build(round, root);
+    watch.TapToPlay = &InGameEffects::Build(round, root);
 
     return root;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The interface of a round, laid out for a portrait phone: the live score, best score, stars,
 // world and level, mission progress, pause and control-type buttons, the Endless crash menu,
-// the wall markers and spawn columns, and the crash flash's lens. Wires every field of the round
-// controller and the spawner that points into it. Objects are named after those fields.
+// the wall markers and spawn columns, and the crash flash's lens. Makes the round's HUD part
+// (RoundHud, with its counters) and wires it, the stage's wall markers and the spawner's fields
+// that point into the canvas. Objects are named after those fields.
 namespace nuxa {
 
 class IngameManagers;

@@ -24,8 +24,11 @@
 #include "game/play/GhostStar.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/play/RoundState.h"
 #include "game/play/WallScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGameHud.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "game/scenes/InGameScreens.h"
@@ -69,16 +72,18 @@ ParticleSystem& Burst(GameObject& object, const char* sprite, Color color, int c
     return particles;
 }
 
-void BuildWall(GameObject& view, const char* name, float side) {
+void BuildWall(GameObject& view, RoundStage& stage, const char* name, float side) {
     GameObject& wall = GameObject::Create(name, &view);
     auto& area = wall.AddComponent<BoxCollider2D>();
     area.isTrigger = true;
     area.size = {kWallDepth, 40};
     area.offset = {side * (kWallInset + kWallDepth / 2), 0};
-    wall.AddComponent<WallScript>().IngameManager = &view;
+    auto& script = wall.AddComponent<WallScript>();
+    script.IngameManager = &view;
+    script.Stage = &stage;
 }
 
-void WireView(IngameManagers& round, GameObject& view) {
+void WireView(IngameManagers& round, RoundStage& stage, GameObject& view) {
     GameObject& camera = GameObject::Create("Main Camera", &view);
     camera.transform().localPosition = {0, 0, -10};
     camera.AddComponent<Camera>();
@@ -93,26 +98,26 @@ void WireView(IngameManagers& round, GameObject& view) {
     backdrop.transform().localScale = {cover, cover, 1};
     sky.sortingOrder = -100;
     backdrop.AddComponent<ScrollingBackdrop>();
-    round.BG_image = &sky;
+    stage.BG_image = &sky;
 
-    BuildWall(view, "Left", -1);
-    BuildWall(view, "Right", 1);
-    round.LeftWall = view.transform().Find("Left") ? &view.transform().Find("Left")->gameObject() : nullptr;
-    round.RightWall =
+    BuildWall(view, stage, "Left", -1);
+    BuildWall(view, stage, "Right", 1);
+    stage.LeftWall = view.transform().Find("Left") ? &view.transform().Find("Left")->gameObject() : nullptr;
+    stage.RightWall =
         view.transform().Find("Right") ? &view.transform().Find("Right")->gameObject() : nullptr;
 
     GameObject& remover = GameObject::Create("DeleteTrap", &view);
     remover.transform().localPosition = {0, -kRemoverDrop, 0};
     remover.AddComponent<BoxCollider2D>().size = {80, 1};
-    remover.AddComponent<DeleteTrap>();
+    remover.AddComponent<DeleteTrap>().Round = &round;
 
     GameObject& reference = GameObject::Create("RefranceParticalWalls", &view);
-    round.RefranceParticalWalls = &reference;
-    round.ParticlWalls = InGamePrefabs::WallEffects();
+    stage.RefranceParticalWalls = &reference;
+    stage.ParticlWalls = InGamePrefabs::WallEffects();
 
     for (int i = 0; i <= MetaData::kWorldCount; ++i) {
-        round.BG_Sprite.push_back(Sprites::Get("Background/" + std::to_string(i)));
-        round.BG_Floor_Sprite.push_back(Sprites::Get("Floor/" + std::to_string(i)));
+        stage.BG_Sprite.push_back(Sprites::Get("Background/" + std::to_string(i)));
+        stage.BG_Floor_Sprite.push_back(Sprites::Get("Floor/" + std::to_string(i)));
     }
 }
 
@@ -137,22 +142,25 @@ void InGameScene::Build(Scene& /*scene*/) {
     GameObject& view = Asleep("IngameManagers");
     view.AddComponent<RoundPace>();
     auto& round = view.AddComponent<IngameManagers>();
-    // One round state, handed to the rules that change it.
+    // One round state, handed to the rules that change it and the parts that show it.
     round.State = std::make_shared<RoundState>();
-    WireView(round, view);
+    auto& stage = view.AddComponent<RoundStage>();
+    stage.Listen(round.State);
+    round.Stage = &stage;
+    WireView(round, stage, view);
 
     GameObject& floor = Asleep("BG_Floor");
     const float floorScale = std::max(1.0f, ViewHalfWidth() * 2 / kArtWidth);
     floor.transform().localScale = {floorScale, floorScale, 1};
     auto& ground = floor.AddComponent<SpriteRenderer>();
     ground.sortingOrder = -90;
-    ground.sprite = round.BG_Floor_Sprite.empty() ? nullptr : round.BG_Floor_Sprite[1];
+    ground.sprite = stage.BG_Floor_Sprite.empty() ? nullptr : stage.BG_Floor_Sprite[1];
     if (ground.sprite) {
         // Raised so that the launch pad drawn near the floor's bottom sits under the star.
         floor.transform().localPosition = {
             0, -kViewHalfHeight + kFloorLift + ground.sprite->WorldSize().y * floorScale / 2, 0};
     }
-    round.BG_Floor = &ground;
+    stage.BG_Floor = &ground;
 
     GameObject& spawnerObject = Asleep("GenerateTrap");
     auto& spawner = spawnerObject.AddComponent<GenerateTrap>();
@@ -184,23 +192,27 @@ void InGameScene::Build(Scene& /*scene*/) {
     auto& decider = finish.AddComponent<FinishLine>();
     decider.Animation = &pulse;
     decider.State = round.State;
-    round.FinishLine = &finish;
+    decider.Round = &round;
+    stage.FinishLine = &finish;
+    spawner.FinishLine = &finish;
 
     GameObject& flash = Asleep("Flash");
     ParticleSystem& blast = Burst(flash, "Particle/Spark", Color::Hex(0xFFB070), 46, 4.5f, 0.9f);
     blast.useUnscaledTime = true;
     blast.startSize = 0.3f;
     auto& flashing = flash.AddComponent<FlashingScript>();
-    round.Flash = &flash;
+    flashing.Stage = &stage;
+    stage.Flash = &flash;
 
     GameObject& collect = Asleep("FlashStars");
     ParticleSystem& sparkle = Burst(collect, "Particle/Spark", Color::Hex(0xFFD45C), 28, 2.6f, 0.6f);
     sparkle.startSize = 0.22f;
-    round.FlashStars = &collect;
+    stage.FlashStars = &collect;
 
     GameObject& hud = InGameHud::Build(round, spawner, flashing);
     GameObject& screens = InGameScreens::Build(round);
-    round.Counters->ResultMission = round.ResultMission;
+    round.Hud->Counters->ResultMission = round.Screens->ResultMission;
+    round.Hud->CrashMenuShowsResult = !round.Screens->ResultMission;
 
     // Wake everything: the round controller first (it sets the round's statics), then its
     // interface, then the rest. Flash, collect effect and, in Endless, the finish line stay hidden.
@@ -212,7 +224,7 @@ void InGameScene::Build(Scene& /*scene*/) {
     spawnerObject.SetActive(true);
     finish.SetActive(mission);
     // Last, so that it reads what the round's objects left.
-    GhostStar::Build();
+    GhostStar::Build(round);
 }
 
 }  // namespace nuxa

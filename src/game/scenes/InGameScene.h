@@ -1,6 +1,6 @@
 #pragma once
 // Builds the "InGame" scene, like a scene file would: the round controller's object as the view
-// origin with the camera, walls, remover and backdrop riding on it; the spawner with its trap
+// origin with the stage, camera, walls, remover and backdrop riding on it; the spawner with its trap
 // templates; the finish line, the crash flash and the collect effect; the floor; and the HUD.
 // Everything is made asleep and woken in one go at the end, so every component's Awake sees
 // its fields set. Without a game manager (a direct start) the long-lived one is made first.

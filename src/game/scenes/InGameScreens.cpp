@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "game/play/screens/PauseUIScript.h"
 #include "game/play/screens/ResultEndless.h"
 #include "game/play/screens/ResultMissionUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/scenes/ComfortNote.h"
 #include "game/scenes/ScreenWidgets.h"
 
@@ -53,9 +55,11 @@ void BuildPause(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Hint", box, "Take a breath, star pilot", 38, kSoftInk)), 0, 200, 700,
              60);
     pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
+    pause.ContinueWithoutAds = Sprites::Get("Icon/Play");
     pause.BackMenuButton =
         &WideButton("BackMenuButton", box, "MENU", "ButtonRed", "Icon/Home", 650, 560, 140);
-    round.PauseUI = &pause;
+    pause.Round = &round;
+    round.Screens->PauseUI = &pause;
     screen.SetActive(false);
 }
 
@@ -67,9 +71,11 @@ void BuildPauseMission(IngameManagers& round, GameObject* canvas) {
     PlaceTop(RectTransform::Of(Label("Hint", box, "The finish line can wait", 38, kSoftInk)), 0, 200, 700,
              60);
     pause.ContinueButton = &RoundButton("ContinueButton", box, "Icon/Play", "RESUME", 0, 300, 260);
+    pause.ContinueWithoutAds = Sprites::Get("Icon/Play");
     pause.HomeButton = &RoundButton("HomeButton", box, "Icon/Home", "MAP", -150, 650, 170);
     pause.RepateButton = &RoundButton("RepateButton", box, "Icon/Retry", "RESTART", 150, 650, 170);
-    round.PauseMissionUI = &pause;
+    pause.Round = &round;
+    round.Screens->PauseMissionUI = &pause;
     screen.SetActive(false);
 }
 
@@ -136,7 +142,8 @@ void BuildResultMission(IngameManagers& round, GameObject* canvas) {
     comfort.gameObject().AddComponent<ComfortNote>();
     result.CongratesObject = &win;
     result.LoseGameObject = &lose;
-    round.ResultMission = &result;
+    result.Round = &round;
+    round.Screens->ResultMission = &result;
     screen.SetActive(false);
 }
 
@@ -160,13 +167,14 @@ void BuildGameOver(IngameManagers& round, GameObject* canvas) {
     Text& comfort = Label("ComfortText", box, "", 30, kSoftInk);
     PlaceTop(RectTransform::Of(comfort), 0, 1000, 800, 76);
     comfort.gameObject().AddComponent<ComfortNote>();
-    round.OppsUI = &opps;
+    opps.Round = &round;
+    round.Screens->OppsUI = &opps;
     screen.SetActive(false);
 }
 
-void BuildResultEndless(GameObject* canvas) {
+void BuildResultEndless(IngameManagers& round, GameObject* canvas) {
     GameObject& screen = Screen("ResultEndless", canvas);
-    screen.AddComponent<ResultEndless>();
+    screen.AddComponent<ResultEndless>().Round = &round;
     screen.SetActive(false);
 }
 
@@ -176,11 +184,14 @@ GameObject& InGameScreens::Build(IngameManagers& round) {
     Canvas& canvas = UiFactory::CreateCanvas("ScreensCanvas", kScreensOrder);
     GameObject& root = canvas.gameObject();
     root.SetActive(false);
+    auto& screens = root.AddComponent<RoundScreens>();
+    screens.Listen(round.State, IngameManagers::IsMission());
+    round.Screens = &screens;
     BuildPause(round, &root);
     BuildPauseMission(round, &root);
     BuildResultMission(round, &root);
     BuildGameOver(round, &root);
-    BuildResultEndless(&root);
+    BuildResultEndless(round, &root);
     return root;
 }
 

@@ -1,7 +1,7 @@
 #include "game/scenes/WallGlowStrips.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/play/IngameManagers.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 namespace {
@@ -32,7 +32,9 @@ void WallGlowStrips::Build(GameObject& object, int art) {
 }
 
 void WallGlowStrips::LateUpdate() {
-    IngameManagers* round = IngameManagers::Instance;
+    // Placed beside the stage on the view origin.
+    if (!stage) stage = gameObject().GetComponentInParent<RoundStage>();
+    const RoundStage* round = stage.Get();
     if (!round) return;
     if (left) left->transform().localPosition = {round->Left.x - kOutset, 0, 0};
     if (right) right->transform().localPosition = {round->Right.x + kOutset, 0, 0};

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
 #include "game/tutorial/TutorialInGameScript.h"
 #include "game/tutorial/TutorialSliderScript.h"
 #include "game/tutorial/TutorialTouchScirpt.h"
@@ -13,16 +14,17 @@ namespace nuxa {
 
 void PauseTutorialScript::OnTriggerEnter2D(Collider2D& other) {
     if (!other.CompareTag("Player")) return;
+    // The star that reached the point knows its round.
+    DrowLine* star = other.GetComponent<DrowLine>();
     if (TriggerAniimationWalls) {
-        if (DrowLine::Instance) DrowLine::Instance->ShowWallTutorial();
+        if (star) star->ShowWallTutorial();
         return;
     }
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = star ? star->Round.Get() : nullptr;
     if (!once && round) {
         if (TutorialSliderScript::instance) TutorialSliderScript::instance->IsRight = isRight;
-        if (TutorialTouchScirpt::instance)
-            TutorialTouchScirpt::instance->ShowSide(DrowLine::Instance && DrowLine::Instance->isRight);
-        if (round->TutorialUI) round->TutorialUI->SetActive(true);
+        if (TutorialTouchScirpt::instance) TutorialTouchScirpt::instance->ShowSide(star->isRight);
+        if (round->Hud->TutorialUI) round->Hud->TutorialUI->SetActive(true);
         round->IsStopMove = true;
         using Tutorial = MetaData::Tutorial;
         if (round->Control == MetaData::ControlType::Slide) {

@@ -9,6 +9,8 @@
 #include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/PlayServices.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/storage/ScurityCore.h"
 #include "game/tutorial/TutorialInGameScript.h"
 #include "game/tutorial/TutorialSliderScript.h"
@@ -20,7 +22,7 @@ namespace {
 using Keys = MetaData::ConstVariable::FilesSetting;
 
 void ShowOverlay(IngameManagers& round) {
-    if (round.TutorialUI) round.TutorialUI->SetActive(true);
+    if (round.Hud->TutorialUI) round.Hud->TutorialUI->SetActive(true);
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ void TutorialAnimationScirpt::Start() {
 }
 
 void TutorialAnimationScirpt::OnSlide() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     SoundManager::PlayClick();
     round->Control = MetaData::ControlType::Slide;
@@ -57,7 +59,7 @@ void TutorialAnimationScirpt::OnSlide() {
 }
 
 void TutorialAnimationScirpt::OnTouch() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!round) return;
     SoundManager::PlayClick();
     round->Control = MetaData::ControlType::Touch;
@@ -72,9 +74,9 @@ void TutorialAnimationScirpt::OnTouch() {
 
 void TutorialAnimationScirpt::RetunInGame() {
     IngameManagers::OnDoneTutorial = true;
-    IngameManagers* round = IngameManagers::Instance;
-    if (round && round->PlayerObject) round->PlayerObject->SetActive(true);
-    if (round && round->MainUI) round->MainUI->SetActive(true);
+    IngameManagers* round = Round.Get();
+    if (round && round->Stage->PlayerObject) round->Stage->PlayerObject->SetActive(true);
+    if (round && round->Hud->MainUI) round->Hud->MainUI->SetActive(true);
     if (round && ZelmoraCore::CurrentSetting().MiniAnalytics)
         PlayServices::Report(MetaData::ConstVariable::Analytics::SelectTouchControl,
                              MetaData::Name(round->Control));

@@ -8,9 +8,12 @@
 namespace nuxa {
 
 class Button;
+class IngameManagers;
 
 class TutorialAnimationScirpt : public Component {
 public:
+    // The round it guides (set by the scene that builds it).
+    Ref<IngameManagers> Round;
     Ref<Button> SlideButton;
     Ref<Button> TouchButton;
 

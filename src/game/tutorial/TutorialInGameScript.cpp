@@ -53,7 +53,7 @@ void TutorialInGameScript::Update() {
     }
     // A control choice outside the guided mission shows the overlay too; nothing else would
     // ever close it there, so the first input that starts the round does.
-    if (!TutorialMode() && IngameManagers::IsStartGame()) gameObject().SetActive(false);
+    if (!TutorialMode() && Round && Round->State->IsStarted()) gameObject().SetActive(false);
 }
 
 void TutorialInGameScript::OnDestroy() {
@@ -61,15 +61,14 @@ void TutorialInGameScript::OnDestroy() {
 }
 
 void TutorialInGameScript::SelectControl() {
-    const bool slide =
-        IngameManagers::Instance && IngameManagers::Instance->Control == MetaData::ControlType::Slide;
+    const bool slide = Round && Round->Control == MetaData::ControlType::Slide;
     Show(SlideObject, slide);
     Show(TouchObject, !slide);
 }
 
 void TutorialInGameScript::SkipTutorail() {
     Log::Info("TUTORIAL: skipped");
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (round) round->TutorialEnum = MetaData::Tutorial::None;
     if (GameManager::instance) GameManager::instance->CreateAccount = false;
     PlayServices::Report(MetaData::ConstVariable::AnalyticsHelper::SkipTutorial);

@@ -1,5 +1,5 @@
 #pragma once
-// The hint overlay of the guided first mission (the round controller's TutorialUI): shows the
+// The hint overlay of the guided first mission (the HUD's TutorialUI seat): shows the
 // gesture the star waits for (TouchObject or SlideObject, by the control in use), a skip button,
 // and owns the wall hint. While it is shown the back key skips the tutorial. One per round.
 #include "engine/core/Component.h"
@@ -8,9 +8,12 @@
 namespace nuxa {
 
 class Button;
+class IngameManagers;
 
 class TutorialInGameScript : public Component {
 public:
+    // The round it guides (set by the scene that builds it).
+    Ref<IngameManagers> Round;
     static inline TutorialInGameScript* instance = nullptr;
 
     Ref<GameObject> TouchObject;

@@ -9,7 +9,10 @@
 #include "game/core/GameManager.h"
 #include "game/effects/TapToPlayScript.h"
 #include "game/effects/UnscaleParticaleScript.h"
+#include "game/play/DrowLine.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 
 namespace nuxa {
 namespace {
@@ -20,19 +23,29 @@ bool TutorialMode() {
 
 }  // namespace
 
+bool TutorialRoundWatch::Started() const {
+    return Round && Round->State->IsStarted();
+}
+
 void TutorialRoundWatch::Start() {
     guided = TutorialMode();
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     // The star is made by the round's own start, just before this one.
     auto* paused = GetComponent<UnscaleParticaleScript>();
-    if (paused && round && round->PlayerObject)
-        paused->Partical2 = round->PlayerObject->GetComponent<ParticleSystem>();
-    if (guided || !IngameManagers::OnDoneTutorial || IngameManagers::IsStartGame()) return;
+    if (paused && round && round->Stage->PlayerObject)
+        paused->Partical2 = round->Stage->PlayerObject->GetComponent<ParticleSystem>();
+    if (round && round->Stage->PlayerObject) {
+        if (auto* star = round->Stage->PlayerObject->GetComponent<DrowLine>()) {
+            star->TutorialWallHint = WallHint;
+            star->TutorialSkipButton = SkipButton;
+        }
+    }
+    if (guided || !IngameManagers::OnDoneTutorial || Started()) return;
     ShowPlayHint();
 }
 
 void TutorialRoundWatch::ShowPlayHint() {
-    IngameManagers* round = IngameManagers::Instance;
+    IngameManagers* round = Round.Get();
     if (!TapToPlay || !round) return;
     if (round->Control == MetaData::ControlType::Slide) {
         if (Transform* label = TapToPlay->transform().Find("TapToPlayText")) {
@@ -50,16 +63,16 @@ void TutorialRoundWatch::ShowPlayHint() {
 }
 
 void TutorialRoundWatch::Update() {
-    if (IngameManagers::IsStartGame()) TapToPlayScript::ReleaseWall();
+    if (Started()) TapToPlayScript::ReleaseWall();
     if (!guided || TutorialMode()) return;
     guided = false;
     if (StarHand) StarHand->SetActive(false);
-    if (IngameManagers* round = IngameManagers::Instance) {
-        if (round->PuaseButton) round->PuaseButton->gameObject().SetActive(true);
-        if (round->TouchSlideButton) round->TouchSlideButton->gameObject().SetActive(true);
+    if (IngameManagers* round = Round.Get()) {
+        if (round->Hud->PuaseButton) round->Hud->PuaseButton->gameObject().SetActive(true);
+        if (round->Hud->TouchSlideButton) round->Hud->TouchSlideButton->gameObject().SetActive(true);
     }
     // Skipped before the first input: the star waits, and says what starts it.
-    if (!IngameManagers::IsStartGame() && IngameManagers::OnDoneTutorial) ShowPlayHint();
+    if (!Started() && IngameManagers::OnDoneTutorial) ShowPlayHint();
 }
 
 }  // namespace nuxa

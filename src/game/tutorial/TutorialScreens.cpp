@@ -12,9 +12,9 @@
 #include "game/effects/AnimationFadeButtonControl.h"
 #include "game/effects/AnimationMovePlanetScript.h"
 #include "game/effects/AnimationStar.h"
-#include "game/play/DrowLine.h"
 #include "game/play/HudCounters.h"
 #include "game/play/IngameManagers.h"
+#include "game/play/RoundHud.h"
 #include "game/tutorial/TutorialAnimationScirpt.h"
 #include "game/tutorial/TutorialControlHandIngame.h"
 #include "game/tutorial/TutorialInGameScript.h"
@@ -145,7 +145,7 @@ Button& ChoiceCard(GameObject* parent, const char* name, const char* label, cons
 }
 
 void BuildControlChoice(IngameManagers& round) {
-    GameObject* seat = round.Tutorial.Get();
+    GameObject* seat = round.Hud->Tutorial.Get();
     if (!seat) return;
     Image& shade = UiFactory::CreateImage("ChoiceBackdrop", seat, "", kNight.WithAlpha(0.96f));
     RectTransform::Of(shade).Stretch();
@@ -153,6 +153,7 @@ void BuildControlChoice(IngameManagers& round) {
     Caption("ChoiceSubtitle", seat, "Pick a control. You can switch it later in play.", 38, {0, 630},
             {980, 70});
     auto& choice = seat->AddComponent<TutorialAnimationScirpt>();
+    choice.Round = &round;
     choice.SlideButton = &ChoiceCard(seat, "SlideButton", "SLIDE", "Swipe left or right", false, -255);
     choice.TouchButton = &ChoiceCard(seat, "TouchButton", "TOUCH", "Tap to change side", true, 255);
 }
@@ -203,10 +204,13 @@ void BuildTouchHint(TutorialInGameScript& overlay, GameObject* parent) {
     r->SetActive(false);
 }
 
-void BuildOverlay(IngameManagers& round, GameObject& canvasRoot) {
-    GameObject* seat = round.TutorialUI.Get();
+// Builds the hint overlay into its seat; hands the wall hint and the skip button to the watch,
+// which gives them to the star.
+void BuildOverlay(IngameManagers& round, GameObject& canvasRoot, TutorialRoundWatch& watch) {
+    GameObject* seat = round.Hud->TutorialUI.Get();
     if (!seat) return;
     auto& overlay = seat->AddComponent<TutorialInGameScript>();
+    overlay.Round = &round;
     Image& blocker = UiFactory::CreateImage("Raycaster", seat, "", Color::black().WithAlpha(0));
     RectTransform::Of(blocker).Stretch();
     overlay.Raycaster = &blocker.gameObject();
@@ -234,19 +238,17 @@ void BuildOverlay(IngameManagers& round, GameObject& canvasRoot) {
     overlay.WallObject = w;
     w->SetActive(false);
 
-    Ref<GameObject> wallRef = w;
-    Ref<GameObject> skipRef = &skip.gameObject();
-    DrowLine::TutorialWallHint = [wallRef] { return wallRef.Get(); };
-    DrowLine::TutorialSkipButton = [skipRef] { return skipRef.Get(); };
+    watch.WallHint = w;
+    watch.SkipButton = &skip.gameObject();
 }
 
 // Points at the control-type button once per installation, outside the guided mission.
 void BuildControlButtonHint(IngameManagers& round) {
-    if (!round.TouchSlideButton) return;
-    GameObject& button = round.TouchSlideButton->gameObject();
+    if (!round.Hud->TouchSlideButton) return;
+    GameObject& button = round.Hud->TouchSlideButton->gameObject();
     GameObject* hud = button.transform().parent() ? &button.transform().parent()->gameObject() : nullptr;
     if (!hud) return;
-    const RectTransform& b = RectTransform::Of(*round.TouchSlideButton);
+    const RectTransform& b = RectTransform::Of(*round.Hud->TouchSlideButton);
     RectTransform& root = UiFactory::Element("TutorialControlHand", hud);
     root.anchorMin = b.anchorMin;
     root.anchorMax = b.anchorMax;
@@ -269,8 +271,8 @@ void BuildControlButtonHint(IngameManagers& round) {
 
 // Points at the mission's star counter during the guided mission.
 GameObject* BuildStarHand(IngameManagers& round) {
-    if (!round.Counters || !round.Counters->StarValue) return nullptr;
-    Transform* counter = round.Counters->StarValue->transform().parent();
+    if (!round.Hud->Counters || !round.Hud->Counters->StarValue) return nullptr;
+    Transform* counter = round.Hud->Counters->StarValue->transform().parent();
     if (!counter) return nullptr;
     GameObject* c = &counter->gameObject();
     RectTransform& root = At(UiFactory::Element("TutorialStarHand", c), {0, 0}, {240, 90});
@@ -287,12 +289,14 @@ GameObject* BuildStarHand(IngameManagers& round) {
 
 }  // namespace
 
-void TutorialScreens::Build(IngameManagers& round, GameObject& canvasRoot) {
+TutorialRoundWatch& TutorialScreens::Build(IngameManagers& round, GameObject& canvasRoot) {
+    auto& watch = canvasRoot.AddComponent<TutorialRoundWatch>();
+    watch.Round = &round;
     BuildControlChoice(round);
-    BuildOverlay(round, canvasRoot);
+    BuildOverlay(round, canvasRoot, watch);
     BuildControlButtonHint(round);
-    GameObject* starHand = BuildStarHand(round);
-    canvasRoot.AddComponent<TutorialRoundWatch>().StarHand = starHand;
+    watch.StarHand = BuildStarHand(round);
+    return watch;
 }
 
 }  // namespace nuxa

@@ -8,10 +8,13 @@ namespace nuxa {
 
 class GameObject;
 class IngameManagers;
+class TutorialRoundWatch;
 
 class TutorialScreens {
 public:
-    static void Build(IngameManagers& round, GameObject& canvasRoot);
+    // Returns the watch that follows the round for the tutorial (it shows the play hint it is
+    // handed).
+    static TutorialRoundWatch& Build(IngameManagers& round, GameObject& canvasRoot);
     // The looping demonstration of one control type, 400 x 620 canvas units centred at `at` in
     // the parent: the control choice shows both, and so do the menus' settings.
     static GameObject& ControlDemonstration(GameObject& parent, bool touch, Vec2 at);

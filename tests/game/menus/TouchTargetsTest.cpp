@@ -13,6 +13,8 @@
 #include "game/menus/MenuFixture.h"
 #include "game/play/IngameManagers.h"
 #include "game/play/MissionResultView.h"
+#include "game/play/RoundHud.h"
+#include "game/play/screens/RoundScreens.h"
 
 namespace nuxa::test {
 namespace {
@@ -114,12 +116,12 @@ TEST_F(TouchTargets, EveryButtonOfTheMenusAndTheRoundTakesPressesOverFortyEightD
     harness.Scenes().LoadSceneImmediately("InGame");
     harness.StepFrames(30);
     IngameManagers& round = *IngameManagers::Instance;
-    round.PuaseButton->interactable = true;
+    round.Hud->PuaseButton->interactable = true;
     EXPECT_GT(CheckScreen("round"), 0);
     const std::function<GameObject*()> screens[] = {
-        [&] { return round.CrashMenu.Get(); },
-        [&] { return round.PauseUI ? &round.PauseUI->gameObject() : nullptr; },
-        [&] { return round.OppsUI ? &round.OppsUI->gameObject() : nullptr; },
+        [&] { return round.Hud->CrashMenu.Get(); },
+        [&] { return round.Screens->PauseUI ? &round.Screens->PauseUI->gameObject() : nullptr; },
+        [&] { return round.Screens->OppsUI ? &round.Screens->OppsUI->gameObject() : nullptr; },
     };
     for (const auto& screen : screens) {
         GameObject* shown = screen();

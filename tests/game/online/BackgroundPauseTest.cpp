@@ -6,6 +6,7 @@
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/RoundFixture.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 
 namespace nuxa::test {
 namespace {
@@ -19,7 +20,8 @@ protected:
     }
     ~BackgroundPauseTest() override { AppLifecycle::Reset(); }
     bool PauseShown() {
-        const auto& panel = IngameManagers::IsMission() ? Round().PauseMissionUI : Round().PauseUI;
+        const auto& panel =
+            IngameManagers::IsMission() ? Round().Screens->PauseMissionUI : Round().Screens->PauseUI;
         return panel && panel->gameObject().activeSelf();
     }
 };

@@ -9,8 +9,11 @@
 #include "game/play/FlashingScript.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/play/TrapItems.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "game/world/ZelmoraCore.h"
 
@@ -33,7 +36,7 @@ protected:
         Spawner().L_activeTraps.emplace_back(trap);
         return trap;
     }
-    bool MenuUp() { return Round().CrashMenu->activeSelf(); }
+    bool MenuUp() { return Round().Hud->CrashMenu->activeSelf(); }
     // Crashes into a trap; returns the real time at which the game froze.
     double CrashNow() {
         Ref<GameObject> trap = &TrapAhead();
@@ -60,8 +63,8 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     harness.StepSeconds(0.5);
     const double frozenAt = CrashNow();
     const double gameTime = Time::timeExact;
-    EXPECT_FALSE(Round().NuxaBall->activeSelf());
-    EXPECT_TRUE(Round().Flash->activeSelf());
+    EXPECT_FALSE(Round().Stage->NuxaBall->activeSelf());
+    EXPECT_TRUE(Round().Stage->Flash->activeSelf());
     EXPECT_FALSE(Spawner().IsInvoking("InitTrap"));
     EXPECT_EQ(Round().State->Result(), "crashed");
     EXPECT_FALSE(MenuUp());
@@ -71,7 +74,7 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
     EXPECT_EQ(Round().State->CountCrash, 1);
     // The flash runs on real time and hides itself after a second.
     harness.StepSeconds(1.0);
-    EXPECT_FALSE(Round().Flash->activeSelf());
+    EXPECT_FALSE(Round().Stage->Flash->activeSelf());
     // No score while the menu is up, even if a tick came.
     const int score = Round().State->score;
     Spawner().InitTrap();
@@ -80,17 +83,17 @@ TEST_F(CrashTest, FreezesFlashesAndOpensTheMenuAfterPointFourSecondsOfRealTime) 
 
 TEST_F(CrashTest, TheCrashFlashShinesUnderEveryPanel) {
     StartClear();
-    auto* flash = Round().Flash->GetComponent<FlashingScript>();
+    auto* flash = Round().Stage->Flash->GetComponent<FlashingScript>();
     ASSERT_TRUE(flash && flash->LensTransform);
     Transform& lens = flash->LensTransform->transform();
     // The UI draws canvases by sorting order, then a canvas's elements in sibling order.
     const auto canvasOf = [](Transform& t) { return t.root().gameObject().GetComponent<Canvas>(); };
-    Transform& menu = Round().CrashMenu->transform();
+    Transform& menu = Round().Hud->CrashMenu->transform();
     ASSERT_EQ(&menu.root(), &lens.root());
     EXPECT_LT(lens.GetSiblingIndex(), menu.root().Find("PlayColumn")->GetSiblingIndex());  // the HUD
     EXPECT_LT(lens.GetSiblingIndex(), menu.GetSiblingIndex());
-    for (GameObject* panel : {&Round().PauseUI->gameObject(), &Round().OppsUI->gameObject(),
-                              &Round().ResultMission->gameObject()}) {
+    for (GameObject* panel : {&Round().Screens->PauseUI->gameObject(), &Round().Screens->OppsUI->gameObject(),
+                              &Round().Screens->ResultMission->gameObject()}) {
         SCOPED_TRACE(panel->name);
         EXPECT_GT(canvasOf(panel->transform())->sortingOrder, canvasOf(lens)->sortingOrder);
     }
@@ -114,8 +117,8 @@ TEST_F(CrashTest, ScoreAndBestScoreGoIntoThePlayerRecord) {
         EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::PlayFabPlayer::BestScore),
                   std::to_string(c.best));
         EXPECT_EQ(Round().State->IsNewBest, c.newBest);
-        EXPECT_EQ(Round().BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
-        const Transform* label = Round().CrashMenu->transform().Find("CrashPanel/ScoreLabel");
+        EXPECT_EQ(Round().Hud->BestScoreText->text, std::to_string(c.best)) << "the HUD kept the old best";
+        const Transform* label = Round().Hud->CrashMenu->transform().Find("CrashPanel/ScoreLabel");
         ASSERT_TRUE(label);
         EXPECT_EQ(label->gameObject().GetComponent<Text>()->text, c.newBest ? "NEW BEST!" : "SCORE");
     }
@@ -127,7 +130,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
     StartClear();
     GameObject& opps = GameObject::Create("OppsUI");
     opps.SetActive(false);
-    Round().OppsUI = &opps.AddComponent<GenericUIScript>();
+    Round().Screens->OppsUI = &opps.AddComponent<GenericUIScript>();
     for (int crash = 1; crash <= 3; ++crash) {
         SCOPED_TRACE(crash);
         harness.StepSeconds(0.3);
@@ -136,7 +139,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
         if (crash < 3) {
             ASSERT_TRUE(MenuUp());
             EXPECT_FALSE(opps.activeSelf());
-            ASSERT_TRUE(Round().btnContenue->interactable);
+            ASSERT_TRUE(Round().Hud->btnContenue->interactable);
             // The menu came up 0.1 s ago, where the player was tapping: a tap now starts no
             // video; one half a second after it came up does.
             ASSERT_TRUE(input->Click("btnContenue"));
@@ -155,12 +158,12 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_FALSE(MenuUp());
             // 3, 2, 1 with the game still frozen, then play goes on.
             EXPECT_EQ(Time::timeScale, 0);
-            EXPECT_TRUE(Round().CountdownText->gameObject().activeSelf());
-            EXPECT_EQ(Round().CountdownText->text, "3");
+            EXPECT_TRUE(Round().Hud->CountdownText->gameObject().activeSelf());
+            EXPECT_EQ(Round().Hud->CountdownText->text, "3");
             ASSERT_TRUE(harness.StepUntil([&] { return !Round().IsCountingDown(); }, 400));
-            EXPECT_FALSE(Round().CountdownText->gameObject().activeSelf());
+            EXPECT_FALSE(Round().Hud->CountdownText->gameObject().activeSelf());
             EXPECT_EQ(Time::timeScale, 1);
-            EXPECT_TRUE(Round().NuxaBall->activeSelf());
+            EXPECT_TRUE(Round().Stage->NuxaBall->activeSelf());
             EXPECT_EQ(Round().State->CountContinue, crash);
             EXPECT_TRUE(Spawner().IsInvoking("InitTrap"));
             // Invulnerable and blinking for 4 s: a trap touched now neither crashes nor breaks.
@@ -171,7 +174,7 @@ TEST_F(CrashTest, ContinueWithAVideoThenTheLastCrashOpensTheGameOverPanel) {
             EXPECT_TRUE(passed);
             harness.StepSeconds(3.6);
             EXPECT_TRUE(Star().EffectCollistion);
-            EXPECT_EQ(Round().SpritePlayer->color, Color::white());
+            EXPECT_EQ(Round().Stage->SpritePlayer->color, Color::white());
             // What spawned meanwhile goes, so that the next crash is the placed trap's.
             ClearField();
         } else {
@@ -187,7 +190,7 @@ TEST_F(CrashTest, WithoutAVideoTheContinueButtonIsOff) {
     CrashNow();
     harness.StepSeconds(0.5);
     ASSERT_TRUE(MenuUp());
-    EXPECT_FALSE(Round().btnContenue->interactable);
+    EXPECT_FALSE(Round().Hud->btnContenue->interactable);
     EXPECT_FALSE(input->Click("btnContenue"));
     EXPECT_EQ(Time::timeScale, 0);
 }
@@ -196,7 +199,7 @@ TEST_F(CrashTest, CollectingAStarCountsExactlyOne) {
     StartClear();
     Round().CollectStar();
     EXPECT_EQ(Round().State->LogicStarCount, 1);
-    EXPECT_EQ(Round().Counters->StarValue->text, "1");
+    EXPECT_EQ(Round().Hud->Counters->StarValue->text, "1");
 }
 
 TEST_F(CrashTest, EndlessSpeedStepsCountRealTimeEvenWhileFrozen) {

@@ -10,9 +10,12 @@
 #include "game/play/GenerateTrap.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 #include "game/play/WallScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "game/storage/ScurityCore.h"
 #include "game/world/ZelmoraCore.h"
@@ -26,7 +29,9 @@ protected:
     GameObject& StillTrap(Vec3 at) {
         GameObject& trap = Instantiate(InGamePrefabs::Traps()[7], at, {}, &Spawner().gameObject());
         trap.transform().localScale = {0.5f, 0.5f, 0};
-        trap.GetComponent<TrapItems>()->Speed = 0;
+        auto* items = trap.GetComponent<TrapItems>();
+        items->Speed = 0;
+        items->FinishLine = Spawner().FinishLine;  // as the spawner hands it to its traps
         Spawner().L_activeTraps.emplace_back(trap);
         return trap;
     }
@@ -44,14 +49,14 @@ protected:
 TEST_F(FieldTest, WallsMoveTheViewByTheScreenEdgeTheWallAndTheExtraTravel) {
     StartEndless();
     ClearField();
-    auto* left = Round().LeftWall->GetComponent<WallScript>();
-    auto* right = Round().RightWall->GetComponent<WallScript>();
+    auto* left = Round().Stage->LeftWall->GetComponent<WallScript>();
+    auto* right = Round().Stage->RightWall->GetComponent<WallScript>();
     // The left edge of a 540 x 960 screen is 2.8125 units from the middle; the markers put the
     // walls 2.5 units out.
     EXPECT_NEAR(left->leftConstraint, -2.8125f, 1e-4f);
     EXPECT_NEAR(right->RightConstraint, 2.8125f, 1e-4f);
-    EXPECT_NEAR(Round().Left.x, -2.5f, 1e-4f);
-    EXPECT_NEAR(Round().Right.x, 2.5f, 1e-4f);
+    EXPECT_NEAR(Round().Stage->Left.x, -2.5f, 1e-4f);
+    EXPECT_NEAR(Round().Stage->Right.x, 2.5f, 1e-4f);
 
     Tap();  // heading right
     ASSERT_TRUE(harness.StepUntil([&] { return ViewX() != 0; }, 300));
@@ -60,7 +65,7 @@ TEST_F(FieldTest, WallsMoveTheViewByTheScreenEdgeTheWallAndTheExtraTravel) {
     const float starX = StarAt().x;
     EXPECT_GT(Star().Direction.x, 0) << "the jump keeps the heading";
     EXPECT_LT(starX - afterRight, -1.5f) << "the star comes back in from the left";
-    EXPECT_GT(starX - afterRight, Round().Left.x);
+    EXPECT_GT(starX - afterRight, Round().Stage->Left.x);
 
     Tap();  // heading left, across the whole view to the left wall
     ASSERT_TRUE(harness.StepUntil([&] { return ViewX() != afterRight; }, 600));
@@ -79,15 +84,15 @@ TEST_F(FieldTest, ALandscapeScreenPlaysInACentredPortraitColumn) {
     Application::SetScreenSize(1280, 720);
     StartEndless();
     ClearField();
-    auto* left = Round().LeftWall->GetComponent<WallScript>();
-    auto* right = Round().RightWall->GetComponent<WallScript>();
+    auto* left = Round().Stage->LeftWall->GetComponent<WallScript>();
+    auto* right = Round().Stage->RightWall->GetComponent<WallScript>();
     EXPECT_NEAR(left->leftConstraint, -2.8125f, 1e-3f);
     EXPECT_NEAR(right->RightConstraint, 2.8125f, 1e-3f);
-    EXPECT_NEAR(Round().Left.x, -2.5f, 1e-3f);
-    EXPECT_NEAR(Round().Right.x, 2.5f, 1e-3f);
-    const Rect score = Round().Counters->ScoreText->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(Round().Stage->Left.x, -2.5f, 1e-3f);
+    EXPECT_NEAR(Round().Stage->Right.x, 2.5f, 1e-3f);
+    const Rect score = Round().Hud->Counters->ScoreText->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(score.center().x, 640, 1);
-    const Rect pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect();
+    const Rect pause = Round().Hud->PuaseButton->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_LT(pause.x + pause.width, 640 + 405 / 2.0f + 1) << "the HUD sticks to the window's corner";
     EXPECT_GT(pause.x, 640);
 }
@@ -151,7 +156,7 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     FirstMissionScript& layout = *FirstMissionScript::instance;
     const float marker = layout.FinishLine->transform().position().y;
     EXPECT_FLOAT_EQ(marker, Round().State->MissionLenght) << "the level's Distance";
-    EXPECT_FLOAT_EQ(Round().FinishLine->transform().position().y, marker);
+    EXPECT_FLOAT_EQ(Round().Stage->FinishLine->transform().position().y, marker);
     Star().EffectCollistion = false;
     Tap();
     // The last body is still there to be met when the star comes level with it: the finish line
@@ -164,12 +169,12 @@ TEST_F(FieldTest, TheFirstLevelsFinishMarkerDistanceAndProgressBarAgree) {
     EXPECT_TRUE(last->GetComponent<TrapItems>()->EnableCollisionPlayer);
     ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 60 * 30));
     // The star meets the line with its edge, a little below the marker.
-    EXPECT_NEAR(Round().SliderDistance->value(), 1, 0.02) << "the bar is full on the finish line";
+    EXPECT_NEAR(Round().Hud->SliderDistance->value(), 1, 0.02) << "the bar is full on the finish line";
 }
 
 TEST_F(FieldTest, FinishLineStopsSpawningAndSwallowsTrapsNearIt) {
     StartShortMission(30);
-    GameObject& line = *Round().FinishLine;
+    GameObject& line = *Round().Stage->FinishLine;
     harness.Step();
     EXPECT_FLOAT_EQ(line.transform().position().y, 30);
     EXPECT_TRUE(Spawner().IsTrapGenerated);
@@ -207,8 +212,8 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         Round().State->LogicStarCount = c.stars;
         Tap();
         ASSERT_TRUE(harness.StepUntil([&] { return !Round().State->BeforeFinishLine(); }, 600));
-        EXPECT_FALSE(Round().NuxaBall->activeSelf());
-        EXPECT_TRUE(Round().FinishLine->GetComponent<Animator>()->enabled());
+        EXPECT_FALSE(Round().Stage->NuxaBall->activeSelf());
+        EXPECT_TRUE(Round().Stage->FinishLine->GetComponent<Animator>()->enabled());
         const double reached = Time::realtimeExact;
         const float viewY = Round().transform().position().y;
         harness.StepSeconds(0.5);
@@ -218,11 +223,11 @@ TEST_F(FieldTest, ReachingTheLineDecidesTheMissionTwoRealSecondsLater) {
         EXPECT_NEAR(Time::realtimeExact - reached, 2.0, harness.Dt() + 1e-6);
         EXPECT_EQ(Round().State->Result(), c.result);
         EXPECT_EQ(Time::timeScale, 0);
-        EXPECT_FALSE(Round().FinishLine->activeSelf());
-        EXPECT_FALSE(Round().CrashMenu->activeSelf());
-        ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
-        EXPECT_EQ(Round().ResultMission->CongratesObject->activeSelf(), c.stars > 0);
-        EXPECT_EQ(Round().ResultMission->LoseGameObject->activeSelf(), c.stars == 0);
+        EXPECT_FALSE(Round().Stage->FinishLine->activeSelf());
+        EXPECT_FALSE(Round().Hud->CrashMenu->activeSelf());
+        ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
+        EXPECT_EQ(Round().Screens->ResultMission->CongratesObject->activeSelf(), c.stars > 0);
+        EXPECT_EQ(Round().Screens->ResultMission->LoseGameObject->activeSelf(), c.stars == 0);
         EXPECT_EQ(ZelmoraCore::GetPointByMaximum(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stored);
         EXPECT_EQ(ZelmoraCore::Chicking(*ZelmoraCore::FindLevel("Planet_2_Level_1")), c.stars > 0);
     }

@@ -8,6 +8,7 @@
 
 #include "game/app/AutoPlayer.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
 #include "game/play/TrapItems.h"
 
 namespace nuxa::test {
@@ -43,7 +44,7 @@ protected:
         for (int64_t f = 0; f < limit; ++f) {
             const std::string_view result = Round().State->Result();
             if (result == "win" || result == "lose" ||
-                (result == "crashed" && Round().CrashMenu->activeSelf()))
+                (result == "crashed" && Round().Hud->CrashMenu->activeSelf()))
                 break;
             harness.Step();
         }

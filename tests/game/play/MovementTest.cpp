@@ -2,7 +2,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/storage/ScurityCore.h"
 
 namespace nuxa::test {
@@ -49,17 +51,17 @@ TEST_F(MovementTest, StaysOnItsPadUntilTheFirstAcceptedPress) {
     harness.StepFrames(90);
     EXPECT_EQ(StarAt(), start);
     EXPECT_FALSE(IngameManagers::IsStartGame());
-    EXPECT_FALSE(Round().PuaseButton->interactable);
+    EXPECT_FALSE(Round().Hud->PuaseButton->interactable);
     Tap();
     EXPECT_TRUE(IngameManagers::IsStartGame());
-    EXPECT_TRUE(Round().PuaseButton->interactable);
+    EXPECT_TRUE(Round().Hud->PuaseButton->interactable);
     EXPECT_GT(Heading(), 0);
 }
 
 TEST_F(MovementTest, TouchFlipsOnEveryPressButNotOverButtonsOrPanels) {
     StartEndless();
     ClearField();
-    const Vec2 pause = Round().PuaseButton->GetComponent<RectTransform>()->ScreenRect().center();
+    const Vec2 pause = Round().Hud->PuaseButton->GetComponent<RectTransform>()->ScreenRect().center();
     Tap(pause);
     EXPECT_FALSE(IngameManagers::IsStartGame()) << "a press on the pause button started the round";
     EXPECT_GT(Heading(), 0);
@@ -80,7 +82,7 @@ TEST_F(MovementTest, TouchFlipsOnEveryPressButNotOverButtonsOrPanels) {
     Tap(pause);
     EXPECT_GT(Heading(), 0);
     // The press opened the pause screen; back in play, a press steers again.
-    ASSERT_TRUE(Round().PauseUI->gameObject().activeSelf());
+    ASSERT_TRUE(Round().Screens->PauseUI->gameObject().activeSelf());
     ASSERT_TRUE(input->Click("PauseUI/ContinueButton"));
     Settle();
     Tap();
@@ -126,7 +128,7 @@ TEST_F(MovementTest, SlideTakesSidewaysSwipesLongerThanTheDeadZoneOncePerPress) 
 TEST_F(MovementTest, ControlToggleWritesTheStoreAndTheNextRoundStartsWithIt) {
     StartEndless();
     ASSERT_EQ(Round().Control, MetaData::ControlType::Touch);
-    const Vec2 toggle = Round().TouchSlideButton->GetComponent<RectTransform>()->ScreenRect().center();
+    const Vec2 toggle = Round().Hud->TouchSlideButton->GetComponent<RectTransform>()->ScreenRect().center();
     Tap(toggle);
     EXPECT_EQ(Round().Control, MetaData::ControlType::Slide);
     EXPECT_EQ(GameManager::Scurity.Reading(MetaData::ConstVariable::FilesSetting::Control), "1");

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
 #include "game/play/StarInGame.h"
 #include "game/play/TrapItems.h"
 #include "game/world/ZelmoraCore.h"
@@ -53,8 +54,8 @@ TEST_F(SpawnTest, TrapsAlternateBetweenThePointSetsAndEachTickScores) {
     ASSERT_TRUE(harness.StepUntil([&] { return Round().State->score == 7; }, 600));
     ASSERT_EQ(Spawner().L_activeTraps.size(), 7u);
     EXPECT_EQ(Round().State->score, 7);
-    EXPECT_EQ(Round().Counters->ScoreText->text, "7");
-    EXPECT_EQ(Round().Counters->ScoreValueAfterCrash->text, "7");
+    EXPECT_EQ(Round().Hud->Counters->ScoreText->text, "7");
+    EXPECT_EQ(Round().Hud->Counters->ScoreValueAfterCrash->text, "7");
     int expected = 2;  // Selector starts false: the second set first
     for (const auto& trap : Spawner().L_activeTraps) {
         ASSERT_TRUE(trap);
@@ -118,6 +119,35 @@ TEST_F(SpawnTest, FriendlyStarsSpreadOverTheFirstThirdOfTheWay) {
         EXPECT_LE(FriendlyStars(), c.friends);
         for (size_t i = 1; i < drops.size(); ++i) EXPECT_NEAR(drops[i] - drops[i - 1], c.interval, 0.02) << i;
     }
+}
+
+// The player's star turns slowly on its pad and faster once the round runs; the friendly stars
+// the spawner drops (always into a running round) turn at their own running speed.
+TEST_F(SpawnTest, StarsTurnFasterOnceTheRoundRuns) {
+    ZelmoraCore::Level* level = ZelmoraCore::FindLevel("Planet_2_Level_3");
+    ASSERT_TRUE(level);
+    level->FriendlyPlanets.resize(2);
+    level->SpeedDrop = 100;  // no traps in the way
+    StartMission("Planet_2_Level_3");
+    Star().EffectCollistion = false;
+    Transform* own = Star().transform().Find("Star");
+    ASSERT_TRUE(own);
+    // Degrees per second about the screen normal, over half a second of play.
+    auto turning = [&](Transform& spun) {
+        const float before = spun.localEulerAngles.z;
+        harness.StepSeconds(0.5);
+        return (spun.localEulerAngles.z - before) / 0.5f;
+    };
+    EXPECT_NEAR(turning(*own), 30, 1);
+    Tap();
+    EXPECT_NEAR(turning(*own), 120, 1);
+    ASSERT_TRUE(harness.StepUntil([&] { return FriendlyStars() > 0; }, 600));
+    Transform* friendly = nullptr;
+    for (Transform* child : Spawner().transform().Children()) {
+        if (child->gameObject().GetComponent<StarInGame>()) friendly = child->Find("Star");
+    }
+    ASSERT_TRUE(friendly);
+    EXPECT_NEAR(turning(*friendly), 90, 1);
 }
 
 // Stars and traps fall at one speed, so a star spawned on a trap would ride it all the way down,

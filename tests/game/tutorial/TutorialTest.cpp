@@ -10,7 +10,10 @@
 #include "game/online/ZelmoraAnalyticsHelper.h"
 #include "game/play/FirstMissionScript.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/play/screens/GenericUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/tutorial/PauseTutorialScript.h"
 #include "game/tutorial/TutorialControlHandIngame.h"
 #include "game/tutorial/TutorialInGameScript.h"
@@ -38,7 +41,7 @@ protected:
         harness.StepFrames(2);
     }
     GameObject* Find(const char* path) {
-        for (GameObject* root : {Round().Tutorial.Get(), Round().TutorialUI.Get()}) {
+        for (GameObject* root : {Round().Hud->Tutorial.Get(), Round().Hud->TutorialUI.Get()}) {
             if (!root) continue;
             if (Transform* found = root->transform().Find(path)) return &found->gameObject();
         }
@@ -54,7 +57,7 @@ protected:
         input->Swipe(PlayPoint(), PlayPoint() + Vec2{right ? 120.0f : -120.0f, 0});
         Settle();
     }
-    bool OverlayUp() { return Round().TutorialUI && Round().TutorialUI->activeSelf(); }
+    bool OverlayUp() { return Round().Hud->TutorialUI && Round().Hud->TutorialUI->activeSelf(); }
     // Runs until the star is held at a trigger point (or the time is up).
     bool RunToStop(double seconds = 12) {
         const double end = Time::realtimeExact + seconds;
@@ -66,13 +69,13 @@ protected:
 
 TEST_F(TutorialTest, SlideChoiceHeadsRightAndTheGestureShownAtEachStopMovesTheStarOn) {
     FirstEverRound();
-    ASSERT_TRUE(Round().Tutorial->activeSelf()) << "the control choice is not shown";
-    EXPECT_FALSE(Round().PlayerObject->activeSelf());
+    ASSERT_TRUE(Round().Hud->Tutorial->activeSelf()) << "the control choice is not shown";
+    EXPECT_FALSE(Round().Stage->PlayerObject->activeSelf());
     EXPECT_FALSE(IngameManagers::OnDoneTutorial);
 
     Click("SlideButtonCard/SlideButton");
-    EXPECT_FALSE(Round().Tutorial->activeSelf());
-    EXPECT_TRUE(Round().PlayerObject->activeSelf());
+    EXPECT_FALSE(Round().Hud->Tutorial->activeSelf());
+    EXPECT_TRUE(Round().Stage->PlayerObject->activeSelf());
     EXPECT_EQ(Round().Control, MetaData::ControlType::Slide);
     EXPECT_EQ(GameManager::Scurity.Reading(Keys::Control), "1");
     EXPECT_TRUE(Stored(Keys::OnDoneTutorial));
@@ -115,7 +118,7 @@ TEST_F(TutorialTest, SlideChoiceHeadsRightAndTheGestureShownAtEachStopMovesTheSt
     EXPECT_FALSE(manager->CreateAccount) << "the guided mission did not finish";
     EXPECT_TRUE(Stored(Keys::FirstRun));
     EXPECT_EQ(Round().TutorialEnum, Step::None);
-    EXPECT_TRUE(Round().PuaseButton->gameObject().activeSelf()) << "the pause button did not come back";
+    EXPECT_TRUE(Round().Hud->PuaseButton->gameObject().activeSelf()) << "the pause button did not come back";
 }
 
 TEST_F(TutorialTest, TouchControlTapsThroughTheStopsAndIgnoresTapsBetweenThem) {
@@ -217,15 +220,16 @@ TEST_F(TutorialTest, SkipByButtonOrBackKeyEndsTheGuidedMissionAndMakesThePlanets
         EXPECT_TRUE(Stored(Keys::FirstRun));
         EXPECT_FALSE(OverlayUp());
         EXPECT_EQ(Round().TutorialEnum, Step::None);
-        EXPECT_FALSE(Round().PauseUI->gameObject().activeSelf()) << "the skip's back release paused too";
+        EXPECT_FALSE(Round().Screens->PauseUI->gameObject().activeSelf())
+            << "the skip's back release paused too";
         // The star waits with a hint of what starts it, and no hand is left over.
         harness.Step();
-        Transform* canvas = Round().TutorialUI->transform().parent();
+        Transform* canvas = Round().Hud->TutorialUI->transform().parent();
         Transform* hint = canvas->Find("TapToPlay");
         ASSERT_TRUE(hint);
         EXPECT_TRUE(hint->gameObject().activeInHierarchy()) << "nothing says how to start after the skip";
         EXPECT_EQ(hint->Find("TapToPlayText")->gameObject().GetComponent<Text>()->text, "SWIPE TO PLAY");
-        Transform* hand = Round().Counters->StarValue->transform().parent()->Find("TutorialStarHand");
+        Transform* hand = Round().Hud->Counters->StarValue->transform().parent()->Find("TutorialStarHand");
         ASSERT_TRUE(hand);
         EXPECT_FALSE(hand->gameObject().activeSelf()) << "the star-counter hand stayed after the skip";
         for (const Ref<GameObject>& point : FirstMissionScript::instance->Triggered)
@@ -243,7 +247,7 @@ TEST_F(TutorialTest, SkipByButtonOrBackKeyEndsTheGuidedMissionAndMakesThePlanets
 
 TEST_F(TutorialTest, ControlButtonHintShowsOncePerInstallationAndNotInTheGuidedMission) {
     auto hint = [&] {
-        auto* found = Round().TouchSlideButton->transform().parent()->Find("TutorialControlHand");
+        auto* found = Round().Hud->TouchSlideButton->transform().parent()->Find("TutorialControlHand");
         return found->gameObject().GetComponent<TutorialControlHandIngame>();
     };
     manager->CreateAccount = true;

@@ -5,11 +5,11 @@
 namespace nuxa {
 
 void GenericUIScript::Show() {
-    if (IngameManagers::Instance) IngameManagers::Instance->UIEnabled = true;
+    if (Round) Round->UIEnabled = true;
 }
 
 void GenericUIScript::Hide() {
-    if (IngameManagers::Instance) IngameManagers::Instance->UIEnabled = false;
+    if (Round) Round->UIEnabled = false;
 }
 
 }  // namespace nuxa

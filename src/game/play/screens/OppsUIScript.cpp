@@ -31,13 +31,14 @@ void OppsUIScript::OnDestroy() {
 
 void OppsUIScript::SetUp() {
     isSetUp = true;
-    ScreenParts::OnClick(HomeButton, [] {
-        if (IngameManagers::Instance) IngameManagers::Instance->BtnBack_Clicked();
+    Ref<OppsUIScript> self = this;
+    ScreenParts::OnClick(HomeButton, [self] {
+        if (self && self->Round) self->Round->BtnBack_Clicked();
     });
-    ScreenParts::OnClick(ReturnButton, [] {
-        if (IngameManagers::Instance) IngameManagers::Instance->TryAgainEndless();
+    ScreenParts::OnClick(ReturnButton, [self] {
+        if (self && self->Round) self->Round->TryAgainEndless();
     });
-    const int score = IngameManagers::Instance ? IngameManagers::Instance->State->score : 0;
+    const int score = Round ? Round->State->score : 0;
     const int best = GameManager::Player ? GameManager::Player->BestScore : 0;
     if (OppsScoreText) OppsScoreText->text = "Score :" + std::to_string(score);
     if (OppsBestText) OppsBestText->text = "Best Score :" + std::to_string(best);

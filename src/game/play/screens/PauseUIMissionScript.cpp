@@ -15,8 +15,9 @@ void PauseUIMissionScript::SetUp() {
     ScreenParts::OnClick(ContinueButton, [self] {
         // Hidden first: hiding sets the time scale to 1, and the count-down that follows
         // freezes play again until it is over.
-        if (self) self->gameObject().SetActive(false);
-        if (IngameManagers::Instance) IngameManagers::Instance->BtnContenue_ClickedMission(false);
+        if (!self) return;
+        self->gameObject().SetActive(false);
+        if (self->Round) self->Round->BtnContenue_ClickedMission(false);
     });
     ScreenParts::OnClick(HomeButton, [] {
         SoundManager::PlayClick();
@@ -28,8 +29,7 @@ void PauseUIMissionScript::SetUp() {
         Time::timeScale = 1;
         IngameManagers::LoadScene(MetaData::ConstVariable::Scenes::GameSceane);
     });
-    if (IngameManagers::Instance)
-        ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
+    ScreenParts::SetIcon(ContinueButton, ContinueWithoutAds);
     if (ContinueButton) ContinueButton->gameObject().SetActive(true);
 }
 

@@ -9,16 +9,16 @@
 namespace nuxa {
 
 void PauseUIScript::OnShown() {
-    if (IngameManagers::Instance)
-        ScreenParts::SetIcon(ContinueButton, IngameManagers::Instance->ContinueWithoutAds);
+    ScreenParts::SetIcon(ContinueButton, ContinueWithoutAds);
 }
 
 void PauseUIScript::SetUp() {
     Ref<PauseUIScript> self = this;
     ScreenParts::OnClick(ContinueButton, [self] {
         SoundManager::PlayClick();
-        if (self) self->gameObject().SetActive(false);
-        if (IngameManagers::Instance) IngameManagers::Instance->ResumeAfterCountdown();
+        if (!self) return;
+        self->gameObject().SetActive(false);
+        if (self->Round) self->Round->ResumeAfterCountdown();
     });
     ScreenParts::OnClick(BackMenuButton, [] {
         SoundManager::PlayClick();

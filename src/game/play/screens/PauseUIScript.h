@@ -1,6 +1,6 @@
 #pragma once
 // The Endless pause screen (PauseScreen): continue resumes after the count-down, back leaves for
-// the menu. ContinueButton shows the round controller's ContinueWithoutAds picture.
+// the menu. ContinueButton shows the ContinueWithoutAds picture.
 #include "engine/core/Ref.h"
 #include "game/play/screens/PauseScreen.h"
 

@@ -44,7 +44,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }  // namespace
 
 int ResultMissionUIScript::RunStars() const {
-    return IngameManagers::Instance ? IngameManagers::Instance->State->LogicStarCount : 0;
+    return Round ? Round->State->LogicStarCount : 0;
 }
 
 void ResultMissionUIScript::OnEnable() {
@@ -53,7 +53,7 @@ void ResultMissionUIScript::OnEnable() {
     Show();
     CalclateStars();
     if (IsShown(GetMoreStarsButton) && !PlayServices::RewardedAdLoaded()) SetShown(GetMoreStarsButton, false);
-    if (IngameManagers::Instance) IngameManagers::Instance->DurationThenSetScore();
+    if (Round) Round->DurationThenSetScore();
     StartCoroutine(GetScore());
     if (!isSetUp) SetUp();
 }
@@ -99,7 +99,7 @@ void ResultMissionUIScript::PopStar(Image& star, int order) {
 
 Routine ResultMissionUIScript::GetScore() {
     co_await WaitForSecondsRealtime{kScoreDelay};
-    const int score = IngameManagers::Instance ? IngameManagers::Instance->State->score : 0;
+    const int score = Round ? Round->State->score : 0;
     if (ScoreText) ScoreText->text = "SCORE " + std::to_string(score);
 }
 
@@ -123,8 +123,8 @@ void ResultMissionUIScript::SetUp() {
     ScreenParts::OnClick(RetunButtonLose, [self] {
         SoundManager::PlayClick();
         PlayServices::Report(Events::ButtonRepeatMission);
-        if (IngameManagers::Instance) IngameManagers::Instance->BtnTryAgin_Clicked();
         if (!self) return;
+        if (self->Round) self->Round->BtnTryAgin_Clicked();
         SetShown(self->LoseGameObject, false);
         SetShown(self->CongratesObject, false);
         self->gameObject().SetActive(false);
@@ -199,7 +199,7 @@ void ResultMissionUIScript::AfterWatchAdsContinue() {
 }
 
 void ResultMissionUIScript::ContinueAfterWatchAds() {
-    if (IngameManagers::Instance) IngameManagers::Instance->BtnContenue_ClickedMission(true);
+    if (Round) Round->BtnContenue_ClickedMission(true);
     SetShown(LoseGameObject, false);
     gameObject().SetActive(false);
 }

@@ -10,11 +10,14 @@
 #include "game/ads/SecondAdsManager.h"
 #include "game/play/FinishLine.h"
 #include "game/play/RoundFixture.h"
+#include "game/play/RoundHud.h"
+#include "game/play/RoundStage.h"
 #include "game/play/TrapItems.h"
 #include "game/play/screens/OppsUIScript.h"
 #include "game/play/screens/PauseUIMissionScript.h"
 #include "game/play/screens/PauseUIScript.h"
 #include "game/play/screens/ResultMissionUIScript.h"
+#include "game/play/screens/RoundScreens.h"
 #include "game/scenes/InGamePrefabs.h"
 #include "services/ads/LocalAdNetwork.h"
 
@@ -84,8 +87,10 @@ protected:
         return button && button->gameObject().activeInHierarchy();
     }
     static bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
-    ResultMissionUIScript& Result() { return static_cast<ResultMissionUIScript&>(*Round().ResultMission); }
-    bool MenuUp() { return Round().CrashMenu->activeSelf(); }
+    ResultMissionUIScript& Result() {
+        return static_cast<ResultMissionUIScript&>(*Round().Screens->ResultMission);
+    }
+    bool MenuUp() { return Round().Hud->CrashMenu->activeSelf(); }
 };
 
 TEST_F(ScreensTest, EndlessDoesNotContinueAfterAVideoClosedWithoutTheReward) {
@@ -93,12 +98,12 @@ TEST_F(ScreensTest, EndlessDoesNotContinueAfterAVideoClosedWithoutTheReward) {
     Round().State->score = 12;
     CrashAndWait();
     ASSERT_TRUE(MenuUp());
-    ASSERT_TRUE(Round().btnContenue->interactable);
+    ASSERT_TRUE(Round().Hud->btnContenue->interactable);
     Click("btnContenue");
     Watch(false);
     EXPECT_EQ(Time::timeScale, 0) << "a skipped video continued the round";
     EXPECT_TRUE(MenuUp());
-    EXPECT_FALSE(Round().btnContenue->interactable) << "closing the video takes the offer away";
+    EXPECT_FALSE(Round().Hud->btnContenue->interactable) << "closing the video takes the offer away";
     EXPECT_EQ(Round().State->CountContinue, 0);
 }
 
@@ -110,7 +115,7 @@ TEST_F(ScreensTest, EndlessWatchedVideosContinueUntilTheCrashLimitOpensTheGameOv
         CrashAndWait();
         ASSERT_TRUE(MenuUp());
         ASSERT_TRUE(harness.StepUntil([] { return PlayServices::RewardedAdLoaded(); }, 200));
-        Round().btnContenue->interactable = true;  // the menu made it clickable only if loaded then
+        Round().Hud->btnContenue->interactable = true;  // the menu made it clickable only if loaded then
         Click("btnContenue");
         Watch(true);
         PastCountdown();
@@ -149,14 +154,14 @@ TEST_F(ScreensTest, ACrashLimitThatIsNoNumberMeansNoLimitAndIsLoggedOnce) {
         PastCountdown();
         harness.StepSeconds(4.1);
     }
-    EXPECT_FALSE(Round().OppsUI->gameObject().activeSelf());
+    EXPECT_FALSE(Round().Screens->OppsUI->gameObject().activeSelf());
     EXPECT_EQ(log.Count("MaxCrashEndlessOpps"), 1u);
 }
 
 TEST_F(ScreensTest, MissionContinueIsOfferedOncePerRound) {
     StartWithVideo(true, "Planet_1_Level_2");
     CrashAndWait();
-    ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
+    ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
     EXPECT_FALSE(MenuUp());
     EXPECT_TRUE(Shown(Result().LoseGameObject));
     EXPECT_FALSE(Shown(Result().CongratesObject));
@@ -164,16 +169,16 @@ TEST_F(ScreensTest, MissionContinueIsOfferedOncePerRound) {
     EXPECT_EQ(Result().ScoreText->text.rfind("SCORE ", 0), 0u);
     Click("HelpContinueByAdsButton");
     Watch(true);
-    EXPECT_FALSE(Round().ResultMission->gameObject().activeSelf());
+    EXPECT_FALSE(Round().Screens->ResultMission->gameObject().activeSelf());
     PastCountdown();
     EXPECT_EQ(Time::timeScale, 1);
-    EXPECT_TRUE(Round().NuxaBall->activeSelf());
+    EXPECT_TRUE(Round().Stage->NuxaBall->activeSelf());
     EXPECT_FALSE(Star().EffectCollistion);
     EXPECT_EQ(Round().State->CountContinue, 1);
 
     harness.StepSeconds(4.1);
     CrashAndWait();
-    ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
+    ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
     EXPECT_TRUE(Shown(Result().LoseGameObject));
     EXPECT_FALSE(Shown(Result().HelpContinueByAdsButton)) << "the second crash offered a continue";
     EXPECT_EQ(Round().State->CountCrash, 2);
@@ -187,7 +192,7 @@ TEST_F(ScreensTest, MissionContinueIsNotOfferedWithoutAVideo) {
     ClearField();
     Tap();
     CrashAndWait();
-    ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
+    ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
     EXPECT_FALSE(Shown(Result().HelpContinueByAdsButton));
 }
 
@@ -207,7 +212,7 @@ protected:
         }
         Round().State->LogicStarCount = stars;
         Round().State->score = 1250;
-        Round().FinishLine->GetComponent<FinishLine>()->showFinishUI();
+        Round().Stage->FinishLine->GetComponent<FinishLine>()->showFinishUI();
         Time::timeScale = 0;
         harness.Step();
     }
@@ -232,7 +237,7 @@ TEST_F(ResultTest, StarsAndTheExtraStarButtonFollowTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stars) + (c.video ? " with video" : " without video"));
         Finish("Planet_1_Level_3", c.stars, c.video);
-        ASSERT_TRUE(Round().ResultMission->gameObject().activeSelf());
+        ASSERT_TRUE(Round().Screens->ResultMission->gameObject().activeSelf());
         EXPECT_EQ(StarsShown(), std::min(c.stars, 3));
         EXPECT_EQ(Shown(Result().CongratesObject), c.win);
         EXPECT_EQ(Shown(Result().LoseGameObject), !c.win);
@@ -318,7 +323,7 @@ TEST_F(ResultTest, NextLevelGoesOnAcrossAWorldEndAndIsHiddenWhereThereIsNone) {
         EXPECT_EQ(manager->PlanetIndex, manager->Level.WorldNumber() - 1);
         EXPECT_EQ(IngameManagers::LevelId(), c.next);
         EXPECT_EQ(Time::timeScale, 1);
-        EXPECT_TRUE(IngameManagers::Instance->StartCountContener->activeSelf());
+        EXPECT_TRUE(IngameManagers::Instance->Hud->StartCountContener->activeSelf());
     }
 }
 
@@ -363,8 +368,8 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
         } else {
             Click("PuaseButton");
         }
-        ASSERT_TRUE(Shown(Round().IsMission() ? Round().PauseMissionUI->gameObject()
-                                              : Round().PauseUI->gameObject()));
+        ASSERT_TRUE(Shown(Round().IsMission() ? Round().Screens->PauseMissionUI->gameObject()
+                                              : Round().Screens->PauseUI->gameObject()));
         const Vec3 at = StarAt();
         const int score = Round().State->score;
         EXPECT_EQ(Time::timeScale, 0);
@@ -381,7 +386,8 @@ TEST_F(ScreensTest, PauseFreezesTheRoundAndContinueResumesItInBothModes) {
             Click((std::string(c.screen) + "/ContinueButton").c_str());
         }
         EXPECT_FALSE(Round().UIEnabled);
-        EXPECT_FALSE(Shown(Round().PauseUI->gameObject()) || Shown(Round().PauseMissionUI->gameObject()))
+        EXPECT_FALSE(Shown(Round().Screens->PauseUI->gameObject()) ||
+                     Shown(Round().Screens->PauseMissionUI->gameObject()))
             << "one back release paused again";
         PastCountdown();
         EXPECT_EQ(StarAt().y, at.y) << "the star moved during the count-down";
@@ -463,7 +469,7 @@ TEST_F(ScreensTest, TheRoundCannotBePausedOnceItHasCrashed) {
     TrapAhead();
     ASSERT_TRUE(harness.StepUntil([] { return Time::timeScale == 0; }, 120));
     Round().PuaseUIShow();
-    EXPECT_FALSE(Round().PauseUI->gameObject().activeSelf());
+    EXPECT_FALSE(Round().Screens->PauseUI->gameObject().activeSelf());
     EXPECT_EQ(Time::timeScale, 0);
 }
 
