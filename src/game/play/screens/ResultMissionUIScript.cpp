@@ -27,19 +27,6 @@ constexpr int kWorldJumpLevel = 30;
 constexpr float kStarPopSeconds = 0.35f;
 constexpr float kStarPopGap = 0.22f;
 
-template <typename T>
-bool IsShown(const Ref<T>& part) {
-    return part && part->gameObject().activeSelf();
-}
-
-template <typename T>
-void SetShown(const Ref<T>& part, bool shown) {
-    if (part) part->gameObject().SetActive(shown);
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 }  // namespace
 
@@ -48,11 +35,11 @@ int ResultMissionUIScript::RunStars() const {
 }
 
 void ResultMissionUIScript::OnEnable() {
-    if (IsShown(HelpContinueByAdsButton) && !PlayServices::RewardedAdLoaded())
-        SetShown(HelpContinueByAdsButton, false);
+    if (ScreenParts::IsShown(HelpContinueByAdsButton) && !PlayServices::RewardedAdLoaded())
+        ScreenParts::SetShown(HelpContinueByAdsButton, false);
     Show();
     CalclateStars();
-    if (IsShown(GetMoreStarsButton) && !PlayServices::RewardedAdLoaded()) SetShown(GetMoreStarsButton, false);
+    if (ScreenParts::IsShown(GetMoreStarsButton) && !PlayServices::RewardedAdLoaded()) ScreenParts::SetShown(GetMoreStarsButton, false);
     if (Round) Round->DurationThenSetScore();
     StartCoroutine(GetScore());
     if (!isSetUp) SetUp();
@@ -67,7 +54,7 @@ void ResultMissionUIScript::OnDisable() {
 void ResultMissionUIScript::Update() {
     if (!Input::TakeKeyUp(KeyCode::Escape)) return;
     const bool lose = LoseGameObject && LoseGameObject->activeSelf();
-    if (lose && IsShown(HelpContinueByAdsButton)) {
+    if (lose && ScreenParts::IsShown(HelpContinueByAdsButton)) {
         SoundManager::PlayClick();
         HideHelpContinueByAdsButton();
         return;
@@ -77,12 +64,12 @@ void ResultMissionUIScript::Update() {
 }
 
 void ResultMissionUIScript::CalclateStars() {
-    for (const Ref<Image>& star : Stars) SetShown(star, false);
+    for (const Ref<Image>& star : Stars) ScreenParts::SetShown(star, false);
     const int run = RunStars() + (extraStar ? 1 : 0);
     const int count = std::min<int>(run > 2 ? 3 : run, static_cast<int>(Stars.size()));
     for (int i = 0; i < count; ++i) {
         if (!Stars[i]) continue;
-        SetShown(Stars[i], true);
+        ScreenParts::SetShown(Stars[i], true);
         PopStar(*Stars[i], i);
     }
 }
@@ -105,10 +92,10 @@ Routine ResultMissionUIScript::GetScore() {
 
 void ResultMissionUIScript::SetUp() {
     isSetUp = true;
-    SetShown(GetMoreStarsButton, RunStars() <= 2 && PlayServices::RewardedAdLoaded());
+    ScreenParts::SetShown(GetMoreStarsButton, RunStars() <= 2 && PlayServices::RewardedAdLoaded());
     const int levelId = GameManager::instance ? GameManager::instance->Level.Id : 0;
     // Without a level to go on to (after the last level of the last world) there is no next step.
-    SetShown(ContinueButtonWin, levelId != kLastShownNextLevel && NextLevel() != nullptr);
+    ScreenParts::SetShown(ContinueButtonWin, levelId != kLastShownNextLevel && NextLevel() != nullptr);
 
     using Scenes = MetaData::ConstVariable::Scenes;
     using Events = MetaData::ConstVariable::AnalyticsHelper;
@@ -125,8 +112,8 @@ void ResultMissionUIScript::SetUp() {
         PlayServices::Report(Events::ButtonRepeatMission);
         if (!self) return;
         if (self->Round) self->Round->BtnTryAgin_Clicked();
-        SetShown(self->LoseGameObject, false);
-        SetShown(self->CongratesObject, false);
+        ScreenParts::SetShown(self->LoseGameObject, false);
+        ScreenParts::SetShown(self->CongratesObject, false);
         self->gameObject().SetActive(false);
     });
     ScreenParts::OnClick(RetunButtonWin, [] {
@@ -188,7 +175,7 @@ void ResultMissionUIScript::AfterWatchAds() {
     }
     // Back to this screen with the star drawn, so the player goes on with NEXT.
     extraStar = true;
-    SetShown(GetMoreStarsButton, false);
+    ScreenParts::SetShown(GetMoreStarsButton, false);
     CalclateStars();
 }
 
@@ -200,12 +187,12 @@ void ResultMissionUIScript::AfterWatchAdsContinue() {
 
 void ResultMissionUIScript::ContinueAfterWatchAds() {
     if (Round) Round->BtnContenue_ClickedMission(true);
-    SetShown(LoseGameObject, false);
+    ScreenParts::SetShown(LoseGameObject, false);
     gameObject().SetActive(false);
 }
 
 void ResultMissionUIScript::HideHelpContinueByAdsButton() {
-    SetShown(HelpContinueByAdsButton, false);
+    ScreenParts::SetShown(HelpContinueByAdsButton, false);
 }
 
 const ZelmoraCore::Level* ResultMissionUIScript::NextLevel() {

@@ -4,21 +4,9 @@
 #include "engine/ui/Button.h"
 #include "game/play/MissionResultView.h"
 #include "game/play/RoundState.h"
+#include "game/play/screens/ScreenParts.h"
 
 namespace nuxa {
-namespace {
-
-template <typename T>
-void SetShown(const Ref<T>& part, bool shown) {
-    if (part) part->gameObject().SetActive(shown);
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void RoundScreens::Listen(std::shared_ptr<RoundState> round, bool isMission) {
     if (state) state->PhaseChanged.RemoveAll(this);
     state = std::move(round);
@@ -39,24 +27,24 @@ void RoundScreens::OnPhase(RoundPhase phase) {
     MissionResultView& result = *ResultMission;
     if (phase == RoundPhase::Won || phase == RoundPhase::Lost) {
         if (phase == RoundPhase::Won) {
-            SetShown(result.CongratesObject, true);
+            ScreenParts::SetShown(result.CongratesObject, true);
         } else {
-            SetShown(result.LoseGameObject, true);
-            SetShown(result.HelpContinueByAdsButton, false);
+            ScreenParts::SetShown(result.LoseGameObject, true);
+            ScreenParts::SetShown(result.HelpContinueByAdsButton, false);
         }
-        SetShown(ResultMission, true);
+        ScreenParts::SetShown(ResultMission, true);
         return;
     }
     if (phase != RoundPhase::Crashed || !mission) return;
     if (result.HelpCounterOnLost == 0) {
-        SetShown(result.HelpContinueByAdsButton, true);
+        ScreenParts::SetShown(result.HelpContinueByAdsButton, true);
         ++result.HelpCounterOnLost;
     } else {
-        SetShown(result.HelpContinueByAdsButton, false);
+        ScreenParts::SetShown(result.HelpContinueByAdsButton, false);
     }
-    SetShown(result.LoseGameObject, true);
+    ScreenParts::SetShown(result.LoseGameObject, true);
     // Shown last: showing the screen checks the continue button against the loaded video.
-    SetShown(ResultMission, true);
+    ScreenParts::SetShown(ResultMission, true);
 }
 
 bool RoundScreens::ShowPause() {
@@ -67,7 +55,7 @@ bool RoundScreens::ShowPause() {
 }
 
 void RoundScreens::ShowGameOver() {
-    SetShown(OppsUI, true);
+    ScreenParts::SetShown(OppsUI, true);
 }
 
 bool RoundScreens::IsGameOverShown() const {
