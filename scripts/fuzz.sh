@@ -8,9 +8,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${NUXA_FUZZ_DIR:-build-fuzz}
 flags="-O1 -gline-tables-only"
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNUXA_FUZZ=ON \
-  -DNUXA_BUILD_TESTS=OFF -DNUXA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Fuzz \
-  -DCMAKE_C_FLAGS_FUZZ="$flags" -DCMAKE_CXX_FLAGS_FUZZ="$flags" >/dev/null
+# A build that already has the fuzz targets (the sanitizer build of scripts/test.sh) keeps its
+# own settings; any other is configured for fuzzing alone.
+if ! grep -qx 'NUXA_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNUXA_FUZZ=ON \
+    -DNUXA_BUILD_TESTS=OFF -DNUXA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_C_FLAGS_FUZZ="$flags" -DCMAKE_CXX_FLAGS_FUZZ="$flags" >/dev/null
+fi
 cmake --build "$build" --target fuzzers -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
   { tail -40 "$build/fuzz-build.log"; exit 1; }
 

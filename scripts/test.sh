@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 if [ "${NUXA_SANITIZE:-0}" = 1 ]; then
   export NUXA_BUILD_DIR=${NUXA_BUILD_DIR:-build-sanitize} NUXA_BUILD_TYPE=${NUXA_BUILD_TYPE:-Sanitize}
-  # clang builds this tree in a third of g++'s time; line tables are all the reports need.
-  scripts/build.sh -DNUXA_SANITIZE=ON -DNUXA_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  # clang builds this tree in a third of g++'s time; line tables are all the reports need. The
+  # fuzz targets are built here too, so scripts/fuzz.sh can run them from this build
+  # (NUXA_FUZZ_DIR=build-sanitize) instead of compiling the game a third time.
+  scripts/build.sh -DNUXA_SANITIZE=ON -DNUXA_FUZZ=ON -DNUXA_BUILD_BENCH=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS_SANITIZE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only"
 else
   scripts/build.sh
