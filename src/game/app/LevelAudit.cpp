@@ -48,12 +48,15 @@ std::string Format(const char* format, auto... args) {
     return text;
 }
 
+// Whether the audit plays this bot (no --bot: all of them).
+bool Plays(const LevelAudit::Options& options, const std::string& bot) {
+    return options.bots.empty() || std::find(options.bots.begin(), options.bots.end(), bot) != options.bots.end();
+}
+
 std::vector<LevelAudit::Round> PlannedRounds(const LevelAudit::Options& options) {
     std::vector<LevelAudit::Round> rounds;
     std::map<std::string, float> length;
-    const auto plays = [&](const std::string& bot) {
-        return options.bots.empty() || std::find(options.bots.begin(), options.bots.end(), bot) != options.bots.end();
-    };
+    const auto plays = [&](const std::string& bot) { return Plays(options, bot); };
     const ZelmoraCore::World world = ZelmoraCore().ReadSolarSystem();
     for (int seed = options.firstSeed; seed < options.firstSeed + options.seeds; ++seed) {
         if (options.endless) {
@@ -301,12 +304,16 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
 
     bool held = errors == 0;
     std::string verdicts;
+    // A verdict on a bot the audit did not play is left out: it would judge rounds never played.
+    // (An empty name: the verdict is on every round.)
+    std::string judged = "perfect";
     auto verdict = [&](bool ok, const std::string& what) {
+        if (!judged.empty() && !Plays(options, judged)) return;
         verdicts += (ok ? "ok    " : "FAIL  ") + what + "\n";
         held = held && ok;
     };
     const auto percent = [](double rate) { return 100 * rate; };
-    if (!worlds.empty()) {
+    if (!worlds.empty() || oneTapMissions > 0) {
         out += Format("Seeds %d to %d%s; +- is the 95%% interval of a rate\n", options.firstSeed,
                       options.firstSeed + options.seeds - 1,
                       options.firstSeed >= kFirstHeldOutSeed ? " (held out: never used for tuning)"
@@ -386,6 +393,7 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
                 out += "\n";
             }
         }
+        judged = "perfect";
         verdict(unfair.empty(), "perfect bot wins every level in at least 90% of seeds" +
                                     (unfair.empty() ? std::string() : ":" + unfair));
         verdict(starless.empty(), "perfect bot takes 3 stars on every level in at least 70% of seeds" +
@@ -393,6 +401,7 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
         // The rate targets fail where the seeds tell that they are missed: by more than the 95%
         // interval of the rate, so that a short audit does not fail on noise and a long one judges
         // closely.
+        judged = "human";
         if (worlds.count(1)) {
             const Tally& first = worlds[1]["human"];
             verdict(first.WinRate() + first.WinSpread() >= kHumanFirstWorld - 1e-9,
@@ -416,16 +425,18 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
                               "its last three" + (flat.empty() ? std::string() : ": worlds" + flat));
         verdict(steps.empty(), "human win rate rises at most 8 points from a level to the next (beyond noise)" +
                                    (steps.empty() ? std::string() : ":" + steps));
+        judged = "";  // every bot's rounds count the stars on traps
         int onTraps = 0;
         for (const auto& [world, count] : touching) onTraps += count;
         verdict(onTraps == 0, Format("no friendly star spawns touching a trap (%d did)", onTraps));
         // A star sent straight up does dodge every trap of a short, sparse level now and then (with
         // the content as it was, 21 of 4,500 rounds of worlds 1 to 3 over 100 seeds); it must stay rare.
+        judged = "one-tap";
         verdict(oneTapMissionWins <= kOneTapMissionWins * oneTapMissions + 1e-9,
                 Format("one tap and nothing more wins at most 1%% of Mission rounds (%d of %d won)",
                        oneTapMissionWins, oneTapMissions));
     }
-    if (!endless.empty()) {
+    if (!endless.empty() || !oneTapEndless.empty()) {
         out += "\nEndless (" + std::to_string(options.seeds) + " seeds, rounds end at the first crash)\n";
         for (const char* bot : kBots) {
             const std::vector<double>& times = endless[bot];
@@ -445,12 +456,15 @@ bool LevelAudit::Report(const std::vector<Round>& rounds, const Options& options
         }
         out += "\n";
         const auto perfect = endless["perfect"];
+        judged = "perfect";
         verdict(survived["perfect"] >= kPerfectEndlessShare * static_cast<double>(perfect.size()) - 1e-9,
                 Format("perfect bot survives %.0f s of Endless in at least 80%% of seeds",
                        options.endlessSeconds));
         const double median = Median(endless["human"]);
+        judged = "human";
         verdict(median >= kHumanMedianLow && median <= kHumanMedianHigh,
                 Format("human bot's median Endless round %.1f s (45 to 150 s)", median));
+        judged = "one-tap";
         verdict(allQuick, "one tap, then nothing, crashes within 20 s of Endless on every seed");
     }
     if (errors) verdicts += Format("FAIL  %d rounds ended with an error\n", errors);

@@ -93,6 +93,32 @@ TEST(LevelAudit, EachMissedTargetFailsWithWhatMissedIt) {
     }
 }
 
+// An audit of some bots judges only those: the others' verdicts would read FAIL on rounds that
+// were never played.
+TEST(LevelAudit, OnlyTheBotsPlayedAreJudged) {
+    struct Bot {
+        const char* name;
+        const char* verdicts;  // how its verdicts begin
+    };
+    const Bot bots[] = {{"perfect", "perfect bot"}, {"human", "human bot"}, {"one-tap", "one tap"}};
+    for (const Bot& bot : bots) {
+        SCOPED_TRACE(bot.name);
+        std::vector<Round> rounds;
+        for (const Round& r : Passing())
+            if (r.bot == bot.name) rounds.push_back(r);
+        LevelAudit::Options options;
+        options.bots = {bot.name};
+        std::string report;
+        EXPECT_TRUE(LevelAudit::Report(rounds, options, report)) << report;
+        EXPECT_NE(report.find(std::string("ok    ") + bot.verdicts), std::string::npos) << report;
+        for (const Bot& other : bots) {
+            if (&other == &bot) continue;
+            EXPECT_EQ(report.find(std::string("ok    ") + other.verdicts), std::string::npos) << report;
+            EXPECT_EQ(report.find(std::string("FAIL  ") + other.verdicts), std::string::npos) << report;
+        }
+    }
+}
+
 // Inside a world the first levels must be clearly easier than the last, and no level much
 // easier than the one before it, beyond what the seeds can tell from noise.
 TEST(LevelAudit, AWorldRisesLevelByLevel) {
