@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -27,6 +29,16 @@
 
 namespace nuxa {
 namespace {
+
+// The copies of the last rounds (<data-dir>/rounds, for --replay) are the player's data too: they
+// hold the round's taps and preferences. The ranked rounds waiting to be sent are left to be sent.
+void ForgetLastRounds() {
+    const std::filesystem::path data = GhostBest::DataDir();  // the run's data folder
+    if (data.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(App::LastRoundFile(data, "endless").parent_path(), ec);
+    if (ec) Log::Warning("the copies of the last rounds could not be removed: " + ec.message());
+}
 
 const char* const kVolumeKey = MetaData::ConstVariable::FilesSetting::VolumeSound;
 
@@ -178,6 +190,7 @@ void SettingUI::MessageWithDrow() {
     dialog->OkClicked = [self, box] {
         GameManager::Scurity.DeleteAllData();
         GhostBest::Forget();
+        ForgetLastRounds();
         Comfort::SetRunSpeed(std::nullopt);
         Comfort::Apply();  // the comfort options went with the data
         if (self) self->UpdateLeagueWithOnDeleteAccount();

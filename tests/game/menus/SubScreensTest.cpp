@@ -1,5 +1,8 @@
 // The menu's sub-screens through the real scene: the leaderboard tables, the settings screen
 // (volume kept across a restart, volume steps, deleting the player's data) and the rating row.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
@@ -21,6 +24,7 @@
 #include "game/menus/StarsRateusUIScript.h"
 #include "game/menus/TableOfContentUIScript.h"
 #include "game/menus/UserUI.h"
+#include "game/play/GhostBest.h"
 #include "game/world/ZelmoraCore.h"
 
 namespace nuxa::test {
@@ -306,6 +310,14 @@ protected:
 
 TEST_F(DeletionTest, DeletingShowsThePrivacyScreenAndEmptiesTheProgress) {
     ASSERT_EQ(BackendProgress()["Levels"].substr(0, 1), "D") << "the win was not uploaded before the test";
+    // What the player's rounds left in the data folder: a kept ghost, the copy of the last round,
+    // and a ranked round waiting to be sent (which still goes).
+    const std::filesystem::path data = dir.path() / "data";
+    GhostBest::dataDirForTests = data;
+    for (const char* file : {"ghosts/endless.trail", "rounds/last-endless.txt", "ranked/waiting.txt"}) {
+        std::filesystem::create_directories((data / file).parent_path());
+        std::ofstream(data / file) << "kept";
+    }
     Click("WithdrowUI/ButtonOk");
     Settle(10);
     EXPECT_FALSE(Shown(Menu().WithdrowUI.Get()));
@@ -318,6 +330,10 @@ TEST_F(DeletionTest, DeletingShowsThePrivacyScreenAndEmptiesTheProgress) {
     const auto progress = BackendProgress();
     EXPECT_EQ(progress.at("Missions"), "");
     EXPECT_EQ(progress.at("Levels"), "");
+    EXPECT_FALSE(std::filesystem::exists(data / "ghosts"));
+    EXPECT_FALSE(std::filesystem::exists(data / "rounds"));
+    EXPECT_TRUE(std::filesystem::exists(data / "ranked/waiting.txt"));
+    GhostBest::dataDirForTests.clear();
 
     // Accepting the policy again leads to the name.
     Click("PrivacyBtn");
