@@ -45,6 +45,10 @@ Text& Label(const std::string& name, GameObject* parent, const std::string& text
     label.alignment = alignment;
     label.shadow = true;
     label.wrap = false;
+    // A longer text (the continue offer, a ranked round's reason) shrinks to stay inside its box.
+    label.bestFit = true;
+    label.maxSize = size;
+    label.minSize = size * 0.6f;
     return label;
 }
 
