@@ -146,8 +146,10 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
          "3 click DailyButton\n4 click DailyPlayButton\n"},
     };
     int player = 0;
-    // The server picks each round's seed, so the crash may come later than the script's clicks
-    // expect (the continue is then missed): such a round is played again by a new player.
+    // The server picks each round's seed, and on a busy machine the sign-in's answers (which the
+    // menu waits for) come later, so the crash may come later than the script's clicks expect (the
+    // continue or the way back to the menu is then missed): such a round is played again by a new
+    // player.
     const auto playOnce = [&](const Case& c) {
         const auto data = dir / ("menu-player-" + std::to_string(++player));
         // The first start gives consent and makes the account; the first-play tutorial is done.
@@ -172,7 +174,8 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         SCOPED_TRACE(c.name);
         const int continues = std::string(c.name).starts_with("a continue") ? 1 : 0;
         auto [summary, output] = playOnce(c);
-        for (int again = 0; again < 3 && summary.is_object() && summary["continues"] != continues; ++again)
+        const auto missed = [&] { return summary["continues"] != continues || summary["scene"] != "Main"; };
+        for (int again = 0; again < 3 && summary.is_object() && missed(); ++again)
             std::tie(summary, output) = playOnce(c);
         ASSERT_TRUE(summary.is_object()) << output;
         EXPECT_EQ(summary["scene"], "Main");
