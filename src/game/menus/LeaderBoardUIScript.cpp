@@ -6,6 +6,7 @@
 #include "game/menus/MainUIScript.h"
 #include "game/menus/MenuParts.h"
 #include "game/menus/TableOfContentUIScript.h"
+#include "game/online/ZelmoraAPILeaderBored.h"
 
 namespace nuxa {
 
@@ -16,6 +17,11 @@ void LeaderBoardUIScript::OnEnable() {
         if (FriendButton) {
             FriendButton->onValueChanged += [self](float value) {
                 if (self) self->onchange(value);
+            };
+        }
+        if (AssistedButton) {
+            AssistedButton->onValueChanged += [self](float) {
+                if (self) self->OnAssistedChange();
             };
         }
         MenuParts::OnClick(CloseButton, [self] {
@@ -39,6 +45,13 @@ void LeaderBoardUIScript::onchange(float /*arg0*/) {
         MenuParts::SetShown(TableFriend, true);
     else
         MenuParts::SetShown(TableBoard.Get(), true);
+}
+
+void LeaderBoardUIScript::OnAssistedChange() {
+    const bool assisted = AssistedButton && AssistedButton->value() == 1;
+    // Asked afresh on each switch to it; the table fills itself when the answers arrive.
+    if (assisted && ZelmoraAPILeaderBored::instance) ZelmoraAPILeaderBored::instance->GetTopPlayerAssisted();
+    if (TableBoard) TableBoard->SetAssisted(assisted);
 }
 
 void LeaderBoardUIScript::CloseUI() {

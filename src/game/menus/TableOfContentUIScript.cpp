@@ -17,14 +17,6 @@ using playfab::PlayerLeaderboardEntry;
 
 const std::vector<PlayerLeaderboardEntry> kNoEntries;
 
-const std::vector<PlayerLeaderboardEntry>& TopPlayers() {
-    return ZelmoraAPILeaderBored::instance ? ZelmoraAPILeaderBored::instance->Player.Leaderboard : kNoEntries;
-}
-
-const std::vector<PlayerLeaderboardEntry>& AroundPlayer() {
-    return ZelmoraAPILeaderBored::instance ? ZelmoraAPILeaderBored::instance->Around.Leaderboard : kNoEntries;
-}
-
 const std::string& OwnName() {
     static const std::string none;
     return GameManager::Player ? GameManager::Player->NamePlayer : none;
@@ -39,12 +31,32 @@ void Write(ItemLeaderScript& row, const std::string& rank, const PlayerLeaderboa
 
 }  // namespace
 
+const std::vector<PlayerLeaderboardEntry>& TableOfContentUIScript::TopPlayers() const {
+    const auto* league = ZelmoraAPILeaderBored::instance;
+    if (!league) return kNoEntries;
+    return assisted ? league->AssistedPlayer.Leaderboard : league->Player.Leaderboard;
+}
+
+const std::vector<PlayerLeaderboardEntry>& TableOfContentUIScript::AroundPlayer() const {
+    const auto* league = ZelmoraAPILeaderBored::instance;
+    if (!league) return kNoEntries;
+    return assisted ? league->AssistedAround.Leaderboard : league->Around.Leaderboard;
+}
+
+void TableOfContentUIScript::SetAssisted(bool value) {
+    if (value == assisted) return;
+    assisted = value;
+    Refill();
+}
+
 void TableOfContentUIScript::OnEnable() {
     if (!HasRows() && _Leader != Leader::Friend) GloablLeader();
 }
 
 void TableOfContentUIScript::Update() {
-    if (_Leader != Leader::Friend && ZelmoraAPILeaderBored::instance && HasRows() &&
+    // The assisted board is fetched when the player switches to it, so its answers arrive
+    // while it is shown, even into an empty table.
+    if (_Leader != Leader::Friend && ZelmoraAPILeaderBored::instance && (HasRows() || assisted) &&
         ZelmoraAPILeaderBored::instance->Version != filledVersion)
         Refill();
     ActivateCurrantPlayer();

@@ -78,31 +78,45 @@ void ZelmoraAPILeaderBored::getmyStatistics() {
 }
 
 void ZelmoraAPILeaderBored::GetTopPlayerLeague() {
+    FetchBoard(kStatistic, &ZelmoraAPILeaderBored::Player, &ZelmoraAPILeaderBored::Around);
+}
+
+void ZelmoraAPILeaderBored::GetPlayerAndNearByPlayer() {
+    FetchOwnPlace(kStatistic, &ZelmoraAPILeaderBored::Around);
+}
+
+void ZelmoraAPILeaderBored::GetTopPlayerAssisted() {
+    FetchBoard(kAssistedStatistic, &ZelmoraAPILeaderBored::AssistedPlayer, &ZelmoraAPILeaderBored::AssistedAround);
+}
+
+void ZelmoraAPILeaderBored::FetchBoard(const char* statistic, playfab::GetLeaderboardResult ZelmoraAPILeaderBored::*top,
+                                       playfab::GetLeaderboardAroundPlayerResult ZelmoraAPILeaderBored::*own) {
     GetLeaderboardRequest request;
-    request.StatisticName = kStatistic;
+    request.StatisticName = statistic;
     request.StartPosition = 0;
     request.MaxResultsCount = 50;
     Ref<ZelmoraAPILeaderBored> self = this;
     // No error action (the client logs it): a failed read leaves the last list in place.
     PlayFabClientAPI::GetLeaderboard(request,
-                                     [self](const GetLeaderboardResult& result) {
+                                     [self, top](const GetLeaderboardResult& result) {
                                          if (!self) return;
-                                         self->Player = result;
+                                         self.Get()->*top = result;
                                          ++self->Version;
                                      },
                                      {});
-    GetPlayerAndNearByPlayer();
+    FetchOwnPlace(statistic, own);
 }
 
-void ZelmoraAPILeaderBored::GetPlayerAndNearByPlayer() {
+void ZelmoraAPILeaderBored::FetchOwnPlace(const char* statistic,
+                                          playfab::GetLeaderboardAroundPlayerResult ZelmoraAPILeaderBored::*own) {
     GetLeaderboardAroundPlayerRequest request;
-    request.StatisticName = kStatistic;
+    request.StatisticName = statistic;
     request.MaxResultsCount = 1;
     Ref<ZelmoraAPILeaderBored> self = this;
     PlayFabClientAPI::GetLeaderboardAroundPlayer(request,
-                                                 [self](const GetLeaderboardAroundPlayerResult& result) {
+                                                 [self, own](const GetLeaderboardAroundPlayerResult& result) {
                                                      if (!self) return;
-                                                     self->Around = result;
+                                                     self.Get()->*own = result;
                                                      ++self->Version;
                                                  },
                                                  {});

@@ -14,6 +14,8 @@ namespace nuxa {
 class ZelmoraAPILeaderBored : public Component {
 public:
     static constexpr const char* kStatistic = "League";
+    // Rounds played below full game speed are ranked here instead, by the backend alone.
+    static constexpr const char* kAssistedStatistic = "LeagueAssisted";
 
     static inline ZelmoraAPILeaderBored* instance = nullptr;
 
@@ -24,6 +26,10 @@ public:
     // Counts the answers that changed Player or Around: a table shown from older ones fills
     // itself again (a new name shows in the league at once).
     int Version = 0;
+    // The same two answers for the assisted board, fetched only when the player asks for it;
+    // their arrival also counts in Version.
+    playfab::GetLeaderboardResult AssistedPlayer;
+    playfab::GetLeaderboardAroundPlayerResult AssistedAround;
     // Last friends' list.
     std::vector<playfab::PlayerLeaderboardEntry> FriendLeaderboard;
 
@@ -43,7 +49,15 @@ public:
     // Top list, then (without waiting) the player's own place.
     void GetTopPlayerLeague();
     void GetPlayerAndNearByPlayer();
+    // The assisted board's top list and the player's own place on it.
+    void GetTopPlayerAssisted();
     void GetFriendLeague();
+
+private:
+    // One board's top list into `top`, then (without waiting) the player's place into `own`.
+    void FetchBoard(const char* statistic, playfab::GetLeaderboardResult ZelmoraAPILeaderBored::*top,
+                    playfab::GetLeaderboardAroundPlayerResult ZelmoraAPILeaderBored::*own);
+    void FetchOwnPlace(const char* statistic, playfab::GetLeaderboardAroundPlayerResult ZelmoraAPILeaderBored::*own);
 };
 
 }  // namespace nuxa

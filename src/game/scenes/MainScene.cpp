@@ -457,8 +457,19 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     Text& friends = Label("FriendsLabel", &screen, "FRIENDS", 38, kSoftInk);
     RectTransform::Of(friends).PlaceTopLeft(670, 220, 260, 70);
 
+    // Under it, in the same columns: the main league or the board of rounds below full speed.
+    Text& main = Label("MainBoardLabel", &screen, "LEAGUE", 38, kSoftInk);
+    RectTransform::Of(main).PlaceTopLeft(150, 310, 260, 70);
+    Slider& assisted = UiFactory::CreateSlider("AssistedButton", &screen, {200, 70});
+    RectTransform::Of(assisted).PlaceTopLeft(440, 310, 200, 70);
+    assisted.wholeNumbers = true;
+    board.AssistedButton = &assisted;
+    Text& assistedLabel = Label("AssistedLabel", &screen, "ASSISTED", 38, kSoftInk);
+    RectTransform::Of(assistedLabel).PlaceTopLeft(670, 310, 260, 70);
+
+    constexpr float kTablesTop = 420;
     Image& tablePanel = UiFactory::CreateImage("TableBoard", &screen, "PanelDark");
-    RectTransform::Of(tablePanel).StretchWithMargins(40, 60, 40, 330);
+    RectTransform::Of(tablePanel).StretchWithMargins(40, 60, 40, kTablesTop);
     auto& table = tablePanel.gameObject().AddComponent<TableOfContentUIScript>();
     table._Leader = TableOfContentUIScript::Leader::Gloabl;
     table.Sprite = Sprites::Get("Button");
@@ -518,7 +529,7 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     board.TableBoard = &table;
 
     Image& friendPanel = UiFactory::CreateImage("TableFriend", &screen, "PanelDark");
-    RectTransform::Of(friendPanel).StretchWithMargins(40, 60, 40, 330);
+    RectTransform::Of(friendPanel).StretchWithMargins(40, 60, 40, kTablesTop);
     Image& heart = Picture("Heart", &friendPanel.gameObject(), "Icon/Heart");
     PlaceTop(RectTransform::Of(heart), 0, 300, 200, 200);
     Text& friendsNote =

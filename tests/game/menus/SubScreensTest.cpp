@@ -144,6 +144,57 @@ TEST_F(SubScreensTest, ARenameShowsInTheLeagueWithoutARestart) {
     EXPECT_EQ(Table().CurrantPlayer->PlayerNameTxt->text, "Renamed Pilot");
 }
 
+TEST_F(SubScreensTest, TheAssistedSwitchShowsTheAssistedBoardAndOnlyOnRequest) {
+    SignIn();
+    OpenMenu();
+    GameManager::Player->UpdateBestScore(7);
+    Settle();
+    ZelmoraAPILeaderBored::instance->GetTopPlayerLeague();
+    Settle();
+    const auto value = [&](size_t i) { return Table().Rows().at(i)->ValueTxt->text; };
+    auto& assisted = *Menu().LeaderUI->AssistedButton;
+
+    Click("LeaderButton");
+    EXPECT_EQ(assisted.value(), 0) << "the main league is the default";
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(value(0), "7");
+    EXPECT_TRUE(ZelmoraAPILeaderBored::instance->AssistedPlayer.Leaderboard.empty())
+        << "the assisted board was fetched before the player asked";
+
+    // Nobody on the assisted board yet: the empty note, and no pinned row from the main league.
+    assisted.SetValue(1);
+    Settle();
+    EXPECT_TRUE(Table().Rows().empty()) << "the main league's rows stayed in the assisted view";
+    EXPECT_TRUE(Table().EmptyNote->activeSelf());
+    EXPECT_FALSE(Table().CurrantPlayer->gameObject().activeSelf());
+    assisted.SetValue(0);
+    Settle();
+
+    // A slowed round's score lands on the assisted board alone.
+    playfab::UpdatePlayerStatisticsRequest slowed;
+    slowed.Statistics.push_back({ZelmoraAPILeaderBored::kAssistedStatistic, 12, std::nullopt});
+    playfab::PlayFabClientAPI::UpdatePlayerStatistics(slowed, {}, {});
+    Settle();
+    assisted.SetValue(1);
+    Settle();
+    ASSERT_EQ(Table().Rows().size(), 1u) << "the assisted board is asked again on each switch to it";
+    EXPECT_EQ(value(0), "12");
+    EXPECT_EQ(Table().Rows()[0]->PlayerNameTxt->text, GameManager::Player->NamePlayer);
+    EXPECT_FALSE(Table().EmptyNote->activeSelf());
+    EXPECT_EQ(Table().CurrantPlayer->IdTxt->text, "1");
+
+    // The friends' switch still moves between the tables in the assisted view.
+    Menu().LeaderUI->FriendButton->SetValue(1);
+    EXPECT_TRUE(Menu().LeaderUI->TableFriend->activeSelf());
+    EXPECT_FALSE(Shown(&Table()));
+    Menu().LeaderUI->FriendButton->SetValue(0);
+
+    assisted.SetValue(0);
+    Settle();
+    ASSERT_EQ(Table().Rows().size(), 1u);
+    EXPECT_EQ(value(0), "7") << "the assisted score showed on the main league";
+}
+
 TEST_F(SubScreensTest, ControlsAreAChoiceThatShowsTheOneInUseAndTheSpeakerShowsTheSwitch) {
     using Keys = MetaData::ConstVariable::FilesSetting;
     OpenMenu();
