@@ -174,8 +174,9 @@ TEST_F(RankedRun, EndlessRoundsStartedFromTheMenuAreRankedWithTheirScore) {
         SCOPED_TRACE(c.name);
         const int continues = std::string(c.name).starts_with("a continue") ? 1 : 0;
         auto [summary, output] = playOnce(c);
-        const auto missed = [&] { return summary["continues"] != continues || summary["scene"] != "Main"; };
-        for (int again = 0; again < 3 && summary.is_object() && missed(); ++again)
+        for (int again = 0; again < 3 && summary.is_object() &&
+                            (summary["continues"] != continues || summary["scene"] != "Main");
+             ++again)
             std::tie(summary, output) = playOnce(c);
         ASSERT_TRUE(summary.is_object()) << output;
         EXPECT_EQ(summary["scene"], "Main");
