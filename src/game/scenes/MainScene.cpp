@@ -448,24 +448,20 @@ void BuildLeaderboard(MainUIScript& menu, GameObject* root) {
     Heading(&screen, "LEAGUE", 60, 96);
     board.CloseButton = &RoundButton("CloseButton", &screen, "Icon/Back", "", -440, 50, 116);
 
-    Text& global = Label("GlobalLabel", &screen, "GLOBAL", 38, kSoftInk);
-    RectTransform::Of(global).PlaceTopLeft(150, 220, 260, 70);
-    Slider& tab = UiFactory::CreateSlider("FriendButton", &screen, {200, 70});
-    RectTransform::Of(tab).PlaceTopLeft(440, 220, 200, 70);
-    tab.wholeNumbers = true;
-    board.FriendButton = &tab;
-    Text& friends = Label("FriendsLabel", &screen, "FRIENDS", 38, kSoftInk);
-    RectTransform::Of(friends).PlaceTopLeft(670, 220, 260, 70);
-
-    // Under it, in the same columns: the main league or the board of rounds below full speed.
-    Text& main = Label("MainBoardLabel", &screen, "LEAGUE", 38, kSoftInk);
-    RectTransform::Of(main).PlaceTopLeft(150, 310, 260, 70);
-    Slider& assisted = UiFactory::CreateSlider("AssistedButton", &screen, {200, 70});
-    RectTransform::Of(assisted).PlaceTopLeft(440, 310, 200, 70);
-    assisted.wholeNumbers = true;
-    board.AssistedButton = &assisted;
-    Text& assistedLabel = Label("AssistedLabel", &screen, "ASSISTED", 38, kSoftInk);
-    RectTransform::Of(assistedLabel).PlaceTopLeft(670, 310, 260, 70);
+    // A two-way switch between two labels, in the same columns on every row.
+    const auto switchRow = [&screen](const char* leftName, const char* left, const char* name,
+                                     const char* rightName, const char* right, float y) -> Slider& {
+        RectTransform::Of(Label(leftName, &screen, left, 38, kSoftInk)).PlaceTopLeft(150, y, 260, 70);
+        Slider& slider = UiFactory::CreateSlider(name, &screen, {200, 70});
+        RectTransform::Of(slider).PlaceTopLeft(440, y, 200, 70);
+        slider.wholeNumbers = true;
+        RectTransform::Of(Label(rightName, &screen, right, 38, kSoftInk)).PlaceTopLeft(670, y, 260, 70);
+        return slider;
+    };
+    board.FriendButton = &switchRow("GlobalLabel", "GLOBAL", "FriendButton", "FriendsLabel", "FRIENDS", 220);
+    // Under it: the main league or the board of rounds below full speed.
+    board.AssistedButton =
+        &switchRow("MainBoardLabel", "LEAGUE", "AssistedButton", "AssistedLabel", "ASSISTED", 310);
 
     constexpr float kTablesTop = 420;
     Image& tablePanel = UiFactory::CreateImage("TableBoard", &screen, "PanelDark");
